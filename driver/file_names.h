@@ -1,0 +1,19 @@
+// The paths of a run, made from the name the user gave.
+#pragma once
+
+#include <string_view>
+
+#include "driver/run.h"
+
+namespace tolva {
+
+inline constexpr std::string_view kDescriptionExtension = ".mnu";
+inline constexpr std::string_view kBatchExtension = ".btm";
+
+// Rewrites run.state.descriptionPath (the name as obtained) into the path of
+// the description and sets run.state.outputPath. A name with a blank inside
+// it is the usage failure; an empty one raises 53, absorbed, and gives
+// ".mnu" and ".btm".
+void deriveFileNames(RunContext& run);
+
+}  // namespace tolva

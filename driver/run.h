@@ -1,0 +1,53 @@
+// The state of one run and the operations on it that every stage shares:
+// printing on the console and the numbered files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "driver/failure_site.h"
+#include "platform/platform.h"
+
+namespace tolva {
+
+// Exit statuses of a run.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFailure = 1;  // every ending through the failure handler
+inline constexpr int kExitBreak = 130;  // Ctrl-C at the prompt
+
+// The paths and the flag the driver owns.
+struct RunState {
+  std::string descriptionPath;
+  std::string outputPath;
+  bool fileFound = false;
+};
+
+// Thrown to end the run once its last words are printed; carries the exit
+// status. Unwinding closes the files and puts the terminal back.
+struct RunEnded {
+  int status;
+};
+
+struct RunContext {
+  explicit RunContext(const Platform& platform) : console(platform.console), files(platform.files) {}
+
+  Console& console;
+  FileSystem& files;
+  RunState state;
+  bool handling = false;                    // set while the failure handler runs
+  std::unique_ptr<InputFile> description;   // file number 1
+  std::unique_ptr<OutputFile> batchProgram; // file number 2
+};
+
+// Console output; a refused write is a failure of the run.
+void print(RunContext& run, std::string_view text);
+void printLine(RunContext& run, std::string_view text);
+
+// Opens descriptionPath for reading as file number 1. A failure is raised;
+// after an absorbed 53 file number 1 stays closed and the caller goes on.
+void openDescription(RunContext& run, Site site);
+// Closes file number 1; closing it when it is not open does nothing.
+void closeDescription(RunContext& run);
+
+}  // namespace tolva

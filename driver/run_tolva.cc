@@ -1,0 +1,55 @@
+#include "driver/run_tolva.h"
+
+#include "driver/failure_handler.h"
+#include "driver/file_names.h"
+#include "driver/name_prompt.h"
+#include "driver/run.h"
+#include "driver/typed_item.h"
+
+namespace tolva {
+namespace {
+
+constexpr int kTextColour = 14;  // yellow
+constexpr int kBackColour = 0;   // black
+constexpr int kBorderColour = 0;
+
+constexpr std::string_view kBanner =
+    "Tolva Version 1.0\n"
+    "Menu compiler: writes a 4DOS batch menu from a menu description\n"
+    "Free software under the MIT licence\n";
+
+void setConsoleColours(RunContext& run) {
+  const FailureCode failure = run.console.setColours(kTextColour, kBackColour, kBorderColour);
+  if (failure != FailureCode::kNone) raiseFailure(run, failure, Site::kConsoleWrite);
+}
+
+// Opens and closes the description; a missing file leaves fileFound false.
+void existenceTest(RunContext& run) {
+  run.state.fileFound = true;
+  openDescription(run, Site::kExistenceTest);
+  closeDescription(run);
+}
+
+}  // namespace
+
+int runTolva(const Platform& platform, std::string_view commandTail) {
+  RunContext run(platform);
+  try {
+    setConsoleColours(run);
+    print(run, kBanner);
+    run.state.descriptionPath = commandText(commandTail);
+    deriveFileNames(run);
+    existenceTest(run);
+    while (run.state.descriptionPath != kExitName && !run.state.fileFound) {
+      promptForName(run);
+      deriveFileNames(run);
+      existenceTest(run);
+    }
+    if (run.state.descriptionPath == kExitName) return kExitNormal;
+    return kExitNormal;
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  }
+}
+
+}  // namespace tolva

@@ -1,0 +1,73 @@
+#include "platform/dos_path.h"
+
+namespace tolva {
+namespace {
+
+constexpr std::string_view kForbidden = "\"|+,;<=>[]*?:";
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool hasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+// One name of the path: at most eight characters before its dot and no
+// second dot; "." and ".." are ordinary steps.
+bool isValidComponent(std::string_view name) {
+  if (name == "." || name == "..") return true;
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos) return true;
+  if (dot > 8) return false;
+  return name.find('.', dot + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+FailureCode checkDosPath(std::string_view path) {
+  if (path.size() > kLongestPath) return FailureCode::kBadFileName;
+  const bool drive = hasDriveLetter(path);
+  const std::string_view rest = drive ? path.substr(2) : path;
+  for (const char c : rest) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126 || kForbidden.find(c) != std::string_view::npos) {
+      return FailureCode::kBadFileName;
+    }
+  }
+  for (const auto name : splitDosPath(rest).components) {
+    if (!isValidComponent(name)) return FailureCode::kBadFileName;
+  }
+  return drive ? FailureCode::kDeviceUnavailable : FailureCode::kNone;
+}
+
+DosPathParts splitDosPath(std::string_view path) {
+  DosPathParts parts;
+  parts.fromRoot = !path.empty() && isSeparator(path.front());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || isSeparator(path[i])) {
+      if (i > start) parts.components.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowered(a[i]) != lowered(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view withoutTrailingDot(std::string_view component) {
+  if (component == "." || component == "..") return component;
+  if (!component.empty() && component.back() == '.') component.remove_suffix(1);
+  return component;
+}
+
+}  // namespace tolva

@@ -1,0 +1,35 @@
+// DOS path rules that hold on any host: which names are valid, and how a
+// path splits into its components.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/failure_code.h"
+
+namespace tolva {
+
+// The longest path, counted as given, that a run accepts.
+inline constexpr std::size_t kLongestPath = 129;
+
+// Checks a path before any file-system access: kBadFileName for a name DOS
+// cannot take, kDeviceUnavailable for a drive letter (this host has no
+// drives), kNone for a valid path.
+FailureCode checkDosPath(std::string_view path);
+
+// A path split at "\" and "/"; empty components are dropped.
+struct DosPathParts {
+  bool fromRoot = false;  // the path starts with a separator
+  std::vector<std::string_view> components;
+};
+DosPathParts splitDosPath(std::string_view path);
+
+// True when a and b are equal once A-Z and a-z are taken as the same.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+// A component as DOS resolves it: a trailing dot means "no extension", so
+// "main." names the file main. "." and ".." stay as they are.
+std::string_view withoutTrailingDot(std::string_view component);
+
+}  // namespace tolva

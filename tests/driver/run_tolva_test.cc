@@ -1,0 +1,112 @@
+#include "driver/run.h"
+#include "driver/run_tolva.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_platform.h"
+
+namespace tolva {
+namespace {
+
+using testing::FakePlatform;
+using testing::kBannerText;
+
+constexpr std::string_view kPromptText = "Input file-name[.mnu] or NUL to exit: ";
+
+std::string banner(std::string_view rest) { return std::string(kBannerText) + std::string(rest); }
+
+TEST(MainSequence, ExitNameInAnyCaseEndsAtOnce) {
+  for (const std::string_view tail : {"nul", "NUL", "Nul", "nul.mnu", "NUL.MNU", "  nul"}) {
+    SCOPED_TRACE(tail);
+    FakePlatform fake;
+    EXPECT_EQ(fake.run(tail), kExitNormal);
+    EXPECT_EQ(fake.console.output, kBannerText);
+    // The existence test runs for the exit name too.
+    EXPECT_EQ(fake.files.log, std::vector<std::string>{"open nul.mnu"});
+  }
+}
+
+TEST(MainSequence, FoundDescriptionIsNotPrompted) {
+  FakePlatform fake;
+  fake.files.files["main.mnu"] = "x";
+  EXPECT_EQ(fake.console.colourSets, 0);
+  fake.run("main");
+  EXPECT_EQ(fake.console.colourSets, 1);
+  EXPECT_EQ(fake.console.output.substr(0, kBannerText.size()), kBannerText);
+  EXPECT_EQ(fake.files.log.front(), "open main.mnu");
+  EXPECT_EQ(fake.files.openCount(), 0);
+}
+
+TEST(MainSequence, PromptsUntilAFileIsFound) {
+  FakePlatform fake;
+  fake.files.files["menus/work.mnu"] = "x";
+  fake.files.directories.insert("menus");
+  fake.console.typeLine("nothing");
+  fake.console.typeLine("a,b");
+  fake.console.typeLine("");
+  fake.console.typeLine("  \"menus\\WORK\"  ");
+  fake.run("missing");
+  const std::string prompt(kPromptText);
+  EXPECT_TRUE(fake.console.output.starts_with(
+      banner(prompt + "nothing\n" + prompt + "a,b\nRedo from start\n" + prompt + "\n" + prompt +
+             "  \"menus\\WORK\"  \n")))
+      << fake.console.output;
+  EXPECT_EQ(fake.files.log[0], "open missing.mnu");
+  EXPECT_EQ(fake.files.log[1], "open nothing.mnu");
+  EXPECT_EQ(fake.files.log[2], "open .mnu");
+  EXPECT_EQ(fake.files.log[3], "open menus\\work.mnu");
+}
+
+TEST(MainSequence, NulAtThePromptEndsTheRun) {
+  FakePlatform fake;
+  fake.console.typeLine("nul");
+  EXPECT_EQ(fake.run(""), kExitNormal);
+  EXPECT_EQ(fake.console.output, banner(std::string(kPromptText) + "nul\n"));
+}
+
+TEST(MainSequence, EndOfInputAtThePrompt) {
+  FakePlatform fake;
+  EXPECT_EQ(fake.run(""), kExitFailure);
+  EXPECT_EQ(fake.console.output,
+            banner(std::string(kPromptText) +
+                   "\nInput past end of file in line 0 of module TOLVA    at address 1F4A:01E8\n"));
+}
+
+TEST(MainSequence, BreakAtThePrompt) {
+  FakePlatform fake;
+  fake.console.typeBreak();
+  EXPECT_EQ(fake.run(""), kExitBreak);
+  EXPECT_EQ(fake.console.output, banner(std::string(kPromptText) + "*Break*"));
+  EXPECT_TRUE(fake.files.log.size() == 1);
+}
+
+TEST(MainSequence, UnexpectedFailuresOfTheExistenceTestEndTheRun) {
+  struct Case {
+    std::string_view tail;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"nodir\\main", "Path not found"},
+      {"menu?", "Bad file name"},
+      {"abcdefghi", "Bad file name"},
+      {"q:menu", "Device unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    FakePlatform fake;
+    EXPECT_EQ(fake.run(c.tail), kExitFailure);
+    EXPECT_EQ(fake.console.output,
+              banner("\n" + std::string(c.text) + " in line 0 of module TOLVA    at address 1F4A:0274\n"));
+  }
+}
+
+TEST(MainSequence, ConsoleFailureOnTheBannerIsReported) {
+  FakePlatform fake;
+  fake.console.failingWrite = 1;
+  EXPECT_EQ(fake.run("nul"), kExitFailure);
+  EXPECT_EQ(fake.console.output,
+            "\nDevice I/O error in line 0 of module TOLVA    at address 1F4A:0136\n");
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,58 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tolva {
+namespace {
+
+TEST(CheckDosPath, AcceptsWhatDosAccepts) {
+  for (const std::string_view path :
+       {"main.mnu", "MAIN.MNU", "menus\\main.mnu", "menus/main.mnu", "..\\menus\\main", ".\\a.b",
+        ".mnu", "main.", "abcdefgh.mnu", "abcdefghijk", "\\root\\x.mnu", "a%b.mnu", "main  .mnu",
+        "a.b\\c.d"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(checkDosPath(path), FailureCode::kNone);
+  }
+}
+
+TEST(CheckDosPath, RefusesBadNames) {
+  const std::string longPath = std::string(63, 'a') + "\\" + std::string(61, 'b') + "\\c.mnu";
+  ASSERT_EQ(longPath.size(), 131u);
+  for (const std::string_view path : std::initializer_list<std::string_view>{
+           "menu?.mnu", "m*.mnu", "a\"b.mnu", "a|b.mnu", "a+b.mnu", "a,b.mnu", "a;b.mnu", "a<b.mnu",
+        "a=b.mnu", "a>b.mnu", "a[b.mnu", "a]b.mnu", "ab:c.mnu", "abcdefghi.mnu", "a.b.mnu",
+        "my.dir.x\\main", "...", "ta\tb.mnu", "a\x7f.mnu", "caf\xe9.mnu", "q:a:b.mnu",
+        longPath}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(checkDosPath(path), FailureCode::kBadFileName);
+  }
+  EXPECT_EQ(checkDosPath(longPath.substr(2)), FailureCode::kNone);
+}
+
+TEST(CheckDosPath, DriveLettersAreUnavailable) {
+  for (const std::string_view path : {"q:menu.mnu", "C:\\menus\\main.mnu", "c:main."}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(checkDosPath(path), FailureCode::kDeviceUnavailable);
+  }
+}
+
+TEST(SplitDosPath, SplitsAtBothSeparators) {
+  const DosPathParts parts = splitDosPath("\\a/b\\\\c");
+  EXPECT_TRUE(parts.fromRoot);
+  EXPECT_EQ(parts.components, (std::vector<std::string_view>{"a", "b", "c"}));
+  EXPECT_FALSE(splitDosPath("a").fromRoot);
+}
+
+TEST(DosNames, CaseAndTrailingDot) {
+  EXPECT_TRUE(equalIgnoringCase("MAIN.MNU", "main.mnu"));
+  EXPECT_FALSE(equalIgnoringCase("main\xc4", "main\xe4"));
+  EXPECT_FALSE(equalIgnoringCase("main", "main."));
+  EXPECT_EQ(withoutTrailingDot("main."), "main");
+  EXPECT_EQ(withoutTrailingDot(".."), "..");
+  EXPECT_EQ(withoutTrailingDot("."), ".");
+}
+
+}  // namespace
+}  // namespace tolva

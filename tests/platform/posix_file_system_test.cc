@@ -1,0 +1,147 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace tolva {
+namespace {
+
+// Runs each test inside a fresh directory, as tolva runs in the user's.
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  PosixFileSystemTest() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.path());
+  }
+  ~PosixFileSystemTest() override { std::filesystem::current_path(previous_); }
+
+  std::string readAll(std::string_view dosPath) {
+    Opened<InputFile> opened = files_.openForReading(dosPath);
+    EXPECT_EQ(opened.failure, FailureCode::kNone) << dosPath;
+    if (!opened.file) return {};
+    std::string bytes;
+    std::array<char, 3> buffer{};
+    for (;;) {
+      const ReadResult got = opened.file->read(buffer);
+      EXPECT_EQ(got.failure, FailureCode::kNone);
+      if (got.count == 0) return bytes;
+      bytes.append(buffer.data(), got.count);
+    }
+  }
+
+  FailureCode openFailure(std::string_view dosPath) { return files_.openForReading(dosPath).failure; }
+
+  testing::TempDir dir_;
+  PosixFileSystem files_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(PosixFileSystemTest, ResolvesNamesAsDosDoes) {
+  dir_.write("MAIN.MNU", "upper");
+  dir_.write("Menus/Work.mnu", "work");
+  dir_.write("plain", "no extension");
+  dir_.write("both.mnu", "lower");
+  dir_.write("BOTH.MNU", "upper both");
+  EXPECT_EQ(readAll("main.mnu"), "upper");
+  EXPECT_EQ(readAll("menus\\WORK.MNU"), "work");
+  EXPECT_EQ(readAll("./menus/../menus/work.mnu"), "work");
+  EXPECT_EQ(readAll("plain."), "no extension");
+  EXPECT_EQ(readAll("PLAIN."), "no extension");
+  // An exact match wins; otherwise the first match in byte order.
+  EXPECT_EQ(readAll("both.mnu"), "lower");
+  EXPECT_EQ(readAll("Both.mnu"), "upper both");
+  EXPECT_EQ(readAll((dir_.path() / "menus" / "work.mnu").string()), "work");
+}
+
+TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
+  dir_.write("file.mnu", "x");
+  std::filesystem::create_directory(dir_.path() / "sub.mnu");
+  ASSERT_EQ(::mkfifo("pipe.mnu", 0600), 0);
+  struct Case {
+    std::string_view path;
+    FailureCode want;
+  };
+  const Case cases[] = {
+      {"missing.mnu", FailureCode::kFileNotFound},
+      {"nodir\\missing.mnu", FailureCode::kPathNotFound},
+      {"file.mnu\\x.mnu", FailureCode::kPathNotFound},
+      {"sub.mnu", FailureCode::kPathFileAccessError},
+      {"pipe.mnu", FailureCode::kPathFileAccessError},
+      {"q:file.mnu", FailureCode::kDeviceUnavailable},
+      {"fi*e.mnu", FailureCode::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(openFailure(c.path), c.want);
+  }
+}
+
+TEST_F(PosixFileSystemTest, UnreadableFileIsAnAccessError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  dir_.write("secret.mnu", "x");
+  std::filesystem::permissions(dir_.path() / "secret.mnu", std::filesystem::perms::none);
+  EXPECT_EQ(openFailure("secret.mnu"), FailureCode::kPathFileAccessError);
+}
+
+TEST_F(PosixFileSystemTest, OutputReplacesTheTargetOnlyWhenCommitted) {
+  dir_.write("MAIN.BTM", "old contents, longer than the new");
+  std::filesystem::permissions(dir_.path() / "MAIN.BTM", std::filesystem::perms(0640));
+  {
+    Opened<OutputFile> out = files_.createForWriting("main.btm");
+    ASSERT_EQ(out.failure, FailureCode::kNone);
+    EXPECT_EQ(out.file->write("abandoned"), FailureCode::kNone);
+  }
+  EXPECT_EQ(dir_.read("MAIN.BTM"), "old contents, longer than the new");
+  EXPECT_EQ(dir_.listing(), "MAIN.BTM\n");
+
+  Opened<OutputFile> out = files_.createForWriting("main.btm");
+  ASSERT_EQ(out.failure, FailureCode::kNone);
+  EXPECT_EQ(out.file->write("new"), FailureCode::kNone);
+  EXPECT_EQ(out.file->write(std::string(70000, 'x')), FailureCode::kNone);
+  EXPECT_EQ(out.file->commit(), FailureCode::kNone);
+  out.file.reset();
+  EXPECT_EQ(dir_.read("MAIN.BTM"), "new" + std::string(70000, 'x'));
+  EXPECT_EQ(dir_.listing(), "MAIN.BTM\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("MAIN.BTM", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
+  dir_.write("open.btm", "the description");
+  dir_.write("ro.btm", "read-only");
+  std::filesystem::permissions(dir_.path() / "ro.btm", std::filesystem::perms(0444));
+  std::filesystem::create_directory(dir_.path() / "dir.btm");
+  Opened<InputFile> description = files_.openForReading("OPEN.BTM");
+  ASSERT_EQ(description.failure, FailureCode::kNone);
+  struct Case {
+    std::string_view path;
+    FailureCode want;
+  };
+  const Case cases[] = {
+      {"open.btm", FailureCode::kFileAlreadyOpen},
+      {".\\Open.Btm", FailureCode::kFileAlreadyOpen},
+      {"ro.btm", FailureCode::kPathFileAccessError},
+      {"dir.btm", FailureCode::kPathFileAccessError},
+      {"nodir\\x.btm", FailureCode::kPathNotFound},
+      {"a?.btm", FailureCode::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files_.createForWriting(c.path).failure, c.want);
+  }
+  description.file.reset();
+  EXPECT_EQ(files_.createForWriting("open.btm").failure, FailureCode::kNone);
+  EXPECT_EQ(dir_.read("open.btm"), "the description");
+  EXPECT_EQ(dir_.read("ro.btm"), "read-only");
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,66 @@
+// Runs the built tolva binary as a user would: through pipes, or on a
+// pseudo-terminal for the prompt, Ctrl-C and the key wait.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolva::testing {
+
+// The path of the tolva binary under test.
+std::string tolvaBinary();
+
+struct Finished {
+  int exitStatus = -1;  // -1 when killed by a signal
+  int signal = 0;       // the signal that ended it, if one did
+  std::string out;      // standard output
+  std::string err;      // standard error
+};
+
+// Runs tolva with args in directory dir, standard input fed from input
+// (then closed), standard output and error captured. setup runs in the
+// child before exec (resource limits, signal dispositions).
+Finished runPiped(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::string& input = {}, const std::function<void()>& setup = {});
+
+// tolva on a pseudo-terminal: standard input and output are the terminal.
+class PtySession {
+ public:
+  PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Sends bytes as if typed.
+  void type(const std::string& bytes);
+  // Reads until the output seen so far contains text, or the time is up.
+  bool waitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Reads whatever arrives within the time given.
+  void drain(std::chrono::milliseconds limit);
+  // Waits for the program to end; -1 for a signal (see signal()).
+  int wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool running();
+  void kill(int signal);
+
+  const std::string& seen() const { return seen_; }
+  int signal() const { return signal_; }
+  int master() const { return master_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool readSome(std::chrono::milliseconds limit);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = -1;
+  int signal_ = 0;
+  std::string seen_;
+};
+
+}  // namespace tolva::testing
