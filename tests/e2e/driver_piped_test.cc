@@ -1,6 +1,8 @@
 // The program run through pipes: the dialogue, the reports and the exit
 // statuses as scripts and make see them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/fake_platform.h"
@@ -125,6 +127,15 @@ TEST(DriverPiped, TypedLinesKeepTheirFirst255Bytes) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, banner(std::string(kPromptText) + typed.substr(0, 255) + "\n\n" +
                             reportText("Bad file name", "1F4A:0274") + "\n"));
+}
+
+TEST(DriverPiped, OutputThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  const Finished run = runPiped(dir.path(), {"nul"}, "", [] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, 1);
+  });
+  EXPECT_EQ(run.exitStatus, 1);
 }
 
 }  // namespace
