@@ -93,11 +93,12 @@ Finished runPiped(const std::filesystem::path& dir, const std::vector<std::strin
   return result;
 }
 
-PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                       const termios* settings) {
   std::string program;
   auto argv = argvFor(args, program);
   winsize size{25, 80, 0, 0};
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  pid_ = ::forkpty(&master_, nullptr, settings, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +32,9 @@ Finished runPiped(const std::filesystem::path& dir, const std::vector<std::strin
 // tolva on a pseudo-terminal: standard input and output are the terminal.
 class PtySession {
  public:
-  PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args);
+  // settings, when given, are the terminal's settings from the start.
+  PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
+             const termios* settings = nullptr);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
