@@ -7,7 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "tests/e2e/e2e_support.h"
@@ -153,6 +158,134 @@ TEST(TerminalRestoreAtTheEnd, PromptAndKeyWaitLeaveTheSettingsTheyFound) {
     EXPECT_EQ(session.wait(), 1);
     expectSameSettings(settingsOf(session), initial);
   }
+}
+
+// tolva as a job of an interactive shell: the foreground process group of a
+// terminal whose session leader (the "shell") waits for it, so that a stop
+// signal really stops it (a process group without such a parent would have
+// the stop discarded).
+class ShellJob {
+ public:
+  ShellJob(const std::filesystem::path& dir, const termios& settings) {
+    winsize size{25, 80, 0, 0};
+    int slave = -1;
+    if (::openpty(&master_, &slave, nullptr, &settings, &size) != 0) return;
+    int report[2];
+    if (::pipe(report) != 0) return;
+    shell_ = ::fork();
+    if (shell_ == 0) {
+      ::close(master_);
+      ::close(report[0]);
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      const pid_t job = ::fork();
+      if (job == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(slave, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
+        ::close(slave);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        const std::string program = tolvaBinary();
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      ::write(report[1], &job, sizeof job);
+      int raw = 0;
+      while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {
+      }
+      ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
+    }
+    ::close(slave);
+    ::close(report[1]);
+    if (::read(report[0], &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) job_ = -1;
+    ::close(report[0]);
+  }
+  ~ShellJob() {
+    if (job_ > 0) ::kill(job_, SIGKILL);
+    if (shell_ > 0) ::waitpid(shell_, nullptr, 0);
+    ::close(master_);
+  }
+
+  pid_t job() const { return job_; }
+  int master() const { return master_; }
+  termios settings() const {
+    termios now{};
+    ::tcgetattr(master_, &now);
+    return now;
+  }
+  // Reads the terminal until text has been shown.
+  bool waitFor(const std::string& text) {
+    for (int tries = 0; tries < 500 && seen_.find(text) == std::string::npos; ++tries) readSome();
+    return seen_.find(text) != std::string::npos;
+  }
+  // The job's state letter from /proc: 'T' while stopped.
+  char state() const {
+    std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+  }
+  bool waitForState(char wanted) const {
+    for (int tries = 0; tries < 500; ++tries) {
+      if (state() == wanted) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  // The job's exit status, as the shell saw it.
+  int wait() {
+    for (int tries = 0; tries < 1000; ++tries) {
+      int raw = 0;
+      if (::waitpid(shell_, &raw, WNOHANG) == shell_) {
+        shell_ = -1;
+        job_ = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+      }
+      readSome();  // keeps the terminal drained
+    }
+    return -2;
+  }
+
+ private:
+  void readSome() {
+    pollfd poller{master_, POLLIN, 0};
+    if (::poll(&poller, 1, 20) <= 0) return;
+    char buffer[4096];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got > 0) seen_.append(buffer, static_cast<std::size_t>(got));
+  }
+
+  int master_ = -1;
+  pid_t shell_ = -1;
+  pid_t job_ = -1;
+  std::string seen_;
+};
+
+// Stopped from the job control at the prompt: the terminal has its own
+// settings while the job is stopped, raw mode again once it is continued,
+// and the prompt still works.
+TEST(TerminalRestoreJobControl, StoppedAtThePromptAndContinued) {
+  TempDir dir;
+  const termios initial = unusualSettings();
+  ShellJob shell(dir.path(), initial);
+  ASSERT_GT(shell.job(), 0);
+  ASSERT_TRUE(shell.waitFor(std::string(kPromptText)));
+  for (int tries = 0; tries < 500 && (shell.settings().c_lflag & ICANON) != 0; ++tries) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(shell.settings().c_lflag & ICANON, 0u) << "raw mode never started";
+  ::kill(shell.job(), SIGTSTP);
+  ASSERT_TRUE(shell.waitForState('T'));
+  expectSameSettings(shell.settings(), initial);
+  ::kill(shell.job(), SIGCONT);
+  ASSERT_TRUE(shell.waitForState('S'));
+  EXPECT_EQ(shell.settings().c_lflag & ICANON, 0u) << "raw mode not taken up again";
+  ::write(shell.master(), "nul\r", 4);
+  EXPECT_EQ(shell.wait(), 0);
+  expectSameSettings(shell.settings(), initial);
 }
 
 }  // namespace
