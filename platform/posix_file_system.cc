@@ -230,6 +230,11 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
     if (!S_ISREG(where.info.st_mode) || (where.info.st_mode & 0222) == 0) {
       return {nullptr, FailureCode::kPathFileAccessError};
     }
+    // Renaming over a file needs only the directory's permission; a file
+    // this user may not write is refused as writing it in place would be.
+    if (::faccessat(AT_FDCWD, where.path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
+    }
     mode = where.info.st_mode & 07777;
   }
   const std::size_t slash = where.path.rfind('/');

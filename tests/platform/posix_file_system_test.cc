@@ -119,6 +119,7 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   dir_.write("ro.btm", "read-only");
   std::filesystem::permissions(dir_.path() / "ro.btm", std::filesystem::perms(0444));
   std::filesystem::create_directory(dir_.path() / "dir.btm");
+  ASSERT_EQ(::link("open.btm", "alias.btm"), 0);
   Opened<InputFile> description = files_.openForReading("OPEN.BTM");
   ASSERT_EQ(description.failure, FailureCode::kNone);
   struct Case {
@@ -128,6 +129,7 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   const Case cases[] = {
       {"open.btm", FailureCode::kFileAlreadyOpen},
       {".\\Open.Btm", FailureCode::kFileAlreadyOpen},
+      {"alias.btm", FailureCode::kFileAlreadyOpen},
       {"ro.btm", FailureCode::kPathFileAccessError},
       {"dir.btm", FailureCode::kPathFileAccessError},
       {"nodir\\x.btm", FailureCode::kPathNotFound},
@@ -141,6 +143,16 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   EXPECT_EQ(files_.createForWriting("open.btm").failure, FailureCode::kNone);
   EXPECT_EQ(dir_.read("open.btm"), "the description");
   EXPECT_EQ(dir_.read("ro.btm"), "read-only");
+}
+
+TEST_F(PosixFileSystemTest, RefusesToReplaceAFileThisUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file that has a write bit";
+  // A write bit for the group only: the owner may not write it.
+  dir_.write("theirs.btm", "someone else's");
+  std::filesystem::permissions(dir_.path() / "theirs.btm", std::filesystem::perms(0420));
+  EXPECT_EQ(files_.createForWriting("theirs.btm").failure, FailureCode::kPathFileAccessError);
+  EXPECT_EQ(dir_.read("theirs.btm"), "someone else's");
+  EXPECT_EQ(dir_.listing(), "theirs.btm\n");
 }
 
 }  // namespace
