@@ -1,5 +1,8 @@
 #include "driver/run_tolva.h"
 
+#include <cstdint>
+
+#include "description/description_reader.h"
 #include "driver/failure_handler.h"
 #include "driver/file_names.h"
 #include "driver/name_prompt.h"
@@ -46,6 +49,9 @@ int runTolva(const Platform& platform, std::string_view commandTail) {
       existenceTest(run);
     }
     if (run.state.descriptionPath == kExitName) return kExitNormal;
+    const std::int64_t count = countEntries(run);
+    LoadedDescription loaded;
+    loadDescription(run, count, loaded);
     return kExitNormal;
   } catch (const RunEnded& ended) {
     return ended.status;

@@ -13,6 +13,10 @@ using testing::kBannerText;
 
 constexpr std::string_view kPromptText = "Input file-name[.mnu] or NUL to exit: ";
 
+// A description the reader accepts: the header and one choice.
+constexpr std::string_view kOneChoiceMenu =
+    "white\r\nblack\r\nwhite\r\nblue\r\nyellow\r\nblue\r\n2\r\nMenu\r\nQuit\r\nquit\r\nq\r\n";
+
 std::string banner(std::string_view rest) { return std::string(kBannerText) + std::string(rest); }
 
 TEST(MainSequence, ExitNameInAnyCaseEndsAtOnce) {
@@ -28,18 +32,18 @@ TEST(MainSequence, ExitNameInAnyCaseEndsAtOnce) {
 
 TEST(MainSequence, FoundDescriptionIsNotPrompted) {
   FakePlatform fake;
-  fake.files.files["main.mnu"] = "x";
+  fake.files.files["main.mnu"] = std::string(kOneChoiceMenu);
   EXPECT_EQ(fake.console.colourSets, 0);
-  fake.run("main");
+  EXPECT_EQ(fake.run("main"), kExitNormal);
   EXPECT_EQ(fake.console.colourSets, 1);
-  EXPECT_EQ(fake.console.output.substr(0, kBannerText.size()), kBannerText);
+  EXPECT_EQ(fake.console.output, kBannerText);
   EXPECT_EQ(fake.files.log.front(), "open main.mnu");
   EXPECT_EQ(fake.files.openCount(), 0);
 }
 
 TEST(MainSequence, PromptsUntilAFileIsFound) {
   FakePlatform fake;
-  fake.files.files["menus/work.mnu"] = "x";
+  fake.files.files["menus/work.mnu"] = std::string(kOneChoiceMenu);
   fake.files.directories.insert("menus");
   fake.console.typeLine("nothing");
   fake.console.typeLine("a,b");

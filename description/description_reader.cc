@@ -1,0 +1,100 @@
+#include "description/description_reader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "driver/failure_handler.h"
+
+namespace tolva {
+namespace {
+
+constexpr std::int64_t kHeaderLines = 8;
+constexpr std::int64_t kLinesPerEntry = 3;
+constexpr std::int64_t kLongestKey = 4;
+
+// The line just counted is a key line when the counter, which stands at 0
+// after the header, is a positive multiple of 3.
+bool isKeyLine(std::int64_t counter) { return counter > 0 && counter % kLinesPerEntry == 0; }
+
+// Seven header lines: the six colours and the border style.
+void loadColoursAndBorder(LineReader& reader, MenuHeader& header) {
+  header.screenFg = reader.readTrimmedLine();
+  header.screenBg = reader.readTrimmedLine();
+  header.textFg = reader.readTrimmedLine();
+  header.textBg = reader.readTrimmedLine();
+  header.boxFg = reader.readTrimmedLine();
+  header.boxBg = reader.readTrimmedLine();
+  header.borderStyle = reader.readTrimmedLine();
+}
+
+// Exactly "1" to "4": one character whose value as a digit is 1 to 4.
+void checkBorderStyle(RunContext& run, const std::string& style) {
+  const bool valid = style.size() == 1 && style[0] >= '1' && style[0] <= '4';
+  if (!valid) raiseFailure(run, FailureCode::kBadBorderStyle, Site::kStop);
+}
+
+// Entry i against every entry before it, keys compared byte for byte.
+void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::size_t i) {
+  const std::string_view key = loaded.entries[i].key.value();
+  for (std::size_t j = 0; j < i; ++j) {
+    if (loaded.entries[j].key.value() == key) raiseFailure(run, FailureCode::kSameKey, Site::kStop);
+  }
+}
+
+}  // namespace
+
+std::int64_t countEntries(RunContext& run) {
+  openDescription(run, Site::kCountOpen);
+  LineReader reader(run, Site::kCountRead);
+  std::int64_t counter = -kHeaderLines;
+  std::string unused;
+  while (!reader.atEnd()) {
+    if (isKeyLine(counter + 1)) {
+      ++counter;
+      if (reader.readTrimmedLine(0, unused) > kLongestKey) {
+        raiseFailure(run, FailureCode::kKeyTooLong, Site::kStop);
+      }
+    } else {
+      reader.skipLine();
+      ++counter;
+    }
+  }
+  closeDescription(run);
+  if (counter < 0 || counter % kLinesPerEntry != 0) {
+    raiseFailure(run, FailureCode::kWrongLineCount, Site::kStop);
+  }
+  return counter / kLinesPerEntry;
+}
+
+void readEntry(LineReader& reader, MenuEntry& entry) {
+  std::string kept;
+  reader.readTrimmedLine(kDescriptionWidth, kept);
+  entry.description.store(kept);
+  reader.readTrimmedLine(kCommandWidth, kept);
+  entry.command.store(kept);
+  reader.readTrimmedLine(kKeyWidth, kept);
+  entry.key.store(kept);
+}
+
+void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded) {
+  loaded.entryCount = count;
+  if (count > kMaxEntries) raiseFailure(run, FailureCode::kTooManyEntries, Site::kStop);
+  if (count <= 0) raiseFailure(run, FailureCode::kSubscriptOutOfRange, Site::kCreateEntries);
+  loaded.entries.assign(static_cast<std::size_t>(count), MenuEntry{});
+
+  openDescription(run, Site::kLoadOpen);
+  LineReader reader(run, Site::kLoadRead);
+  loadColoursAndBorder(reader, loaded.header);
+  checkBorderStyle(run, loaded.header.borderStyle);
+  loaded.header.title = reader.readTrimmedLine();
+  loaded.menuWidth = static_cast<std::int64_t>(loaded.header.title.size());
+
+  for (std::size_t i = 0; i < loaded.entries.size(); ++i) {
+    readEntry(reader, loaded.entries[i]);
+    const auto width = static_cast<std::int64_t>(loaded.entries[i].description.value().size());
+    loaded.menuWidth = std::max(loaded.menuWidth, width);
+    checkDuplicateKey(run, loaded, i);
+  }
+}
+
+}  // namespace tolva

@@ -1,0 +1,30 @@
+// The two passes over a menu description: counting and checking its lines,
+// then loading the header and the choices.
+#pragma once
+
+#include <cstdint>
+
+#include "description/line_reader.h"
+#include "description/menu_description.h"
+#include "driver/run.h"
+
+namespace tolva {
+
+// The most choices a menu takes.
+inline constexpr std::int64_t kMaxEntries = 19;
+
+// First pass: opens descriptionPath, reads every line, closes it and returns
+// the number of entries (0 for exactly eight lines). Raises 101 at a key line
+// longer than 4 bytes and 102 for a wrong number of lines.
+std::int64_t countEntries(RunContext& run);
+
+// Reads the next three lines into the entry's description, command and key.
+void readEntry(LineReader& reader, MenuEntry& entry);
+
+// Second pass: with the count from countEntries, raises 100 for too many
+// entries and 9 for none, opens descriptionPath again and loads the header,
+// the entries and menuWidth into `loaded`, raising 105 for a bad border
+// style and 103 for a key used twice. The description stays open.
+void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded);
+
+}  // namespace tolva

@@ -1,0 +1,63 @@
+// Reads the open description (file number 1) line by line, through a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "driver/failure_site.h"
+#include "driver/run.h"
+
+namespace tolva {
+
+// Line ends and the end of the file as a description has them: a carriage
+// return ends a line, and a line feed right after it belongs to that line
+// end; a lone carriage return ends a line too, the byte after it beginning
+// the next. Any other line feed is an ordinary character, and a carriage
+// return right after such a line feed is one as well. NUL bytes are dropped.
+// The file ends at its physical end or at its first Ctrl-Z; a last line
+// without a line end is a line. Lines are taken without the blanks (byte 32,
+// nothing else) at their start and end, and have no length limit.
+//
+// The reader works on run.description as it finds it at every read. Reading
+// when file number 1 is not open raises 52, reading at the end raises 62,
+// and a refused read raises its code; all of them at the site given.
+class LineReader {
+ public:
+  LineReader(RunContext& run, Site site);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // True when no byte is left before the physical end or the next is Ctrl-Z.
+  bool atEnd();
+
+  // The next line, trimmed, however long.
+  std::string readTrimmedLine();
+
+  // Reads the next line but keeps only its first `keep` bytes after the
+  // leading blanks (and none of its trailing blanks) in `kept`; returns the
+  // length of the whole trimmed line.
+  std::int64_t readTrimmedLine(std::size_t keep, std::string& kept);
+
+  // Reads past the next line, keeping nothing of it.
+  void skipLine();
+
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+ private:
+  template <class Sink>
+  void scanLine(Sink& sink);
+  bool refill();
+  bool startLine();
+
+  RunContext& run_;
+  Site site_;
+  std::unique_ptr<char[]> buffer_;
+  const char* pos_ = nullptr;  // next byte not yet taken
+  const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them
+  bool ended_ = false;         // nothing more will be read from the file
+};
+
+}  // namespace tolva
