@@ -8,6 +8,8 @@
 #include "driver/name_prompt.h"
 #include "driver/run.h"
 #include "driver/typed_item.h"
+#include "generator/batch_writer.h"
+#include "generator/menu_layout.h"
 
 namespace tolva {
 namespace {
@@ -52,6 +54,9 @@ int runTolva(const Platform& platform, std::string_view commandTail) {
     const std::int64_t count = countEntries(run);
     LoadedDescription loaded;
     loadDescription(run, count, loaded);
+    const MenuLayout layout = computeLayout(loaded.entryCount, loaded.menuWidth,
+                                            static_cast<std::int64_t>(loaded.header.title.size()));
+    writeBatchMenu(run, loaded, layout);
     return kExitNormal;
   } catch (const RunEnded& ended) {
     return ended.status;
