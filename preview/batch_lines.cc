@@ -1,0 +1,57 @@
+#include "preview/batch_lines.h"
+
+namespace tolva::preview {
+namespace {
+
+constexpr char kEndOfFile = 0x1A;
+constexpr char kEscape = 0x18;  // Ctrl-X: the next byte is taken literally
+
+}  // namespace
+
+std::vector<std::string> splitBatchLines(std::string_view program) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool pending = false;  // bytes seen since the last line end
+  for (std::size_t pos = 0; pos < program.size(); ++pos) {
+    const char byte = program[pos];
+    if (byte == kEndOfFile) break;
+    if (byte == '\r' || byte == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      pending = false;
+      if (byte == '\r' && pos + 1 < program.size() && program[pos + 1] == '\n') ++pos;
+      continue;
+    }
+    line += byte;
+    pending = true;
+  }
+  if (pending) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> splitCommands(std::string_view line) {
+  std::vector<std::string> commands;
+  std::string command;
+  bool inDoubleQuotes = false;
+  bool inBackQuotes = false;
+  for (std::size_t pos = 0; pos < line.size(); ++pos) {
+    const char byte = line[pos];
+    if (byte == kEscape && pos + 1 < line.size()) {
+      command += byte;
+      command += line[++pos];
+      continue;
+    }
+    if (byte == '"' && !inBackQuotes) inDoubleQuotes = !inDoubleQuotes;
+    if (byte == '`' && !inDoubleQuotes) inBackQuotes = !inBackQuotes;
+    if (byte == '^' && !inDoubleQuotes && !inBackQuotes) {
+      commands.push_back(std::move(command));
+      command.clear();
+      continue;
+    }
+    command += byte;
+  }
+  commands.push_back(std::move(command));
+  return commands;
+}
+
+}  // namespace tolva::preview

@@ -1,0 +1,76 @@
+#include "preview/colour_words.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace tolva::preview {
+namespace {
+
+// In the order of their numbers.
+constexpr std::array<std::string_view, 8> kColourNames = {"black", "blue",    "green",  "cyan",
+                                                          "red",   "magenta", "yellow", "white"};
+constexpr int kBright = 8;
+constexpr std::uint8_t kBit7 = 0x80;
+
+std::optional<int> numberOf(std::string_view word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (value < 0 || value > 15) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<int> colourOfWord(std::string_view word) {
+  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return numberOf(word);
+  for (std::size_t i = 0; i < kColourNames.size(); ++i) {
+    if (matchesFirstThree(word, kColourNames[i])) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first) {
+  ColourParse result;
+  std::size_t at = first;
+  auto word = [&]() -> std::string_view { return at < words.size() ? words[at].text : std::string_view(); };
+  auto fail = [&]() {
+    result.badWord = std::string(word());
+    result.next = at;
+    return result;
+  };
+
+  bool brightFg = false;
+  bool blink = false;
+  for (;;) {
+    if (matchesFirstThree(word(), "bright")) {
+      brightFg = true;
+    } else if (matchesFirstThree(word(), "blink")) {
+      blink = true;
+    } else {
+      break;
+    }
+    ++at;
+  }
+  const std::optional<int> fg = colourOfWord(word());
+  if (!fg) return fail();
+  ++at;
+  if (sameIgnoringCase(word(), "on")) ++at;
+  bool brightBg = false;
+  if (matchesFirstThree(word(), "bright")) {
+    brightBg = true;
+    ++at;
+  }
+  const std::optional<int> bg = colourOfWord(word());
+  if (!bg) return fail();
+  ++at;
+
+  const int foreground = *fg | (brightFg ? kBright : 0);
+  const bool bit7 = blink || brightBg || *bg >= kBright;
+  result.attribute = static_cast<std::uint8_t>(foreground + 16 * (*bg & 7) + (bit7 ? kBit7 : 0));
+  result.next = at;
+  return result;
+}
+
+}  // namespace tolva::preview

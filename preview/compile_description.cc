@@ -1,0 +1,41 @@
+#include "preview/compile_description.h"
+
+#include "driver/run.h"
+#include "driver/run_tolva.h"
+#include "preview/capture_console.h"
+#include "preview/memory_output_file_system.h"
+
+namespace tolva::preview {
+namespace {
+
+// The banner is the first three lines of every run.
+std::string afterBanner(const std::string& output) {
+  std::size_t pos = 0;
+  for (int line = 0; line < 3 && pos != std::string::npos; ++line) {
+    pos = output.find('\n', pos);
+    if (pos != std::string::npos) ++pos;
+  }
+  return pos == std::string::npos ? std::string() : output.substr(pos);
+}
+
+}  // namespace
+
+CompiledDescription compileDescription(FileSystem& files, std::string_view name) {
+  CaptureConsole console;
+  MemoryOutputFileSystem memory(files);
+  const int status = runTolva(Platform{console, memory}, name);
+  CompiledDescription compiled;
+  if (console.prompted) {
+    compiled.outcome = CompiledDescription::Outcome::kNotFound;
+  } else if (status != kExitNormal) {
+    compiled.outcome = CompiledDescription::Outcome::kFailed;
+    compiled.report = afterBanner(console.output);
+  } else if (!memory.created().empty()) {
+    compiled.outcome = CompiledDescription::Outcome::kCompiled;
+    compiled.batchPath = memory.created().begin()->first;
+    compiled.batchProgram = memory.created().begin()->second;
+  }
+  return compiled;
+}
+
+}  // namespace tolva::preview

@@ -1,0 +1,28 @@
+// Compiles a menu description in memory, by the very run tolva makes, and
+// keeps the batch program instead of writing it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace tolva::preview {
+
+struct CompiledDescription {
+  enum class Outcome {
+    kCompiled,   // batchProgram holds the program tolva would write
+    kFailed,     // tolva ends with a failure; report holds what it prints
+    kNotFound,   // no description of that name: tolva would prompt for one
+    kNothing     // tolva ends without writing a program (the name NUL)
+  };
+  Outcome outcome = Outcome::kNothing;
+  std::string batchPath;     // the path tolva would write, as tolva derives it
+  std::string batchProgram;
+  std::string report;        // tolva's console text after its banner
+};
+
+// name is taken as tolva takes its command line.
+CompiledDescription compileDescription(FileSystem& files, std::string_view name);
+
+}  // namespace tolva::preview

@@ -1,0 +1,16 @@
+// The characters of the PC's code page 437 as Unicode, for showing a screen
+// on a modern terminal or in a browser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tolva::preview {
+
+// The code point of a CP437 byte as a screen shows it; byte 0 shows blank.
+char32_t unicodeOfCp437(std::uint8_t byte);
+
+// Appends a code point as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace tolva::preview

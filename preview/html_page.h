@@ -1,0 +1,32 @@
+// A standalone HTML page of a screen: 80x25 cells of a fixed size in the VGA
+// palette, the cursor where INKEY waits, the key table and the warnings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preview/key_table.h"
+#include "preview/screen.h"
+#include "preview/warning.h"
+
+namespace tolva::preview {
+
+// Every cell is kCellWidth x kCellHeight pixels and the screen starts at the
+// page's top left corner, so that a cell's pixels can be computed.
+inline constexpr int kCellWidth = 10;
+inline constexpr int kCellHeight = 20;
+// The page around the screen, in a colour no cell can have.
+inline constexpr std::string_view kPageBackground = "#303030";
+
+struct HtmlPageInput {
+  std::string_view title;  // the batch program's name
+  const Screen* screen = nullptr;
+  bool showCursor = false;
+  const KeyTable* keys = nullptr;
+  std::vector<Warning> warnings;
+};
+
+std::string htmlPage(const HtmlPageInput& input);
+
+}  // namespace tolva::preview

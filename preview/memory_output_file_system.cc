@@ -1,0 +1,76 @@
+#include "preview/memory_output_file_system.h"
+
+#include <memory>
+
+namespace tolva::preview {
+namespace {
+
+// Paths compare as DOS compares them: "/" is "\" and letter case counts not.
+std::string dosKey(std::string_view path) {
+  std::string key(path);
+  for (char& byte : key) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+    if (byte == '/') byte = '\\';
+  }
+  return key;
+}
+
+class TrackedInputFile final : public InputFile {
+ public:
+  TrackedInputFile(MemoryOutputFileSystem& owner, std::unique_ptr<InputFile> file, std::string key)
+      : owner_(owner), file_(std::move(file)), key_(std::move(key)) {}
+  ~TrackedInputFile() override { owner_.inputClosed(key_); }
+  ReadResult read(std::span<char> buffer) override { return file_->read(buffer); }
+
+ private:
+  MemoryOutputFileSystem& owner_;
+  std::unique_ptr<InputFile> file_;
+  std::string key_;
+};
+
+class MemoryOutputFile final : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryOutputFileSystem& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
+  FailureCode write(std::string_view bytes) override {
+    bytes_ += bytes;
+    return FailureCode::kNone;
+  }
+  FailureCode commit() override {
+    owner_.committed(path_, std::move(bytes_));
+    bytes_.clear();
+    return FailureCode::kNone;
+  }
+
+ private:
+  MemoryOutputFileSystem& owner_;
+  std::string path_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+Opened<InputFile> MemoryOutputFileSystem::openForReading(std::string_view dosPath) {
+  Opened<InputFile> opened = reads_.openForReading(dosPath);
+  if (!opened.file) return opened;
+  const std::string key = dosKey(dosPath);
+  openInputs_.emplace(key, 0);
+  opened.file = std::make_unique<TrackedInputFile>(*this, std::move(opened.file), key);
+  return opened;
+}
+
+Opened<OutputFile> MemoryOutputFileSystem::createForWriting(std::string_view dosPath) {
+  Opened<OutputFile> opened;
+  if (openInputs_.contains(dosKey(dosPath))) {
+    opened.failure = FailureCode::kFileAlreadyOpen;
+    return opened;
+  }
+  opened.file = std::make_unique<MemoryOutputFile>(*this, std::string(dosPath));
+  return opened;
+}
+
+void MemoryOutputFileSystem::inputClosed(const std::string& path) {
+  const auto found = openInputs_.find(path);
+  if (found != openInputs_.end()) openInputs_.erase(found);
+}
+
+}  // namespace tolva::preview

@@ -1,0 +1,47 @@
+#include "preview/preview_options.h"
+
+namespace tolva::preview {
+
+OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
+  OptionsParse parse;
+  PreviewOptions options;
+  bool haveFile = false;
+  bool haveOutput = false;
+  auto refuse = [&](std::string error) {
+    parse.error = std::move(error);
+    return parse;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--strict") {
+      options.strict = true;
+    } else if (argument == "--key") {
+      if (i + 1 == arguments.size()) return refuse("--key needs a key");
+      if (options.key) return refuse("--key is given twice");
+      options.key = arguments[++i];
+    } else if (argument == "--text" || argument == "--html") {
+      if (haveOutput) return refuse("give only one of --text and --html");
+      haveOutput = true;
+      if (argument == "--text") {
+        options.output = PreviewOptions::Output::kText;
+      } else {
+        if (i + 1 == arguments.size()) return refuse("--html needs the name of the page to write");
+        options.output = PreviewOptions::Output::kHtml;
+        options.htmlPath = arguments[++i];
+      }
+    } else if (argument.starts_with("--")) {
+      return refuse("unknown option " + argument);
+    } else {
+      if (haveFile) return refuse("give only one FILE");
+      haveFile = true;
+      options.file = argument;
+    }
+  }
+  if (!haveFile && !options.help) return refuse("no FILE given");
+  parse.options = std::move(options);
+  return parse;
+}
+
+}  // namespace tolva::preview
