@@ -1,0 +1,222 @@
+#include "description/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_platform.h"
+
+namespace tolva {
+namespace {
+
+using testing::FakePlatform;
+using namespace std::string_literals;
+
+// A reader over the given bytes, opened as file number 1.
+struct ReaderOver {
+  explicit ReaderOver(std::string bytes, std::size_t readChunk = LineReader::kBufferBytes) {
+    fake.files.files["m.mnu"] = std::move(bytes);
+    fake.files.readChunk = readChunk;
+    run.state.descriptionPath = "m.mnu";
+    openDescription(run, Site::kCountOpen);
+  }
+  // Every line to the end, read whole.
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    while (!reader.atEnd()) out.push_back(reader.readTrimmedLine());
+    return out;
+  }
+  // The console text of the failure that ended the run, or "" if none did.
+  template <class Step>
+  std::string failureOf(Step step) {
+    try {
+      step();
+    } catch (const RunEnded&) {
+      return fake.console.output;
+    }
+    return "";
+  }
+
+  FakePlatform fake;
+  RunContext run{fake.platform()};
+  LineReader reader{run, Site::kCountRead};
+};
+
+using Lines = std::vector<std::string>;
+
+struct LineCase {
+  std::string bytes;
+  Lines want;
+};
+
+// Each case is read whole, with reads of one byte (every byte at a buffer
+// edge) and of three, so no rule depends on where a read ends.
+void expectLines(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{1}, std::size_t{3}}) {
+      SCOPED_TRACE(::testing::Message() << "bytes " << ::testing::PrintToString(c.bytes)
+                                        << ", reads of " << chunk);
+      ReaderOver over(c.bytes, chunk);
+      EXPECT_EQ(over.lines(), c.want);
+    }
+  }
+}
+
+TEST(LineReader, LineEnds) {
+  expectLines({
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb\rc\r\n", {"a", "b", "c"}},
+      {"a\r\nlast", {"a", "last"}},
+      {"\r\n\r\n", {"", ""}},
+      // A lone carriage return puts the byte after it back: here the next
+      // carriage return, which ends an empty line.
+      {"\r\r\n", {"", ""}},
+      {"a\r\n\n", {"a", "\n"}},
+      {"", {}},
+  });
+}
+
+TEST(LineReader, LineFeedsAreCharacters) {
+  expectLines({
+      {"one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      // A carriage return right after a gathered line feed is gathered too,
+      // and the one after that ends the line again.
+      {"a\n\rb\r", {"a\n\rb"}},
+      {"a\n\r\rb", {"a\n\r", "b"}},
+      // NUL bytes are not gathered, so they do not come between the two.
+      {"a\n\0\rb\r"s, {"a\n\rb"}},
+      {"\n\r\n", {"\n\r\n"}},
+  });
+}
+
+TEST(LineReader, NulBytesVanish) {
+  expectLines({
+      {"a\0b\0\r\n\0"s, {"ab", ""}},
+      {"\0\0\0"s, {""}},
+      {" \0 x\0 \r"s, {"x"}},
+  });
+}
+
+TEST(LineReader, CtrlZEndsTheFile) {
+  expectLines({
+      {"a\r\n\x1a", {"a"}},
+      {"a\r\n\x1a" "b\r\n", {"a"}},
+      {"a\x1a\r\nb\r\n", {"a"}},
+      {"a\r\x1a\n", {"a"}},
+      {"\x1a" "a\r\n", {}},
+  });
+}
+
+TEST(LineReader, OnlyBlanksAreTrimmed) {
+  expectLines({
+      {"   a  b   \r\n", {"a  b"}},
+      {"\ta\t \r\n", {"\ta\t"}},
+      {"     \r\n", {""}},
+      {" \n \r", {"\n"}},
+      {"\x01 x \xff\r", {"\x01 x \xff"}},
+  });
+}
+
+TEST(LineReader, KeepsAPrefixAndMeasuresTheWholeLine) {
+  struct Case {
+    std::string line;
+    std::size_t keep;
+    std::string kept;
+    std::int64_t length;
+  };
+  const std::string longLine = std::string(79, 'd') + " tail";  // 84 after trimming
+  const Case cases[] = {
+      {"   abc   ", 80, "abc", 3},
+      {"  " + longLine + "  ", 80, std::string(79, 'd') + " ", 84},
+      {"abcdefg", 4, "abcd", 7},
+      {"a" + std::string(100, ' ') + "b", 4, "a   ", 102},
+      {"ab   ", 4, "ab", 2},
+      {"x\0y\0z"s, 2, "xy", 3},
+      {"", 80, "", 0},
+      {"\tkey", 0, "", 4},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{1}}) {
+      SCOPED_TRACE(::testing::PrintToString(c.line));
+      ReaderOver over(c.line + "\r\nnext\r\n", chunk);
+      std::string kept = "old";
+      EXPECT_EQ(over.reader.readTrimmedLine(c.keep, kept), c.length);
+      EXPECT_EQ(kept, c.kept);
+      EXPECT_EQ(over.reader.readTrimmedLine(), "next");
+    }
+  }
+}
+
+TEST(LineReader, SkipsLinesByTheSameRules) {
+  ReaderOver over("one\n\rstill one\rtwo\r\nthree");
+  over.reader.skipLine();
+  EXPECT_EQ(over.reader.readTrimmedLine(), "two");
+  over.reader.skipLine();
+  EXPECT_TRUE(over.reader.atEnd());
+}
+
+TEST(LineReader, HugeLinesAreReadWhole) {
+  // Several blocks of the text being built, and a run of inner blanks far
+  // longer than a read.
+  const std::string body = std::string(9 << 20, 'x') + std::string(200000, ' ') + "y";
+  ReaderOver over("  " + body + "   \r\n" + std::string(300000, ' ') + "\r\n");
+  EXPECT_EQ(over.reader.readTrimmedLine(), body);
+  std::string kept;
+  EXPECT_EQ(over.reader.readTrimmedLine(80, kept), 0);
+  EXPECT_TRUE(over.reader.atEnd());
+}
+
+TEST(LineReader, ReadsThroughABufferNotByteByByte) {
+  const std::string line(1000, 'a');
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += line + "\r\n";
+  ReaderOver over(bytes);
+  EXPECT_EQ(over.lines().size(), 200u);
+  std::size_t reads = 0;
+  for (const std::string& entry : over.fake.files.log) reads += entry.starts_with("read ");
+  // 200 400 bytes: four full reads, one short one and the one that finds the end.
+  EXPECT_EQ(reads, bytes.size() / LineReader::kBufferBytes + 2);
+}
+
+TEST(LineReader, ReadingAtTheEndIsInputPastEndOfFile) {
+  ReaderOver over("a\r\n");
+  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
+  EXPECT_TRUE(over.reader.atEnd());
+  EXPECT_EQ(over.failureOf([&] { over.reader.readTrimmedLine(); }),
+            "\nInput past end of file in line 0 of module TOLVA    at address 22C1:00B6\n");
+}
+
+TEST(LineReader, EveryReadAfterCtrlZReportsTheEnd) {
+  ReaderOver over("a\x1a" "b\r\n");
+  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
+  EXPECT_TRUE(over.reader.atEnd());
+  EXPECT_TRUE(over.reader.atEnd());
+  std::string kept;
+  EXPECT_NE(over.failureOf([&] { over.reader.readTrimmedLine(4, kept); }), "");
+  EXPECT_EQ(over.fake.files.log.back(), "read m.mnu");  // nothing read after the Ctrl-Z's read
+}
+
+TEST(LineReader, UnopenedFileIsBadFileNameOrNumber) {
+  ReaderOver over("a\r\n");
+  closeDescription(over.run);
+  EXPECT_EQ(over.failureOf([&] { over.reader.atEnd(); }),
+            "\nBad file name or number in line 0 of module TOLVA    at address 22C1:00B6\n");
+  ReaderOver again("a\r\n");
+  closeDescription(again.run);
+  EXPECT_EQ(again.failureOf([&] { again.reader.skipLine(); }),
+            "\nBad file name or number in line 0 of module TOLVA    at address 22C1:00B6\n");
+}
+
+TEST(LineReader, RefusedReadRaisesItsCode) {
+  ReaderOver over("a\r\nb\r\n", 3);
+  over.fake.files.failAt = 3;  // the open, the read of "a\r\n", then the next
+  over.fake.files.failWith = FailureCode::kDeviceIoError;
+  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
+  EXPECT_EQ(over.failureOf([&] { over.reader.readTrimmedLine(); }),
+            "\nDevice I/O error in line 0 of module TOLVA    at address 22C1:00B6\n");
+}
+
+}  // namespace
+}  // namespace tolva
