@@ -7,6 +7,7 @@
 // file must have the template's frame, and the same input must give the same
 // bytes however the disk hands them over. An old batch program is lost only
 // to a successful run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,25 +63,33 @@ std::vector<std::string> modelLines(std::string_view bytes) {
 struct Expected {
   FailureCode failure = FailureCode::kNone;  // kNone: the batch program is written
   std::size_t entries = 0;
+  std::vector<std::string> lines;  // of the description, trimmed
 };
+
+// A field as the writer takes it: cut to its width, without trailing blanks.
+std::string stored(std::string_view text, std::size_t width) {
+  std::string_view kept = text.substr(0, width);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  return std::string(kept);
+}
 
 Expected modelOutcome(std::string_view bytes) {
   const std::vector<std::string> lines = modelLines(bytes);
   for (std::size_t number = 11; number <= lines.size(); number += 3) {
-    if (lines[number - 1].size() > 4) return {FailureCode::kKeyTooLong};
+    if (lines[number - 1].size() > 4) return {FailureCode::kKeyTooLong, 0, {}};
   }
-  if (lines.size() < 8 || (lines.size() - 8) % 3 != 0) return {FailureCode::kWrongLineCount};
+  if (lines.size() < 8 || (lines.size() - 8) % 3 != 0) return {FailureCode::kWrongLineCount, 0, {}};
   const std::size_t entries = (lines.size() - 8) / 3;
-  if (entries >= 20) return {FailureCode::kTooManyEntries};
-  if (entries == 0) return {FailureCode::kSubscriptOutOfRange};
+  if (entries >= 20) return {FailureCode::kTooManyEntries, 0, {}};
+  if (entries == 0) return {FailureCode::kSubscriptOutOfRange, 0, {}};
   const std::string& border = lines[6];
-  if (border.size() != 1 || border[0] < '1' || border[0] > '4') return {FailureCode::kBadBorderStyle};
+  if (border.size() != 1 || border[0] < '1' || border[0] > '4') return {FailureCode::kBadBorderStyle, 0, {}};
   for (std::size_t i = 0; i < entries; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (lines[10 + 3 * i] == lines[10 + 3 * j]) return {FailureCode::kSameKey};
+      if (lines[10 + 3 * i] == lines[10 + 3 * j]) return {FailureCode::kSameKey, 0, {}};
     }
   }
-  return {FailureCode::kNone, entries};
+  return {FailureCode::kNone, entries, lines};
 }
 
 std::size_t countCrLf(std::string_view bytes) {
@@ -148,12 +157,39 @@ void checkConsole(const Outcome& outcome, const Expected& expected) {
   }
 }
 
-void checkBatchProgram(std::string_view file, std::size_t entries) {
+void checkBatchProgram(std::string_view file, const Expected& expected) {
+  const std::size_t entries = expected.entries;
+  const std::vector<std::string>& lines = expected.lines;
   require(startsWith(file, ":menulabel\r\n"), "the batch program does not start with :menulabel");
   require(endsWith(file, "   endiff\r\n"), "the batch program does not end with endiff");
   require(file.find('\x1a') == std::string_view::npos, "the batch program holds a Ctrl-Z");
   require(countCrLf(file) >= 3 * entries + 12, "the batch program has too few lines");
-  require(file.find("\r\n   cls ") == 10, "the second line is not the cls line");
+  require(startsWith(file.substr(10), "\r\n   cls " + lines[0] + " on " + lines[1] + "\r\n"),
+          "the second line is not the cls line");
+  // The rule is as wide as the title or the widest stored description.
+  std::size_t width = lines[7].size();
+  for (std::size_t i = 0; i < entries; ++i) width = std::max(width, stored(lines[8 + 3 * i], 80).size());
+  const std::string colours = lines[2] + " on " + lines[3] + " ";
+  require(file.find(colours + lines[7] + "\r\n   scrput") != std::string_view::npos,
+          "no title line");
+  require(file.find(colours + std::string(width, '\xc4') + "\r\n   scrput") != std::string_view::npos,
+          "no rule line of the menu's width");
+  // Each choice line, then each test with its command, in entry order.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < entries; ++i) {
+    at = file.find(colours + stored(lines[8 + 3 * i], 80) + "\r\n   s", at);
+    require(at != std::string_view::npos, "a choice line is missing or out of order");
+  }
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::string test = std::string(i == 0 ? "\r\n   iff " : "\r\n   elseiff ") +
+                             "\"%menuevar\" == \"" + lines[10 + 3 * i] + "\" then\r\n        " +
+                             stored(lines[9 + 3 * i], 80) + "\r\n";
+    at = file.find(test, at);
+    require(at != std::string_view::npos, "a key test or its command is missing or out of order");
+  }
+  require(file.substr(at).find("\r\n   else\r\n       beep 200 4\r\n       goto menulabel\r\n") !=
+              std::string_view::npos,
+          "the ending lines are missing");
 }
 
 }  // namespace
@@ -168,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkConsole(first, expected);
   require(first.written.has_value() == (expected.failure == FailureCode::kNone),
           "a batch program is written exactly for a valid description");
-  if (first.written) checkBatchProgram(*first.written, expected.entries);
+  if (first.written) checkBatchProgram(*first.written, expected);
 
   // Read a few bytes at a time, over an old batch program: the same bytes,
   // the same words, and the old file kept unless the run succeeds.
