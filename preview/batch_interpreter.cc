@@ -51,10 +51,31 @@ std::string lowerCased(std::string_view text) {
   return lower;
 }
 
+constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
+                                               "elseiff", "else",  "endiff", "beep",   "goto",
+                                               "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
+
+bool isLetter(char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
+
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
   const auto words = splitWords(command);
   return words.empty() ? std::string() : lowerCased(words[0].text);
+}
+
+// An internal command's name ends at the first byte that is not a letter
+// or digit, so "drawbox-1 ..." is DRAWBOX with a first argument of -1.
+std::string withNameSeparated(std::string_view command) {
+  std::size_t end = 0;
+  while (end < command.size() && isLetter(command[end])) ++end;
+  if (end == 0 || end == command.size() || isBlank(command[end])) return std::string(command);
+  const char next = command[end];
+  if (next >= '0' && next <= '9') return std::string(command);
+  const std::string name = lowerCased(command.substr(0, end));
+  for (const std::string_view internal : kInternalNames) {
+    if (name == internal) return name + " " + std::string(command.substr(end));
+  }
+  return std::string(command);
 }
 
 // The row and the column of SCRPUT and SCREEN: the first two words, or one
@@ -203,10 +224,12 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue) {
   return outcome;
 }
 
-BatchInterpreter::Step BatchInterpreter::execute(std::string_view raw) {
-  raw = trimmedLeft(raw);
-  if (raw.starts_with('@')) raw = trimmedLeft(raw.substr(1));
-  if (raw.empty()) return Step::kNext;
+BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
+  given = trimmedLeft(given);
+  if (given.starts_with('@')) given = trimmedLeft(given.substr(1));
+  if (given.empty()) return Step::kNext;
+  const std::string separated = withNameSeparated(given);
+  const std::string_view raw = separated;
   const std::string name = commandName(raw);
   if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") return blockCommand(name, raw);
   if (!active()) return Step::kNext;
@@ -362,6 +385,7 @@ void BatchInterpreter::cls(std::string_view command) {
            "4DOS refuses this cls and leaves the screen as it was: " + quoted(colours.badWord) + " is not a colour");
     return;
   }
+  warnAboutMisreadColours(colours);
   screen_.clear(*colours.attribute);
   if (outcome_ != nullptr) outcome_->screenCleared = true;
 }
@@ -403,6 +427,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
     refuse(usage, refused + quoted(colours.badWord) + " is not a colour");
     return;
   }
+  warnAboutMisreadColours(colours);
   std::optional<std::uint8_t> fill;
   bool shadow = false;
   for (std::size_t at = colours.next; at < words.size(); ++at) {
@@ -464,11 +489,18 @@ void BatchInterpreter::drawbox(std::string_view command) {
   }
 }
 
-void BatchInterpreter::warnAboutPercents(std::string_view rawText, std::string_view shown) {
+void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
   const std::string meant = withDoubledPercentsUndone(rawText);
+  const std::string shown = expandPercents(rawText, variables_, batchName_);
   if (meant == shown) return;
   warn("the text " + shortened(trimmedRight(rawText)) + " has a percent sign: 4DOS shows " +
        shortened(trimmedRight(shown)) + " (write %% for one percent sign)");
+}
+
+void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {
+  for (const auto& [word, name] : colours.misread) {
+    warn("4DOS reads the colour " + quoted(word) + " as " + name + ": it looks only at the first three letters");
+  }
 }
 
 void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
@@ -488,7 +520,8 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
   const ColourParse rawColours = parseColourPair(rawWords, rawPosition.complete ? rawPosition.next : 0);
   const std::string_view rawText =
       rawColours.attribute && rawColours.next < rawWords.size() ? raw.substr(rawWords[rawColours.next].begin) : "";
-  if (rawColours.attribute) warnAboutPercents(rawText, text);
+  if (rawColours.attribute) warnAboutPercents(rawText);
+  warnAboutMisreadColours(colours);
 
   const std::string what = "4DOS refuses this scrput and shows nothing of " + shortened(text) + ": ";
   if (!colours.attribute) {
@@ -543,7 +576,7 @@ void BatchInterpreter::screenCommand(std::string_view raw, std::string_view comm
   const auto rawWords = splitWords(raw);
   const Position rawPosition = positionWords(rawWords);
   if (rawPosition.complete && rawPosition.columnEnd + 1 < raw.size()) {
-    warnAboutPercents(raw.substr(rawPosition.columnEnd + 1), text);
+    warnAboutPercents(raw.substr(rawPosition.columnEnd + 1));
   }
   const auto row = coordinate(position.row, screen_.cursorRow(), 12);
   const auto column =
@@ -630,7 +663,7 @@ BatchInterpreter::Step BatchInterpreter::inkey(std::string_view raw, std::string
     return Step::kNext;
   }
   if (!parts.prompt.empty()) {
-    warnAboutPercents(inkeyParts(raw).prompt, parts.prompt);
+    warnAboutPercents(inkeyParts(raw).prompt);
     screen_.writeTty(parts.prompt);
   }
   KeyWait wait;

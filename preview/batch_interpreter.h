@@ -90,7 +90,8 @@ class BatchInterpreter {
   // warning that explains it.
   void refuse(std::string_view message, std::string warning);
   void warn(std::string text) { addWarning(warnings_, currentLine(), std::move(text)); }
-  void warnAboutPercents(std::string_view rawText, std::string_view shown);
+  void warnAboutPercents(std::string_view rawText);
+  void warnAboutMisreadColours(const struct ColourParse& colours);
   int currentLine() const { return static_cast<int>(lineIndex_) + 1; }
   void loadLine(std::size_t index);
 

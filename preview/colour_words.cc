@@ -21,6 +21,18 @@ std::optional<int> numberOf(std::string_view word) {
   return value;
 }
 
+// Whether word spells keyword or a shortening of it.
+bool spells(std::string_view word, std::string_view keyword) {
+  return word.size() <= keyword.size() && sameIgnoringCase(word, keyword.substr(0, word.size()));
+}
+
+void noteMisread(ColourParse& parse, std::string_view word) {
+  if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return;
+  const std::optional<int> colour = colourOfWord(word);
+  if (!colour || spells(word, kColourNames[*colour])) return;
+  parse.misread.emplace_back(std::string(word), std::string(kColourNames[*colour]));
+}
+
 }  // namespace
 
 std::optional<int> colourOfWord(std::string_view word) {
@@ -55,6 +67,7 @@ ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first) {
   }
   const std::optional<int> fg = colourOfWord(word());
   if (!fg) return fail();
+  noteMisread(result, word());
   ++at;
   if (sameIgnoringCase(word(), "on")) ++at;
   bool brightBg = false;
@@ -64,6 +77,7 @@ ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first) {
   }
   const std::optional<int> bg = colourOfWord(word());
   if (!bg) return fail();
+  noteMisread(result, word());
   ++at;
 
   const int foreground = *fg | (brightFg ? kBright : 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "preview/command_words.h"
@@ -18,6 +19,9 @@ struct ColourParse {
   std::optional<std::uint8_t> attribute;  // empty when the words are no colour pair
   std::size_t next = 0;                   // the first word after the pair
   std::string badWord;                    // the word that spoilt it, if any
+  // Words read as a colour they do not spell, such as "Grey" (green) or
+  // "Yelp" (yellow): "word" and the colour's name.
+  std::vector<std::pair<std::string, std::string>> misread;
 };
 
 // The colour of one name (0-7) or number (0-15); empty for anything else.

@@ -47,6 +47,12 @@ char32_t unicodeOfCp437(std::uint8_t byte) {
   return kHigh[byte - 0x80];
 }
 
+std::string utf8OfCp437(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) appendUtf8(out, unicodeOfCp437(static_cast<std::uint8_t>(byte)));
+  return out;
+}
+
 void appendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);

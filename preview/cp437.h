@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tolva::preview {
 
 // The code point of a CP437 byte as a screen shows it; byte 0 shows blank.
 char32_t unicodeOfCp437(std::uint8_t byte);
+
+// CP437 bytes as UTF-8; the blank bytes 0 and 255 become blanks too.
+std::string utf8OfCp437(std::string_view bytes);
 
 // Appends a code point as UTF-8.
 void appendUtf8(std::string& out, char32_t codePoint);

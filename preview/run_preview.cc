@@ -5,6 +5,7 @@
 #include "preview/batch_interpreter.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
+#include "preview/cp437.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
@@ -153,8 +154,8 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   } else if (!pressed || options.output == PreviewOptions::Output::kText) {
     showScreen(platform, options, shown);
   }
-  if (pressed) platform.out << pressLine << "\n";
-  for (const Warning& warning : warnings) platform.err << kProgram << warningLine(warning) << "\n";
+  if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
+  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.out.flush();
   platform.err.flush();
   if (options.strict && !warnings.empty()) return kPreviewWarned;

@@ -16,7 +16,7 @@ namespace tolva::testing {
 namespace {
 
 std::vector<char*> argvFor(const std::vector<std::string>& args, std::string& program) {
-  program = tolvaBinary();
+  if (program.empty()) program = tolvaBinary();
   std::vector<char*> argv{program.data()};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -38,9 +38,15 @@ std::string tolvaBinary() { return TOLVA_BINARY; }
 
 Finished runPiped(const std::filesystem::path& dir, const std::vector<std::string>& args,
                   const std::string& input, const std::function<void()>& setup) {
+  return runPipedProgram({}, dir, args, input, setup);
+}
+
+Finished runPipedProgram(const std::string& binary, const std::filesystem::path& dir,
+                         const std::vector<std::string>& args, const std::string& input,
+                         const std::function<void()>& setup) {
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-  std::string program;
+  std::string program = binary;
   auto argv = argvFor(args, program);
   const pid_t pid = ::fork();
   if (pid == 0) {

@@ -28,6 +28,10 @@ struct Finished {
 // child before exec (resource limits, signal dispositions).
 Finished runPiped(const std::filesystem::path& dir, const std::vector<std::string>& args,
                   const std::string& input = {}, const std::function<void()>& setup = {});
+// The same for another program built with the tests (empty: tolva).
+Finished runPipedProgram(const std::string& binary, const std::filesystem::path& dir,
+                         const std::vector<std::string>& args, const std::string& input = {},
+                         const std::function<void()>& setup = {});
 
 // tolva on a pseudo-terminal: standard input and output are the terminal.
 class PtySession {

@@ -1,0 +1,274 @@
+// tolva-preview run as a user runs it: the screens it shows for batch
+// programs and for descriptions, the keys, the warnings and the statuses.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/preview/preview_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolva::testing {
+namespace {
+
+// The batch program tolva writes for the two-choice example, line by line.
+std::string workedExampleProgram() {
+  const std::vector<std::string> lines = {
+      ":menulabel",
+      "   cls white on black",
+      "   drawbox 8  30  15  48 2 bright white on blue fill blue",
+      "   scrput 10  36 yellow on blue Programs",
+      "   scrput 11  32 yellow on blue " + std::string(15, '\xC4'),
+      "   scrput 12  32 yellow on blue Edit a document",
+      "   scrput 13  32 yellow on blue Leave the menu",
+      "   screen 14  32 ",
+      "   inkey %%menuevar",
+      "",
+      "   iff \"%menuevar\" == \"E\" then",
+      "        edit letter.txt",
+      "   elseiff \"%menuevar\" == \"Q\" then",
+      "        quit",
+      "   else",
+      "       beep 200 4",
+      "       goto menulabel",
+      "   endiff"};
+  std::string program;
+  for (const std::string& line : lines) program += line + "\r\n";
+  return program;
+}
+
+const std::string kWorkedExampleScreen = screenText({
+    {8, "                              ╔═════════════════╗"},
+    {9, "                              ║                 ║"},
+    {10, "                              ║     Programs    ║"},
+    {11, "                              ║ ─────────────── ║"},
+    {12, "                              ║ Edit a document ║"},
+    {13, "                              ║ Leave the menu  ║"},
+    {14, "                              ║                 ║"},
+    {15, "                              ╚═════════════════╝"},
+});
+
+TEST(PreviewScreen, WorkedExampleFromTheBatchProgram) {
+  TempDir dir;
+  const std::string program = workedExampleProgram();
+  ASSERT_EQ(program.size(), 493u);
+  dir.write("programs.btm", program);
+  const Finished run = runPreview(dir.path(), {"programs.btm", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, kWorkedExampleScreen);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PreviewScreen, DescriptionIsCompiledInMemoryAsTolvaCompilesIt) {
+  TempDir dir;
+  dir.write("main.mnu", kTwoChoiceMenu);
+  const Finished run = runPreview(dir.path(), {"main", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, kWorkedExampleScreen);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.listing(), "main.mnu\n") << "the preview writes nothing";
+}
+
+TEST(PreviewScreen, OneChoice) {
+  TempDir dir;
+  dir.write("one.mnu", description("1", "One", {{"Run it", "run.exe", "r"}}));
+  const Finished run = runPreview(dir.path(), {"one", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {8, "                                   ┌────────┐"},
+                         {9, "                                   │        │"},
+                         {10, "                                   │  One   │"},
+                         {11, "                                   │ ────── │"},
+                         {12, "                                   │ Run it │"},
+                         {13, "                                   │        │"},
+                         {14, "                                   └────────┘"},
+                     }));
+  EXPECT_EQ(run.err, "");
+}
+
+std::vector<std::vector<std::string>> nineteenChoices() {
+  std::vector<std::vector<std::string>> choices;
+  for (int i = 1; i <= 19; ++i) {
+    choices.push_back({"Choice " + std::to_string(i), "cmd" + std::to_string(i), std::string(1, static_cast<char>('a' + i - 1))});
+  }
+  return choices;
+}
+
+TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
+  TempDir dir;
+  dir.write("nineteen.mnu", description("3", "Nineteen", nineteenChoices()));
+  const Finished run = runPreview(dir.path(), {"nineteen", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  std::map<int, std::string> rows = {
+      // 4DOS prints its message at the cursor, home after cls; the title
+      // then lands on the message's second row.
+      {0, "NINETEEN.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON ["},
+      {1, "BRI] bg [FILL bg] [SHA] [ZOOM]      Nineteen"},
+      {2, "                                    ─────────"},
+  };
+  for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
+  EXPECT_EQ(run.out, screenText(rows));
+  EXPECT_EQ(run.err,
+            "tolva-preview: line 3: 4DOS refuses this drawbox and draws no box: row -1 is off the screen (rows 0 to "
+            "24)\n");
+}
+
+TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
+  TempDir dir;
+  const std::string title = std::string(45, 'T') + std::string(45, 't');
+  dir.write("wide.mnu", description("4", title, {{"Go", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"wide", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string scrput = "Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text";
+  EXPECT_EQ(run.out, screenText({
+                         {0, "WIDE.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [BRI]"},
+                         {1, " bg [FILL bg] [SHA] [ZOOM]"},
+                         {2, "WIDE.BTM [4]  " + scrput},
+                         {3, "WIDE.BTM [5]  " + scrput},
+                         {4, "WIDE.BTM [6]  " + scrput},
+                         {5, "WIDE.BTM [7]  Usage : SCREEN row col [text]"},
+                     }));
+  const std::string off = "column -5 is off the screen (columns 0 to 79)\n";
+  EXPECT_EQ(run.err,
+            "tolva-preview: line 3: 4DOS refuses this drawbox and draws no box: column -7 is off the screen "
+            "(columns 0 to 79)\n"
+            "tolva-preview: line 4: 4DOS refuses this scrput and shows nothing of \"" +
+                std::string(40, 'T') + "...\": " + off +
+                "tolva-preview: line 5: 4DOS refuses this scrput and shows nothing of \"" +
+                [] {
+                  std::string rule;
+                  for (int i = 0; i < 40; ++i) rule += "─";
+                  return rule;
+                }() +
+                "...\": " + off + "tolva-preview: line 6: 4DOS refuses this scrput and shows nothing of \"Go\": " + off +
+                "tolva-preview: line 7: 4DOS refuses this screen and leaves the cursor where it was: " + off);
+}
+
+// Each warning, from a small menu that sets it off.
+TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
+  struct Case {
+    std::string name;
+    std::string file;      // what is written
+    std::string contents;
+    std::string warning;   // the one line expected on standard error
+  };
+  const std::string longText(520, 'L');
+  const std::vector<Case> cases = {
+      {"box off the screen", "wide.mnu", description("2", "Wide", {{std::string(78, 'x'), "x.exe", "x"}}),
+       "line 3: 4DOS refuses this drawbox and draws no box: column -1 is off the screen (columns 0 to 79)"},
+      {"title off the screen", "cut.btm",
+       ":m\r\ncls white on black\r\nscrput 30 10 yellow on blue Title\r\ninkey %%k\r\n",
+       "line 3: 4DOS refuses this scrput and shows nothing of \"Title\": row 30 is off the screen (rows 0 to 24)"},
+      {"choice past the right edge", "edge.btm",
+       "cls white on black\r\nscrput 12 70 yellow on blue A long choice text\r\ninkey %%k\r\n",
+       "line 2: the text \"A long choice text\" runs past column 79: 4DOS does not show its last 8 characters"},
+      {"line over 511 bytes", "long.btm",
+       "cls white on black\r\ninkey %%k\r\niff \"%k\" == \"a\" then\r\n  echo " + longText +
+           "\r\nendiff\r\n",
+       "line 4: the line is 527 bytes long; 4DOS reads no more than 511 bytes of a line"},
+      {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
+       "line 6: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one percent sign)"},
+      {"keys that differ only in case", "case.mnu",
+       description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
+       "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
+       "regard to case, so this choice can never be chosen"},
+      {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
+       "line 10: no key press gives \"F1\": 4DOS stores one character, or @ and a key code, so this choice can "
+       "never be chosen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write(c.file, c.contents);
+    const Finished shown = runPreview(dir.path(), {c.file, "--text"});
+    EXPECT_EQ(shown.exitStatus, 0);
+    EXPECT_EQ(shown.err, "tolva-preview: " + c.warning + "\n");
+    const Finished strict = runPreview(dir.path(), {c.file, "--text", "--strict"});
+    EXPECT_EQ(strict.exitStatus, 2);
+    EXPECT_EQ(strict.out, shown.out);
+  }
+}
+
+TEST(PreviewWarnings, CleanMenusGiveNone) {
+  for (const std::string name : {"demo", "demo.mnu"}) {
+    const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {name, "--text", "--strict"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Main Menu"), std::string::npos);
+  }
+  TempDir dir;
+  dir.write("keys.mnu", description("2", "Keys", {{"Percent: 100%% sure", "go.exe", "g"}, {"Help", "help.exe", "@59"}}));
+  const Finished run = runPreview(dir.path(), {"keys", "--text", "--strict"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Percent: 100% sure"), std::string::npos);
+}
+
+TEST(PreviewKey, TellsWhatAKeyPressDoes) {
+  struct Case {
+    std::string key;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"E", "Key E: 4DOS runs: edit letter.txt"},
+      {"q", "Key q: 4DOS runs: quit"},
+      {"x", "Key x: 4DOS beeps and draws the menu again"},
+      {"Enter", "Key Enter: 4DOS beeps and draws the menu again"},
+      {"@59", "Key F1: 4DOS beeps and draws the menu again"},
+  };
+  TempDir dir;
+  dir.write("main.mnu", kTwoChoiceMenu);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Finished run = runPreview(dir.path(), {"main", "--key", c.key});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, c.said + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "W"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe\n");
+  const Finished doom = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
+  EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\\n");
+}
+
+TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
+  TempDir dir;
+  dir.write("help.mnu", description("1", "Help", {{"Help", "help.exe", "@59"}}));
+  const Finished run = runPreview(dir.path(), {"help", "--key", "f1", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(run.out.ends_with("\nKey F1: 4DOS runs: help.exe\n")) << run.out;
+  EXPECT_NE(run.out.find("│ Help │"), std::string::npos) << run.out;
+}
+
+TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
+  TempDir dir;
+  dir.write("bad.mnu", description("7", "Bad", {{"Go", "go.exe", "g"}}));
+  const Finished rejected = runPreview(dir.path(), {"bad", "--text"});
+  EXPECT_EQ(rejected.exitStatus, 1);
+  EXPECT_EQ(rejected.out, "");
+  EXPECT_EQ(rejected.err, "\nBorder style must be in the range 1-4\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n");
+
+  const Finished missing = runPreview(dir.path(), {"gone.btm"});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: No such file or directory\n");
+
+  const Finished noDescription = runPreview(dir.path(), {"gone"});
+  EXPECT_EQ(noDescription.exitStatus, 1);
+  EXPECT_EQ(noDescription.err, "tolva-preview: no description gone (tolva would ask for another name)\n");
+
+  const Finished badKey = runPreview(dir.path(), {"bad", "--key", "Hyper"});
+  EXPECT_EQ(badKey.exitStatus, 1);
+  EXPECT_NE(badKey.err.find("no key is called Hyper"), std::string::npos);
+
+  const Finished usage = runPreview(dir.path(), {"a", "b"});
+  EXPECT_EQ(usage.exitStatus, 1);
+  EXPECT_EQ(usage.err,
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--text | --html OUT.html] "
+            "[--strict]\n");
+  EXPECT_EQ(dir.listing(), "bad.mnu\n");
+}
+
+}  // namespace
+}  // namespace tolva::testing

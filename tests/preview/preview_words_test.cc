@@ -1,0 +1,123 @@
+// The small readers of the preview: colour words, %-expansion, key names
+// and the splitting of a batch program into lines and commands.
+#include <gtest/gtest.h>
+
+#include "preview/batch_lines.h"
+#include "preview/colour_words.h"
+#include "preview/key_names.h"
+#include "preview/percent_expansion.h"
+
+namespace tolva::preview {
+namespace {
+
+TEST(ColourWords, ReadsPairsAs4dosDoes) {
+  struct Case {
+    std::string_view words;
+    int attribute;  // -1: not a colour pair
+  };
+  const Case cases[] = {
+      {"white on black", 0x07},
+      {"yellow on blue", 0x16},         // yellow without bright is colour 6
+      {"bright yellow on blue", 0x1E},
+      {"bright white on blue", 0x1F},
+      {"YEL on BLU", 0x16},
+      {"Yelp on Blueberry", 0x16},      // only three letters count
+      {"red blue", 0x14},               // ON may be left out
+      {"14 on 1", 0x1E},
+      {"15 on 9", 0x9F},                // a background of 8-15 sets bit 7
+      {"white on bright blue", 0x97},
+      {"blink white on black", 0x87},
+      {"bright blink cyan on red", 0xCB},
+      {"gray on black", -1},
+      {"brown on black", -1},
+      {"ye on black", -1},
+      {"16 on 0", -1},
+      {"white on", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const ColourParse parse = parseColourPair(splitWords(c.words), 0);
+    if (c.attribute < 0) {
+      EXPECT_FALSE(parse.attribute.has_value());
+    } else {
+      ASSERT_TRUE(parse.attribute.has_value());
+      EXPECT_EQ(*parse.attribute, c.attribute);
+      EXPECT_EQ(parse.next, splitWords(c.words).size());
+    }
+  }
+}
+
+TEST(PercentExpansion, FollowsTheBatchRules) {
+  const Variables variables = {{"MENUEVAR", "E"}, {"ONE", "1"}, {"TWO", "2"}};
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"inkey %%menuevar", "inkey %menuevar"},
+      {"\"%menuevar\" == \"E\"", "\"E\" == \"E\""},
+      {"\"%MenueVar\" == \"E\"", "\"E\" == \"E\""},
+      {"100% sure", "100 sure"},
+      {"50%off", "50"},
+      {"%ONE%%TWO", "12"},
+      {"%unset%x", "x"},
+      {"end %", "end "},
+      {"`100% kept`", "`100% kept`"},
+      {"%0 and %1", "MENU.BTM and "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(expandPercents(c.in, variables, "MENU.BTM"), c.out);
+  }
+  EXPECT_EQ(withDoubledPercentsUndone("100%% sure"), "100% sure");
+}
+
+TEST(KeyNames, StoredValuesAndNames) {
+  struct Case {
+    std::string_view given;
+    std::string_view stored;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {"a", "a", "a"},         {"F1", "@59", "F1"},       {"f10", "@68", "F10"},
+      {"Enter", "@28", "Enter"}, {"@28", "@28", "Enter"}, {"Esc", "\x1b", "Esc"},
+      {"space", " ", "Space"}, {"Tab", "\t", "Tab"},      {"ctrl-b", "\x02", "Ctrl-B"},
+      {"Alt-X", "@45", "Alt-X"}, {"Shift-F1", "@84", "Shift-F1"}, {"F12", "@134", "F12"},
+      {"PgDn", "@81", "PgDn"}, {"@200", "@200", "@200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    const auto stored = storedValueOfKey(c.given);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, c.stored);
+    EXPECT_EQ(keyDisplayName(*stored), c.name);
+  }
+  for (const std::string_view bad : {"", "Hyper", "ctrl-c", "\x03", "@", "@0", "@256", "ab"}) {
+    SCOPED_TRACE(bad);
+    if (bad == "@") continue;  // a lone @ is the character @
+    EXPECT_FALSE(storedValueOfKey(bad).has_value());
+  }
+}
+
+TEST(KeyNames, WhatAKeyPressCanGive) {
+  for (const std::string_view possible : {"a", "Z", "1", " ", "\x1b", "@59", "@28", "@45", "@134"}) {
+    SCOPED_TRACE(possible);
+    EXPECT_TRUE(keyPressCanGive(possible));
+  }
+  for (const std::string_view impossible : {"", "ab", "F1", "\r", "\x03", "@1", "@059", "@999", "@x"}) {
+    SCOPED_TRACE(impossible);
+    EXPECT_FALSE(keyPressCanGive(impossible));
+  }
+}
+
+TEST(BatchLines, LineEndsAndCommandSeparators) {
+  EXPECT_EQ(splitBatchLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(splitBatchLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(splitBatchLines("a\r\nb\x1a" "c\r\n"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(splitCommands("cd c:\\doom ^ doom.exe ^ cd \\"),
+            (std::vector<std::string>{"cd c:\\doom ", " doom.exe ", " cd \\"}));
+  EXPECT_EQ(splitCommands("echo \"a^b\" `c^d` e\x18^f"), (std::vector<std::string>{"echo \"a^b\" `c^d` e\x18^f"}));
+}
+
+}  // namespace
+}  // namespace tolva::preview
