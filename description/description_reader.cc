@@ -12,10 +12,6 @@ constexpr std::int64_t kHeaderLines = 8;
 constexpr std::int64_t kLinesPerEntry = 3;
 constexpr std::int64_t kLongestKey = 4;
 
-// The line just counted is a key line when the counter, which stands at 0
-// after the header, is a positive multiple of 3.
-bool isKeyLine(std::int64_t counter) { return counter > 0 && counter % kLinesPerEntry == 0; }
-
 // Seven header lines: the six colours and the border style.
 void loadColoursAndBorder(LineReader& reader, MenuHeader& header) {
   header.screenFg = reader.readTrimmedLine();
@@ -46,19 +42,12 @@ void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::si
 std::int64_t countEntries(RunContext& run) {
   openDescription(run, Site::kCountOpen);
   LineReader reader(run, Site::kCountRead);
-  std::int64_t counter = -kHeaderLines;
-  std::string unused;
-  while (!reader.atEnd()) {
-    if (isKeyLine(counter + 1)) {
-      ++counter;
-      if (reader.readTrimmedLine(0, unused) > kLongestKey) {
-        raiseFailure(run, FailureCode::kKeyTooLong, Site::kStop);
-      }
-    } else {
-      reader.skipLine();
-      ++counter;
-    }
-  }
+  // Every line is counted; only the key lines, the 11th, 14th, ..., are
+  // measured, and the first one too long stops the pass there.
+  const LineReader::Scan scan =
+      reader.scanToEnd(kHeaderLines + kLinesPerEntry, kLinesPerEntry, kLongestKey);
+  if (scan.tooLong) raiseFailure(run, FailureCode::kKeyTooLong, Site::kStop);
+  const std::int64_t counter = scan.lines - kHeaderLines;
   closeDescription(run);
   if (counter < 0 || counter % kLinesPerEntry != 0) {
     raiseFailure(run, FailureCode::kWrongLineCount, Site::kStop);

@@ -1,8 +1,13 @@
 #include "description/line_reader.h"
 
+#include <bit>
 #include <cstring>
 #include <span>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "description/chunked_text.h"
 #include "driver/failure_handler.h"
@@ -15,9 +20,38 @@ constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = 26;
 constexpr char kBlank = ' ';
 
+constexpr std::ptrdiff_t kBlockBytes = 64;
+
+#if defined(__GNUC__)
+#define TOLVA_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define TOLVA_HOT_INLINE inline
+#endif
+
 const char* find(const char* from, const char* to, char byte) {
   const void* at = std::memchr(from, byte, static_cast<std::size_t>(to - from));
   return at == nullptr ? to : static_cast<const char*>(at);
+}
+
+// One bit for each carriage return among the `count` bytes at `from`
+// (count at most 64).
+std::uint64_t returnsIn(const char* from, std::ptrdiff_t count) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  if (count == kBlockBytes) {
+    const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+    for (int i = 0; i < 4; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+      const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+      bits |= std::uint64_t{found} << (16 * i);
+    }
+    return bits;
+  }
+#endif
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    bits |= std::uint64_t{from[i] == kCarriageReturn} << i;
+  }
+  return bits;
 }
 
 // Keeps the first `limit` bytes of a trimmed line.
@@ -93,10 +127,97 @@ class TrimmingSink {
   std::int64_t length_ = 0;
 };
 
+// Measures a trimmed line and keeps none of it: the key lines of the first
+// pass, which are short, so a plain loop beats any search.
+class MeasuringSink {
+ public:
+  void operator()(const char* from, const char* to) {
+    for (; from != to; ++from) {
+      if (*from == '\0') continue;
+      if (!started_) {
+        if (*from == kBlank) continue;
+        started_ = true;
+      }
+      ++gathered_;
+      if (*from != kBlank) length_ = gathered_;
+    }
+  }
+  std::int64_t length() const { return length_; }
+
+ private:
+  bool started_ = false;
+  std::int64_t gathered_ = 0;  // bytes from the first non-blank on
+  std::int64_t length_ = 0;    // up to the last non-blank so far
+};
+
 // Takes nothing: for lines whose content does not matter.
 struct SkippingSink {
   void operator()(const char*, const char*) {}
 };
+
+// The lines that a block of 64 bytes starting at a line start holds whole,
+// when it holds nothing that needs the general rules: no NUL, and no line
+// feed but those right after a carriage return. Every carriage return there
+// but one in the last byte (whose line feed may lie beyond) ends a line.
+struct BlockScan {
+  std::int64_t lines = 0;  // 0: the block needs the general rules
+  std::int64_t nextMeasured = 0;
+  const char* next = nullptr;  // the start of the line after the last one
+  bool tooLong = false;
+};
+
+std::uint64_t bytesIn(const char* from, char byte) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+    const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    bits |= std::uint64_t{found} << (16 * i);
+  }
+#else
+  for (int i = 0; i < kBlockBytes; ++i) bits |= std::uint64_t{from[i] == byte} << i;
+#endif
+  return bits;
+}
+
+// The length of a line of plain bytes without its blanks at both ends.
+std::int64_t trimmedLength(const char* from, const char* to) {
+  while (from != to && *from == kBlank) ++from;
+  while (to != from && to[-1] == kBlank) --to;
+  return to - from;
+}
+
+TOLVA_HOT_INLINE BlockScan scanBlock(const char* from, std::int64_t lines, std::int64_t nextMeasured,
+                                     std::int64_t stride, std::int64_t longest) {
+  BlockScan out;
+  const std::uint64_t returns = bytesIn(from, kCarriageReturn);
+  const std::uint64_t feeds = bytesIn(from, kLineFeed);
+  const std::uint64_t nuls = bytesIn(from, '\0');
+  if (nuls != 0 || (feeds & ~(returns << 1)) != 0) return out;
+  std::uint64_t ends = returns & ~(std::uint64_t{1} << 63);
+  const char* start = from;
+  std::int64_t count = 0;
+  while (ends != 0) {
+    const int bit = std::countr_zero(ends);
+    ends &= ends - 1;
+    const char* cr = from + bit;
+    ++count;
+    if (lines + count == nextMeasured) {
+      nextMeasured += stride;
+      if (cr - start > longest && trimmedLength(start, cr) > longest) {
+        out.tooLong = true;
+        start = cr + 1 + ((feeds >> (bit + 1)) & 1);
+        break;
+      }
+    }
+    start = cr + 1 + ((feeds >> (bit + 1)) & 1);
+  }
+  out.lines = count;
+  out.nextMeasured = nextMeasured;
+  out.next = start;
+  return out;
+}
 
 }  // namespace
 
@@ -119,6 +240,7 @@ bool LineReader::refill() {
   }
   pos_ = buffer_.get();
   end_ = pos_ + got.count;
+  block_ = nullptr;
   if (got.count == 0) {
     ended_ = true;
     return false;
@@ -139,14 +261,34 @@ bool LineReader::startLine() {
   return false;
 }
 
+TOLVA_HOT_INLINE const char* LineReader::findCarriageReturn(const char* from) {
+  for (;;) {
+    if (block_ != nullptr && from >= block_ && from < block_ + kBlockBytes) {
+      const std::uint64_t ahead = returns_ & (~std::uint64_t{0} << (from - block_));
+      if (ahead != 0) return block_ + std::countr_zero(ahead);
+      const bool longLine = returns_ == 0;
+      from = block_ + kBlockBytes;
+      if (from >= end_) return end_;
+      // After a whole block without a line end the line is a long one, and
+      // the library's search is the faster way to its end.
+      if (longLine) {
+        from = find(from, end_, kCarriageReturn);
+        if (from == end_) return end_;
+      }
+    }
+    block_ = from;
+    returns_ = returnsIn(from, std::min(kBlockBytes, end_ - from));
+  }
+}
+
 template <class Sink>
-void LineReader::scanLine(Sink& sink) {
+TOLVA_HOT_INLINE void LineReader::scanLine(Sink& sink) {
   // Whether the last byte gathered into this line is a line feed: a carriage
   // return right after one does not end the line.
   bool afterLineFeed = false;
   for (;;) {
     if (pos_ == end_ && !refill()) return;
-    const char* cr = find(pos_, end_, kCarriageReturn);
+    const char* cr = findCarriageReturn(pos_);
     if (cr != pos_) {
       sink(pos_, cr);
       for (const char* p = cr; p != pos_;) {
@@ -183,6 +325,11 @@ std::string LineReader::readTrimmedLine() {
 std::int64_t LineReader::readTrimmedLine(std::size_t keep, std::string& kept) {
   kept.clear();
   if (!startLine()) return 0;
+  if (keep == 0) {
+    MeasuringSink sink;
+    scanLine(sink);
+    return sink.length();
+  }
   PrefixKeep prefix(kept, keep);
   TrimmingSink<PrefixKeep> sink(prefix);
   scanLine(sink);
@@ -193,6 +340,53 @@ void LineReader::skipLine() {
   if (!startLine()) return;
   SkippingSink sink;
   scanLine(sink);
+}
+
+LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
+                                       std::int64_t longest) {
+  Scan scan;
+  std::int64_t nextMeasured = first;
+  SkippingSink skip;
+  while (!atEnd()) {
+    // Whole lines inside 64 bytes go block by block, each line one bit.
+    while (end_ - pos_ >= kBlockBytes) {
+      const BlockScan block = scanBlock(pos_, scan.lines, nextMeasured, stride, longest);
+      if (block.lines == 0) break;
+      scan.lines += block.lines;
+      nextMeasured = block.nextMeasured;
+      pos_ = block.next;
+      if (block.tooLong) {
+        scan.tooLong = true;
+        return scan;
+      }
+    }
+    if (pos_ == end_) continue;  // the next read decides whether a line follows
+    // A long line, a stray line feed or NUL, or the end of the bytes read:
+    // one line by the general rules.
+    ++scan.lines;
+    if (scan.lines != nextMeasured) {
+      scanLine(skip);
+      continue;
+    }
+    nextMeasured += stride;
+    MeasuringSink measure;
+    scanLine(measure);
+    if (measure.length() > longest) {
+      scan.tooLong = true;
+      break;
+    }
+  }
+  return scan;
+}
+
+std::int64_t LineReader::skipLines(std::int64_t most) {
+  SkippingSink sink;
+  std::int64_t passed = 0;
+  while (passed < most && !atEnd()) {
+    scanLine(sink);
+    ++passed;
+  }
+  return passed;
 }
 
 }  // namespace tolva

@@ -44,6 +44,20 @@ class LineReader {
   // Reads past the next line, keeping nothing of it.
   void skipLine();
 
+  // Reads past up to `most` lines, stopping early at the end of the file;
+  // returns how many it passed. Never reads at the end.
+  std::int64_t skipLines(std::int64_t most);
+
+  // What scanToEnd saw.
+  struct Scan {
+    std::int64_t lines = 0;  // lines read
+    bool tooLong = false;    // it stopped right after a measured line longer than allowed
+  };
+  // Reads lines to the end of the file, keeping none, and measures lines
+  // number first, first + stride, ... (counted from 1 by this call); stops
+  // right after the first of them whose trimmed length exceeds `longest`.
+  Scan scanToEnd(std::int64_t first, std::int64_t stride, std::int64_t longest);
+
   static constexpr std::size_t kBufferBytes = 64 * 1024;
 
  private:
@@ -51,6 +65,7 @@ class LineReader {
   void scanLine(Sink& sink);
   bool refill();
   bool startLine();
+  const char* findCarriageReturn(const char* from);
 
   RunContext& run_;
   Site site_;
@@ -58,6 +73,10 @@ class LineReader {
   const char* pos_ = nullptr;  // next byte not yet taken
   const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them
   bool ended_ = false;         // nothing more will be read from the file
+  // The carriage returns among the 64 bytes from block_ (fewer at end_), one
+  // bit each: short lines are found without a call per line.
+  const char* block_ = nullptr;
+  std::uint64_t returns_ = 0;
 };
 
 }  // namespace tolva

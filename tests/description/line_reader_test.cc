@@ -157,6 +157,92 @@ TEST(LineReader, SkipsLinesByTheSameRules) {
   EXPECT_TRUE(over.reader.atEnd());
 }
 
+// The counting scan takes shortcuts over blocks of plain short lines; on
+// every input it must agree with reading the lines one by one.
+TEST(LineReader, ScanToEndAgreesWithReadingLineByLine) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  // Half the rounds have only plain lines, which the shortcuts take; the
+  // others have stray line feeds and NULs, which they must leave alone.
+  const std::vector<std::string> plain = {"a", "a", "a", "b", " ", " ", "\r", "\r\n", "\r\n"};
+  std::vector<std::string> mixed = plain;
+  mixed.insert(mixed.end(), {"\n", "\0"s, "\t"});
+  for (int round = 0; round < 3000; ++round) {
+    const std::vector<std::string>& tokens = round % 2 ? plain : mixed;
+    std::string bytes;
+    const std::size_t size = next() % 400;
+    while (bytes.size() < size) {
+      const unsigned pick = next() % 64;
+      if (pick == 0) {
+        bytes += std::string(next() % 150, 'x');  // a line longer than a block
+      } else if (pick == 1 && round % 7 == 0) {
+        bytes += '\x1a';
+      } else {
+        bytes += tokens[pick % tokens.size()];
+      }
+    }
+    const std::int64_t first = 1 + round % 5;
+    const std::int64_t stride = 1 + round % 3;
+    const std::int64_t longest = round % 6;
+
+    LineReader::Scan want;
+    {
+      ReaderOver byLine(bytes);
+      std::int64_t measured = first;
+      std::string kept;
+      while (!byLine.reader.atEnd()) {
+        ++want.lines;
+        const std::int64_t length = byLine.reader.readTrimmedLine(1000, kept);
+        if (want.lines != measured) continue;
+        measured += stride;
+        if (length > longest) {
+          want.tooLong = true;
+          break;
+        }
+      }
+    }
+    for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{70}, std::size_t{1}}) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", reads of " << chunk << ": "
+                                        << ::testing::PrintToString(bytes));
+      ReaderOver scanned(bytes, chunk);
+      const LineReader::Scan got = scanned.reader.scanToEnd(first, stride, longest);
+      ASSERT_EQ(got.lines, want.lines);
+      ASSERT_EQ(got.tooLong, want.tooLong);
+    }
+  }
+}
+
+TEST(LineReader, ScanToEndCountsLinesEndingAtABlockOrReadEdge) {
+  struct Case {
+    std::string_view line;
+    std::int64_t length;
+  };
+  for (const Case c : {Case{"abc\r", 3}, Case{"ab\r\n", 2}, Case{"a  \r\n", 1}}) {
+    for (const std::size_t total : {64u, 128u, 65600u}) {
+      std::string bytes;
+      while (bytes.size() < total) bytes += c.line;
+      const auto lines = static_cast<std::int64_t>(bytes.size() / c.line.size());
+      for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{64}}) {
+        SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.line) << " " << total
+                                          << " " << chunk);
+        ReaderOver over(bytes, chunk);
+        const LineReader::Scan scan = over.reader.scanToEnd(2, 3, c.length);
+        EXPECT_EQ(scan.lines, lines);
+        EXPECT_FALSE(scan.tooLong);
+        // One byte less allowed: the scan stops at the first measured line.
+        ReaderOver strict(bytes, chunk);
+        const LineReader::Scan stopped = strict.reader.scanToEnd(lines - 1, 3, c.length - 1);
+        EXPECT_EQ(stopped.lines, lines - 1);
+        EXPECT_TRUE(stopped.tooLong);
+        EXPECT_EQ(strict.reader.readTrimmedLine(), std::string(c.line.substr(0, c.length)));
+      }
+    }
+  }
+}
+
 TEST(LineReader, HugeLinesAreReadWhole) {
   // Several blocks of the text being built, and a run of inner blanks far
   // longer than a read.

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Times tolva's counting pass against `wc -l` on a 1 GiB description of short
+# lines, and measures tolva's peak memory on that file and on one whose title
+# line alone is 1 GiB.
+#
+# usage: bench/compare.sh [path/to/tolva] [runs]
+# Needs: bash, GNU coreutils (wc, head, yes, sort, stat), /usr/bin/time (the
+# "time" package, for -v) and about 3 GiB free in the temporary directory
+# (TMPDIR, else /tmp).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+tolva=${1:-$here/../build/tolva}
+runs=${2:-5}
+tolva=$(cd "$(dirname "$tolva")" && pwd)/$(basename "$tolva")
+
+[ -x "$tolva" ] || { echo "no tolva binary at $tolva (build it first, or give its path)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time; apt-get install time)" >&2; exit 2; }
+for tool in wc head yes sort stat; do
+  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolva-compare.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+gib=$((1024 * 1024 * 1024))
+header=$'white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\nMenu'
+# One entry: three short lines, 36 bytes with their line ends (yes adds the
+# last line feed).
+entry=$'Edit the diary\r\nedit diary.txt\r\ne\r'
+entries=$(( (gib - 50) / 36 ))
+
+# The short-line file: the 50 bytes of the header and whole entries up to
+# 1 GiB. It has far more than 19 entries, so tolva reads every line and then
+# rejects it.
+{ printf '%s\r\n' "$header"; { yes "$entry" || true; } | head -n $((3 * entries)); } > short.mnu
+
+# The huge title: seven short header lines, a 1 GiB title, one entry.
+{ printf 'white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\n'
+  head -c "$gib" /dev/zero | tr '\0' 'T'
+  printf '\r\nQuit\r\nquit\r\nq\r\n'; } > title.mnu
+
+now() { date +%s%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+size=$(stat -c %s short.mnu)
+cat short.mnu > /dev/null  # into the page cache, for both
+printf 'short-line file: %d bytes, %d lines\n' "$size" "$(wc -l < short.mnu)"
+
+ratios=() tolvaTimes=() wcTimes=()
+for ((i = 1; i <= runs; i++)); do
+  t0=$(now)
+  status=0
+  "$tolva" short < /dev/null > tolva.out 2>&1 || status=$?
+  t1=$(now)
+  wc -l short.mnu > /dev/null
+  t2=$(now)
+  grep -q 'Menu has too many entries.' tolva.out || { echo "tolva did not reject the file as expected (status $status):" >&2; cat tolva.out >&2; exit 1; }
+  tolvaTimes+=("$(( (t1 - t0) / 1000000 ))")
+  wcTimes+=("$(( (t2 - t1) / 1000000 ))")
+  ratios+=("$(awk -v a=$((t1 - t0)) -v b=$((t2 - t1)) 'BEGIN { printf "%.3f", a / b }')")
+  printf 'run %d: tolva %d ms, wc -l %d ms, ratio %s\n' "$i" "${tolvaTimes[-1]}" "${wcTimes[-1]}" "${ratios[-1]}"
+done
+medianTolva=$(printf '%s\n' "${tolvaTimes[@]}" | median)
+printf 'median ratio tolva / wc -l: %s (target: at most 2)\n' "$(printf '%s\n' "${ratios[@]}" | median)"
+printf 'median tolva: %s ms, %s MB/s\n' "$medianTolva" "$(awk -v s="$size" -v ms="$medianTolva" 'BEGIN { printf "%.0f", s / 1e6 / (ms / 1000) }')"
+
+peak() {  # peak resident set size of tolva on $1, in KiB
+  /usr/bin/time -v "$tolva" "$1" < /dev/null > /dev/null 2> time.out || true
+  awk -F': *' '/Maximum resident set size/ { print $2 }' time.out
+}
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+shortPeak=$(peak short)
+printf 'peak memory, short-line file: %s MiB (target: under 16 MiB)\n' "$(mib "$shortPeak")"
+rm -f short.mnu
+
+cat title.mnu > /dev/null
+titlePeak=$(peak title)
+headerBytes=$((gib + 30))  # the title and the other seven header lines
+printf 'peak memory, 1 GiB title: %s MiB, %s MiB above the header lines (target: under 16 MiB above)\n' \
+  "$(mib "$titlePeak")" "$(mib $((titlePeak - headerBytes / 1024)))"

@@ -1,0 +1,122 @@
+// The counting pass over descriptions held in memory, in bytes per second:
+// many short lines with either line end, and a few huge lines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "description/description_reader.h"
+#include "driver/run.h"
+
+namespace tolva {
+namespace {
+
+// Hands out one text, 64 KiB or less per read, as a file does.
+class MemoryInputFile final : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}
+  ReadResult read(std::span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), bytes_.size());
+    std::memcpy(buffer.data(), bytes_.data(), count);
+    bytes_.remove_prefix(count);
+    return {count, FailureCode::kNone};
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  explicit MemoryFileSystem(const std::string& bytes) : bytes_(bytes) {}
+  Opened<InputFile> openForReading(std::string_view) override {
+    return {std::make_unique<MemoryInputFile>(bytes_), FailureCode::kNone};
+  }
+  Opened<OutputFile> createForWriting(std::string_view) override {
+    return {nullptr, FailureCode::kPathFileAccessError};
+  }
+
+ private:
+  const std::string& bytes_;
+};
+
+class SilentConsole final : public Console {
+ public:
+  bool inputIsConsole() const override { return false; }
+  bool outputIsConsole() const override { return false; }
+  FailureCode setColours(int, int, int) override { return FailureCode::kNone; }
+  FailureCode write(std::string_view) override { return FailureCode::kNone; }
+  LineRead readLine(std::size_t) override { return {LineRead::Status::kEnd, {}, {}}; }
+  void pause() override {}
+  void waitForKey() override {}
+};
+
+constexpr std::string_view kHeader = "white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\nMenu\r\n";
+
+// The header, then copies of one entry until about `size` bytes.
+std::string repeated(std::string_view entry, std::size_t size) {
+  std::string bytes(kHeader);
+  bytes.reserve(size + entry.size());
+  while (bytes.size() < size) bytes += entry;
+  return bytes;
+}
+
+// A header and three entries whose description and command lines are huge.
+std::string hugeLines(std::size_t size) {
+  const std::string line((size / 6) - 8, 'x');
+  std::string bytes(kHeader);
+  for (int i = 0; i < 3; ++i) bytes += line + "\r\n" + line + "\r\n" + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+void countOver(benchmark::State& state, const std::string& bytes) {
+  MemoryFileSystem files(bytes);
+  SilentConsole console;
+  const Platform platform{console, files};
+  std::int64_t entries = 0;
+  for (auto _ : state) {
+    RunContext run(platform);
+    run.state.descriptionPath = "m.mnu";
+    entries = countEntries(run);
+    benchmark::DoNotOptimize(entries);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["entries"] = static_cast<double>(entries);
+}
+
+constexpr std::size_t kSize = std::size_t{64} << 20;
+
+void BM_ShortLinesCrLf(benchmark::State& state) {
+  static const std::string bytes = repeated("Edit the diary\r\nedit diary.txt\r\ne\r\n", kSize);
+  countOver(state, bytes);
+}
+
+void BM_ShortLinesLoneCr(benchmark::State& state) {
+  static const std::string bytes = repeated("Edit the diary\redit diary.txt\re\r", kSize);
+  countOver(state, bytes);
+}
+
+void BM_VeryShortLinesCrLf(benchmark::State& state) {
+  static const std::string bytes = repeated("ab\r\nc\r\nk\r\n", kSize);
+  countOver(state, bytes);
+}
+
+void BM_MixedLineEnds(benchmark::State& state) {
+  static const std::string bytes = repeated("  Edit the diary  \r\nedit diary.txt\r  e \r\n", kSize);
+  countOver(state, bytes);
+}
+
+void BM_FewHugeLines(benchmark::State& state) {
+  static const std::string bytes = hugeLines(kSize);
+  countOver(state, bytes);
+}
+
+BENCHMARK(BM_ShortLinesCrLf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoneCr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VeryShortLinesCrLf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedLineEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FewHugeLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tolva
