@@ -166,19 +166,37 @@ struct BlockScan {
   bool tooLong = false;
 };
 
-std::uint64_t bytesIn(const char* from, char byte) {
-  std::uint64_t bits = 0;
+// One bit per carriage return, line feed and NUL among the 64 bytes at from.
+struct BlockMasks {
+  std::uint64_t returns = 0;
+  std::uint64_t feeds = 0;
+  std::uint64_t nuls = 0;
+};
+
+TOLVA_HOT_INLINE BlockMasks masksOf(const char* from) {
+  BlockMasks masks;
 #if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
+  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+  const __m128i lf = _mm_set1_epi8(kLineFeed);
+  const __m128i nul = _mm_setzero_si128();
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-    const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-    bits |= std::uint64_t{found} << (16 * i);
+    const auto bits = [&](__m128i wanted) {
+      return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))}
+             << (16 * i);
+    };
+    masks.returns |= bits(cr);
+    masks.feeds |= bits(lf);
+    masks.nuls |= bits(nul);
   }
 #else
-  for (int i = 0; i < kBlockBytes; ++i) bits |= std::uint64_t{from[i] == byte} << i;
+  for (int i = 0; i < kBlockBytes; ++i) {
+    masks.returns |= std::uint64_t{from[i] == kCarriageReturn} << i;
+    masks.feeds |= std::uint64_t{from[i] == kLineFeed} << i;
+    masks.nuls |= std::uint64_t{from[i] == '\0'} << i;
+  }
 #endif
-  return bits;
+  return masks;
 }
 
 // The length of a line of plain bytes without its blanks at both ends.
@@ -191,9 +209,7 @@ std::int64_t trimmedLength(const char* from, const char* to) {
 TOLVA_HOT_INLINE BlockScan scanBlock(const char* from, std::int64_t lines, std::int64_t nextMeasured,
                                      std::int64_t stride, std::int64_t longest) {
   BlockScan out;
-  const std::uint64_t returns = bytesIn(from, kCarriageReturn);
-  const std::uint64_t feeds = bytesIn(from, kLineFeed);
-  const std::uint64_t nuls = bytesIn(from, '\0');
+  const auto [returns, feeds, nuls] = masksOf(from);
   if (nuls != 0 || (feeds & ~(returns << 1)) != 0) return out;
   std::uint64_t ends = returns & ~(std::uint64_t{1} << 63);
   const char* start = from;
