@@ -13,6 +13,7 @@ namespace {
 
 constexpr long kMostSteps = 100000;
 constexpr int kCentre = 999;
+constexpr int kCentreRow = 12;  // the row 999 stands for
 constexpr std::uint8_t kShadowAttribute = 0x08;
 constexpr char kEscape = 0x18;
 
@@ -142,6 +143,26 @@ std::string scrputText(std::string_view text) {
 
 std::string offScreen(std::string_view what, int value, std::string_view range) {
   return std::string(what) + " " + std::to_string(value) + " is off the screen (" + std::string(range) + ")";
+}
+
+// Where SCRPUT or SCREEN puts a text of textLength bytes, or, in refusal,
+// why 4DOS refuses the place.
+struct Placement {
+  int row = 0;
+  int column = 0;
+  std::string refusal;
+};
+
+Placement placeText(const Position& position, int cursorRow, int cursorColumn, std::size_t textLength) {
+  const auto row = coordinate(position.row, cursorRow, kCentreRow);
+  const auto column =
+      coordinate(position.column, cursorColumn, (kScreenColumns - static_cast<int>(textLength)) / 2);
+  if (!row || !column) return {0, 0, quoted(!row ? position.row : position.column) + " is not a number"};
+  if (*row < 0 || *row >= kScreenRows) return {0, 0, offScreen("row", *row, "rows 0 to 24")};
+  if (*column < 0 || *column >= kScreenColumns) {
+    return {0, 0, offScreen("column", *column, "columns 0 to 79")};
+  }
+  return {*row, *column, {}};
 }
 
 std::string shortened(std::string_view text) {
@@ -528,28 +549,18 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
     refuse(usage, what + quoted(colours.badWord) + " is not a colour");
     return;
   }
-  const auto row = coordinate(position.row, screen_.cursorRow(), 12);
-  const auto column =
-      coordinate(position.column, screen_.cursorColumn(), (kScreenColumns - static_cast<int>(text.size())) / 2);
-  if (!row || !column) {
-    refuse(usage, what + quoted(!row ? position.row : position.column) + " is not a number");
+  const Placement place = placeText(position, screen_.cursorRow(), screen_.cursorColumn(), text.size());
+  if (!place.refusal.empty()) {
+    refuse(usage, what + place.refusal);
     return;
   }
-  if (*row < 0 || *row >= kScreenRows) {
-    refuse(usage, what + offScreen("row", *row, "rows 0 to 24"));
-    return;
-  }
-  if (*column < 0 || *column >= kScreenColumns) {
-    refuse(usage, what + offScreen("column", *column, "columns 0 to 79"));
-    return;
-  }
-  int at = *column;
+  int at = place.column;
   std::size_t lost = 0;
   for (const char byte : text) {
     const int width = byte == '\t' ? 8 - at % 8 : 1;
     for (int i = 0; i < width; ++i) {
       if (at < kScreenColumns) {
-        screen_.put(*row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
+        screen_.put(place.row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
       } else if (i == 0) {
         ++lost;
       }
@@ -578,23 +589,12 @@ void BatchInterpreter::screenCommand(std::string_view raw, std::string_view comm
   if (rawPosition.complete && rawPosition.columnEnd + 1 < raw.size()) {
     warnAboutPercents(raw.substr(rawPosition.columnEnd + 1));
   }
-  const auto row = coordinate(position.row, screen_.cursorRow(), 12);
-  const auto column =
-      coordinate(position.column, screen_.cursorColumn(), (kScreenColumns - static_cast<int>(text.size())) / 2);
-  const std::string what = "4DOS refuses this screen and leaves the cursor where it was: ";
-  if (!row || !column) {
-    refuse(usage, what + quoted(!row ? position.row : position.column) + " is not a number");
+  const Placement place = placeText(position, screen_.cursorRow(), screen_.cursorColumn(), text.size());
+  if (!place.refusal.empty()) {
+    refuse(usage, "4DOS refuses this screen and leaves the cursor where it was: " + place.refusal);
     return;
   }
-  if (*row < 0 || *row >= kScreenRows) {
-    refuse(usage, what + offScreen("row", *row, "rows 0 to 24"));
-    return;
-  }
-  if (*column < 0 || *column >= kScreenColumns) {
-    refuse(usage, what + offScreen("column", *column, "columns 0 to 79"));
-    return;
-  }
-  screen_.moveCursor(*row, *column);
+  screen_.moveCursor(place.row, place.column);
   screen_.writeTty(text);
 }
 

@@ -3,37 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/generator/worked_example.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
 namespace {
-
-// The batch program tolva writes for the two-choice example, line by line.
-std::string workedExampleProgram() {
-  const std::vector<std::string> lines = {
-      ":menulabel",
-      "   cls white on black",
-      "   drawbox 8  30  15  48 2 bright white on blue fill blue",
-      "   scrput 10  36 yellow on blue Programs",
-      "   scrput 11  32 yellow on blue " + std::string(15, '\xC4'),
-      "   scrput 12  32 yellow on blue Edit a document",
-      "   scrput 13  32 yellow on blue Leave the menu",
-      "   screen 14  32 ",
-      "   inkey %%menuevar",
-      "",
-      "   iff \"%menuevar\" == \"E\" then",
-      "        edit letter.txt",
-      "   elseiff \"%menuevar\" == \"Q\" then",
-      "        quit",
-      "   else",
-      "       beep 200 4",
-      "       goto menulabel",
-      "   endiff"};
-  std::string program;
-  for (const std::string& line : lines) program += line + "\r\n";
-  return program;
-}
 
 const std::string kWorkedExampleScreen = screenText({
     {8, "                              ╔═════════════════╗"},
