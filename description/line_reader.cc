@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "description/block_scan.h"
 #include "description/chunked_text.h"
 #include "driver/failure_handler.h"
 
@@ -21,6 +22,8 @@ constexpr char kCtrlZ = 26;
 constexpr char kBlank = ' ';
 
 constexpr std::ptrdiff_t kBlockBytes = 64;
+// Lines to pass before the next measured one when none is measured any more.
+constexpr std::int64_t kNeverMeasured = std::int64_t{1} << 62;
 
 #if defined(__GNUC__)
 #define TOLVA_HOT_INLINE [[gnu::always_inline]] inline
@@ -155,86 +158,6 @@ struct SkippingSink {
   void operator()(const char*, const char*) {}
 };
 
-// The lines that a block of 64 bytes starting at a line start holds whole,
-// when it holds nothing that needs the general rules: no NUL, and no line
-// feed but those right after a carriage return. Every carriage return there
-// but one in the last byte (whose line feed may lie beyond) ends a line.
-struct BlockScan {
-  std::int64_t lines = 0;  // 0: the block needs the general rules
-  std::int64_t nextMeasured = 0;
-  const char* next = nullptr;  // the start of the line after the last one
-  bool tooLong = false;
-};
-
-// One bit per carriage return, line feed and NUL among the 64 bytes at from.
-struct BlockMasks {
-  std::uint64_t returns = 0;
-  std::uint64_t feeds = 0;
-  std::uint64_t nuls = 0;
-};
-
-TOLVA_HOT_INLINE BlockMasks masksOf(const char* from) {
-  BlockMasks masks;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
-  const __m128i lf = _mm_set1_epi8(kLineFeed);
-  const __m128i nul = _mm_setzero_si128();
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-    const auto bits = [&](__m128i wanted) {
-      return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))}
-             << (16 * i);
-    };
-    masks.returns |= bits(cr);
-    masks.feeds |= bits(lf);
-    masks.nuls |= bits(nul);
-  }
-#else
-  for (int i = 0; i < kBlockBytes; ++i) {
-    masks.returns |= std::uint64_t{from[i] == kCarriageReturn} << i;
-    masks.feeds |= std::uint64_t{from[i] == kLineFeed} << i;
-    masks.nuls |= std::uint64_t{from[i] == '\0'} << i;
-  }
-#endif
-  return masks;
-}
-
-// The length of a line of plain bytes without its blanks at both ends.
-std::int64_t trimmedLength(const char* from, const char* to) {
-  while (from != to && *from == kBlank) ++from;
-  while (to != from && to[-1] == kBlank) --to;
-  return to - from;
-}
-
-TOLVA_HOT_INLINE BlockScan scanBlock(const char* from, std::int64_t lines, std::int64_t nextMeasured,
-                                     std::int64_t stride, std::int64_t longest) {
-  BlockScan out;
-  const auto [returns, feeds, nuls] = masksOf(from);
-  if (nuls != 0 || (feeds & ~(returns << 1)) != 0) return out;
-  std::uint64_t ends = returns & ~(std::uint64_t{1} << 63);
-  const char* start = from;
-  std::int64_t count = 0;
-  while (ends != 0) {
-    const int bit = std::countr_zero(ends);
-    ends &= ends - 1;
-    const char* cr = from + bit;
-    ++count;
-    if (lines + count == nextMeasured) {
-      nextMeasured += stride;
-      if (cr - start > longest && trimmedLength(start, cr) > longest) {
-        out.tooLong = true;
-        start = cr + 1 + ((feeds >> (bit + 1)) & 1);
-        break;
-      }
-    }
-    start = cr + 1 + ((feeds >> (bit + 1)) & 1);
-  }
-  out.lines = count;
-  out.nextMeasured = nextMeasured;
-  out.next = start;
-  return out;
-}
-
 }  // namespace
 
 LineReader::LineReader(RunContext& run, Site site)
@@ -358,27 +281,42 @@ void LineReader::skipLine() {
   scanLine(sink);
 }
 
+void LineReader::passLineFeedAfterReturn() {
+  if (pos_ == end_ && !refill()) return;
+  if (*pos_ == kLineFeed) ++pos_;
+}
+
 LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
                                        std::int64_t longest) {
   Scan scan;
   std::int64_t nextMeasured = first;
+  const BlockScanRule rule(stride, longest);
   SkippingSink skip;
   while (!atEnd()) {
-    // Whole lines inside 64 bytes go block by block, each line one bit.
-    while (end_ - pos_ >= kBlockBytes) {
-      const BlockScan block = scanBlock(pos_, scan.lines, nextMeasured, stride, longest);
-      if (block.lines == 0) break;
-      scan.lines += block.lines;
-      nextMeasured = block.nextMeasured;
-      pos_ = block.next;
-      if (block.tooLong) {
-        scan.tooLong = true;
-        return scan;
+    if (rule.usable() && end_ - pos_ >= kBlockBytes) {
+      // Plain lines go 64 bytes at a time, each line one bit.
+      const bool measuring = nextMeasured > scan.lines;
+      BlockScan blocks;
+      blocks.at = pos_;
+      blocks.skip = measuring ? nextMeasured - scan.lines - 1 : kNeverMeasured;
+      scanBlocks(blockScan_, rule, end_, blocks);
+      scan.lines += blocks.lines;
+      if (measuring) nextMeasured = scan.lines + 1 + blocks.skip;
+      pos_ = blocks.at;
+      if (blocks.afterReturn) {
+        passLineFeedAfterReturn();
+        if (blocks.tooLong) {
+          scan.tooLong = true;
+          return scan;
+        }
+        continue;
       }
+      if (!blocks.midLine && pos_ == end_) continue;  // the next read decides whether a line follows
+      // A measured line the blocks began is measured again from its start.
+      if (blocks.midLine && scan.lines + 1 == nextMeasured) pos_ = blocks.lineStart;
     }
-    if (pos_ == end_) continue;  // the next read decides whether a line follows
-    // A long line, a stray line feed or NUL, or the end of the bytes read:
-    // one line by the general rules.
+    // A line the blocks began, a stray line feed or NUL, or the last bytes
+    // read: one line by the general rules.
     ++scan.lines;
     if (scan.lines != nextMeasured) {
       scanLine(skip);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "description/block_scan.h"
 #include "driver/failure_site.h"
 #include "driver/run.h"
 
@@ -58,6 +59,10 @@ class LineReader {
   // right after the first of them whose trimmed length exceeds `longest`.
   Scan scanToEnd(std::int64_t first, std::int64_t stride, std::int64_t longest);
 
+  // The instructions scanToEnd takes plain lines in blocks with; the fastest
+  // this processor runs unless set. `kind` must be available.
+  void useBlockScan(BlockScanKind kind) { blockScan_ = kind; }
+
   static constexpr std::size_t kBufferBytes = 64 * 1024;
 
  private:
@@ -66,6 +71,7 @@ class LineReader {
   bool refill();
   bool startLine();
   const char* findCarriageReturn(const char* from);
+  void passLineFeedAfterReturn();
 
   RunContext& run_;
   Site site_;
@@ -77,6 +83,7 @@ class LineReader {
   // bit each: short lines are found without a call per line.
   const char* block_ = nullptr;
   std::uint64_t returns_ = 0;
+  BlockScanKind blockScan_ = fastestBlockScan();
 };
 
 }  // namespace tolva

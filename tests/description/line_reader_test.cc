@@ -157,8 +157,35 @@ TEST(LineReader, SkipsLinesByTheSameRules) {
   EXPECT_TRUE(over.reader.atEnd());
 }
 
+// The block scans this processor runs: each must give the same results.
+std::vector<BlockScanKind> availableBlockScans() {
+  std::vector<BlockScanKind> kinds;
+  for (const BlockScanKind kind : {BlockScanKind::kPlain, BlockScanKind::kSse2, BlockScanKind::kAvx2}) {
+    if (blockScanAvailable(kind)) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+std::string kindName(BlockScanKind kind) {
+  switch (kind) {
+    case BlockScanKind::kPlain:
+      return "plain";
+    case BlockScanKind::kSse2:
+      return "sse2";
+    case BlockScanKind::kAvx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+TEST(LineReader, FastestBlockScanIsAvailable) {
+  EXPECT_TRUE(blockScanAvailable(BlockScanKind::kPlain));
+  EXPECT_TRUE(blockScanAvailable(fastestBlockScan()));
+}
+
 // The counting scan takes shortcuts over blocks of plain short lines; on
-// every input it must agree with reading the lines one by one.
+// every input and with every kind of block scan it must agree with reading
+// the lines one by one.
 TEST(LineReader, ScanToEndAgreesWithReadingLineByLine) {
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
@@ -170,10 +197,12 @@ TEST(LineReader, ScanToEndAgreesWithReadingLineByLine) {
   const std::vector<std::string> plain = {"a", "a", "a", "b", " ", " ", "\r", "\r\n", "\r\n"};
   std::vector<std::string> mixed = plain;
   mixed.insert(mixed.end(), {"\n", "\0"s, "\t"});
+  const std::vector<BlockScanKind> kinds = availableBlockScans();
   for (int round = 0; round < 3000; ++round) {
     const std::vector<std::string>& tokens = round % 2 ? plain : mixed;
     std::string bytes;
-    const std::size_t size = next() % 400;
+    // Now and then several blocks of lines, so that lines run across them.
+    const std::size_t size = next() % (round % 4 == 1 ? 1500 : 400);
     while (bytes.size() < size) {
       const unsigned pick = next() % 64;
       if (pick == 0) {
@@ -204,13 +233,56 @@ TEST(LineReader, ScanToEndAgreesWithReadingLineByLine) {
         }
       }
     }
-    for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{70}, std::size_t{1}}) {
-      SCOPED_TRACE(::testing::Message() << "round " << round << ", reads of " << chunk << ": "
-                                        << ::testing::PrintToString(bytes));
-      ReaderOver scanned(bytes, chunk);
-      const LineReader::Scan got = scanned.reader.scanToEnd(first, stride, longest);
-      ASSERT_EQ(got.lines, want.lines);
-      ASSERT_EQ(got.tooLong, want.tooLong);
+    for (const BlockScanKind kind : kinds) {
+      for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{70}, std::size_t{1}}) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << kindName(kind) << ", reads of "
+                                          << chunk << ": " << ::testing::PrintToString(bytes));
+        ReaderOver scanned(bytes, chunk);
+        scanned.reader.useBlockScan(kind);
+        const LineReader::Scan got = scanned.reader.scanToEnd(first, stride, longest);
+        ASSERT_EQ(got.lines, want.lines);
+        ASSERT_EQ(got.tooLong, want.tooLong);
+      }
+    }
+  }
+}
+
+// A measured line at every place in a block and across two, with blanks
+// around it and either line end: only its trimmed length decides.
+TEST(LineReader, ScanToEndMeasuresKeyLinesWhereverTheyFall) {
+  struct Case {
+    std::string key;
+    bool tooLong;
+  };
+  const Case cases[] = {
+      {"abcd", false},
+      {"abcde", true},
+      {"  abcd  ", false},
+      {"a   b", true},
+      {"     ", false},
+      {"", false},
+      {std::string(70, 'k'), true},
+      {std::string(70, ' ') + "k" + std::string(70, ' '), false},
+      {std::string(70, ' ') + "k   k" + std::string(3, ' '), true},
+  };
+  std::string tail;
+  for (int i = 0; i < 40; ++i) tail += "zz\r\n";
+  for (const BlockScanKind kind : availableBlockScans()) {
+    for (const Case& c : cases) {
+      for (const std::string_view end : {"\r\n", "\r"}) {
+        for (std::size_t before = 0; before < 140; ++before) {
+          const std::string bytes = std::string(before, 'x') + std::string(end) + c.key + std::string(end) + tail;
+          SCOPED_TRACE(::testing::Message() << kindName(kind) << ": " << ::testing::PrintToString(bytes));
+          ReaderOver over(bytes);
+          over.reader.useBlockScan(kind);
+          const LineReader::Scan scan = over.reader.scanToEnd(2, 1000, 4);
+          EXPECT_EQ(scan.tooLong, c.tooLong);
+          EXPECT_EQ(scan.lines, c.tooLong ? 2 : 42);
+          if (c.tooLong) {
+            EXPECT_EQ(over.reader.readTrimmedLine(), "zz");
+          }
+        }
+      }
     }
   }
 }
@@ -220,24 +292,28 @@ TEST(LineReader, ScanToEndCountsLinesEndingAtABlockOrReadEdge) {
     std::string_view line;
     std::int64_t length;
   };
-  for (const Case c : {Case{"abc\r", 3}, Case{"ab\r\n", 2}, Case{"a  \r\n", 1}}) {
-    for (const std::size_t total : {64u, 128u, 65600u}) {
-      std::string bytes;
-      while (bytes.size() < total) bytes += c.line;
-      const auto lines = static_cast<std::int64_t>(bytes.size() / c.line.size());
-      for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{64}}) {
-        SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.line) << " " << total
-                                          << " " << chunk);
-        ReaderOver over(bytes, chunk);
-        const LineReader::Scan scan = over.reader.scanToEnd(2, 3, c.length);
-        EXPECT_EQ(scan.lines, lines);
-        EXPECT_FALSE(scan.tooLong);
-        // One byte less allowed: the scan stops at the first measured line.
-        ReaderOver strict(bytes, chunk);
-        const LineReader::Scan stopped = strict.reader.scanToEnd(lines - 1, 3, c.length - 1);
-        EXPECT_EQ(stopped.lines, lines - 1);
-        EXPECT_TRUE(stopped.tooLong);
-        EXPECT_EQ(strict.reader.readTrimmedLine(), std::string(c.line.substr(0, c.length)));
+  for (const BlockScanKind kind : availableBlockScans()) {
+    for (const Case c : {Case{"abc\r", 3}, Case{"ab\r\n", 2}, Case{"a  \r\n", 1}}) {
+      for (const std::size_t total : {std::size_t{64}, std::size_t{128}, LineReader::kBufferBytes + 64}) {
+        std::string bytes;
+        while (bytes.size() < total) bytes += c.line;
+        const auto lines = static_cast<std::int64_t>(bytes.size() / c.line.size());
+        for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{64}}) {
+          SCOPED_TRACE(::testing::Message() << kindName(kind) << " " << ::testing::PrintToString(c.line)
+                                            << " " << total << " " << chunk);
+          ReaderOver over(bytes, chunk);
+          over.reader.useBlockScan(kind);
+          const LineReader::Scan scan = over.reader.scanToEnd(2, 3, c.length);
+          EXPECT_EQ(scan.lines, lines);
+          EXPECT_FALSE(scan.tooLong);
+          // One byte less allowed: the scan stops at the first measured line.
+          ReaderOver strict(bytes, chunk);
+          strict.reader.useBlockScan(kind);
+          const LineReader::Scan stopped = strict.reader.scanToEnd(lines - 1, 3, c.length - 1);
+          EXPECT_EQ(stopped.lines, lines - 1);
+          EXPECT_TRUE(stopped.tooLong);
+          EXPECT_EQ(strict.reader.readTrimmedLine(), std::string(c.line.substr(0, c.length)));
+        }
       }
     }
   }
@@ -257,12 +333,12 @@ TEST(LineReader, HugeLinesAreReadWhole) {
 TEST(LineReader, ReadsThroughABufferNotByteByByte) {
   const std::string line(1000, 'a');
   std::string bytes;
-  for (int i = 0; i < 200; ++i) bytes += line + "\r\n";
+  while (bytes.size() < 3 * LineReader::kBufferBytes + 1000) bytes += line + "\r\n";
   ReaderOver over(bytes);
-  EXPECT_EQ(over.lines().size(), 200u);
+  EXPECT_EQ(over.lines().size(), bytes.size() / 1002);
   std::size_t reads = 0;
   for (const std::string& entry : over.fake.files.log) reads += entry.starts_with("read ");
-  // 200 400 bytes: four full reads, one short one and the one that finds the end.
+  // Three full reads, one short one and the one that finds the end.
   EXPECT_EQ(reads, bytes.size() / LineReader::kBufferBytes + 2);
 }
 
