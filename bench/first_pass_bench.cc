@@ -12,7 +12,7 @@
 namespace tolva {
 namespace {
 
-// Hands out one text, 64 KiB or less per read, as a file does.
+// Hands out one text, as much per read as the reader asks for, as a file does.
 class MemoryInputFile final : public InputFile {
  public:
   explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}

@@ -161,7 +161,10 @@ struct SkippingSink {
 }  // namespace
 
 LineReader::LineReader(RunContext& run, Site site)
-    : run_(run), site_(site), buffer_(new char[kBufferBytes]) {}
+    : run_(run),
+      site_(site),
+      storage_(new CacheLine[kBufferBytes / sizeof(CacheLine)]),
+      buffer_(storage_[0].bytes) {}
 
 LineReader::~LineReader() = default;
 
@@ -171,13 +174,13 @@ bool LineReader::refill() {
     raiseFailure(run_, FailureCode::kBadFileNameOrNumber, site_);
     return false;
   }
-  const ReadResult got = run_.description->read(std::span<char>(buffer_.get(), kBufferBytes));
+  const ReadResult got = run_.description->read(std::span<char>(buffer_, kBufferBytes));
   if (got.failure != FailureCode::kNone) {
     raiseFailure(run_, got.failure, site_);
     ended_ = true;
     return false;
   }
-  pos_ = buffer_.get();
+  pos_ = buffer_;
   end_ = pos_ + got.count;
   block_ = nullptr;
   if (got.count == 0) {

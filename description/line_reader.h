@@ -63,7 +63,9 @@ class LineReader {
   // this processor runs unless set. `kind` must be available.
   void useBlockScan(BlockScanKind kind) { blockScan_ = kind; }
 
-  static constexpr std::size_t kBufferBytes = 64 * 1024;
+  // Bytes asked for per read: few system calls, and a buffer that stays in
+  // the processor's second-level cache.
+  static constexpr std::size_t kBufferBytes = 256 * 1024;
 
  private:
   template <class Sink>
@@ -75,7 +77,13 @@ class LineReader {
 
   RunContext& run_;
   Site site_;
-  std::unique_ptr<char[]> buffer_;
+  // The buffer starts on a cache line: the system's copy into a buffer that
+  // starts 8 or 16 bytes past one runs several times slower.
+  struct alignas(64) CacheLine {
+    char bytes[64];
+  };
+  std::unique_ptr<CacheLine[]> storage_;
+  char* buffer_;
   const char* pos_ = nullptr;  // next byte not yet taken
   const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them
   bool ended_ = false;         // nothing more will be read from the file
