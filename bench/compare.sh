@@ -26,10 +26,10 @@ cd "$work"
 
 gib=$((1024 * 1024 * 1024))
 header=$'white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\nMenu'
-# One entry: three short lines, 36 bytes with their line ends (yes adds the
+# One entry: three short lines, 35 bytes with their line ends (yes adds the
 # last line feed).
 entry=$'Edit the diary\r\nedit diary.txt\r\ne\r'
-entries=$(( (gib - 50) / 36 ))
+entries=$(( (gib - 50) / 35 ))
 
 # The short-line file: the 50 bytes of the header and whole entries up to
 # 1 GiB. It has far more than 19 entries, so tolva reads every line and then
