@@ -20,16 +20,11 @@
 #include "driver/failure_code.h"
 #include "driver/failure_handler.h"
 #include "driver/run.h"
+#include "fuzz/require.h"
 #include "tests/support/fake_platform.h"
 
 namespace tolva {
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 std::string_view withoutBlanksAround(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -15,16 +15,11 @@
 #include "driver/run.h"
 #include "driver/typed_item.h"
 #include "platform/dos_path.h"
+#include "fuzz/require.h"
 #include "tests/support/fake_platform.h"
 
 namespace tolva {
 namespace {
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 bool isBlank(char c) { return c == ' '; }
 bool isSpacing(char c) { return c == ' ' || c == '\t' || c == '\n'; }
