@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/dos_path.h"
 #include "preview/batch_lines.h"
 #include "preview/box_characters.h"
 #include "preview/colour_words.h"
@@ -226,7 +227,7 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue) {
   const KeyWait wait = *waiting_;
   if (wait.accepted) {
     bool found = false;
-    for (const std::string& value : *wait.accepted) found = found || sameIgnoringCase(value, storedValue);
+    for (const std::string& value : *wait.accepted) found = found || equalIgnoringCase(value, storedValue);
     if (!found) {
       outcome.ending = PressOutcome::Ending::kNotAccepted;
       outcome.beeps = 1;
@@ -342,9 +343,9 @@ bool BatchInterpreter::condition(std::string_view raw) {
   // words[0] is IFF or ELSEIFF; the last word should be THEN.
   std::size_t first = 1;
   std::size_t last = words.size();
-  if (last > first && sameIgnoringCase(words[last - 1], "then")) --last;
+  if (last > first && equalIgnoringCase(words[last - 1], "then")) --last;
   bool negate = false;
-  if (first < last && sameIgnoringCase(words[first], "not")) {
+  if (first < last && equalIgnoringCase(words[first], "not")) {
     negate = true;
     ++first;
   }
@@ -680,7 +681,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   auto words = splitWords(command);
   std::size_t at = 1;
   bool keepBlocks = false;
-  if (at < words.size() && sameIgnoringCase(words[at].text, "/i")) {
+  if (at < words.size() && equalIgnoringCase(words[at].text, "/i")) {
     keepBlocks = true;
     ++at;
   }
@@ -690,20 +691,20 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
     const std::string_view line = trimmedLeft(lines_[i]);
     if (!line.starts_with(':')) continue;
     const auto labelWords = splitWords(line.substr(1));
-    if (!labelWords.empty() && labelWords[0].begin == 0 && sameIgnoringCase(labelWords[0].text, label)) {
+    if (!labelWords.empty() && labelWords[0].begin == 0 && equalIgnoringCase(labelWords[0].text, label)) {
       if (!keepBlocks) ifBlocks_.clear();
       loadLine(i);
       return Step::kJumped;
     }
   }
-  if (sameIgnoringCase(label, "eof")) return Step::kEnd;
+  if (equalIgnoringCase(label, "eof")) return Step::kEnd;
   refuse("Label not found", "4DOS finds no label " + quoted(label) + " and ends the batch program");
   return Step::kEnd;
 }
 
 void BatchInterpreter::echo(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() == 2 && (sameIgnoringCase(words[1].text, "off") || sameIgnoringCase(words[1].text, "on"))) return;
+  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) return;
   if (words.size() == 1) return;
   screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/dos_path.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -23,7 +25,7 @@ std::optional<int> numberOf(std::string_view word) {
 
 // Whether word spells keyword or a shortening of it.
 bool spells(std::string_view word, std::string_view keyword) {
-  return word.size() <= keyword.size() && sameIgnoringCase(word, keyword.substr(0, word.size()));
+  return word.size() <= keyword.size() && equalIgnoringCase(word, keyword.substr(0, word.size()));
 }
 
 void noteMisread(ColourParse& parse, std::string_view word) {
@@ -69,7 +71,7 @@ ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first) {
   if (!fg) return fail();
   noteMisread(result, word());
   ++at;
-  if (sameIgnoringCase(word(), "on")) ++at;
+  if (equalIgnoringCase(word(), "on")) ++at;
   bool brightBg = false;
   if (matchesFirstThree(word(), "bright")) {
     brightBg = true;

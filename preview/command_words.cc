@@ -1,11 +1,8 @@
 #include "preview/command_words.h"
 
+#include "platform/dos_path.h"
+
 namespace tolva::preview {
-namespace {
-
-char lowered(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte; }
-
-}  // namespace
 
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -22,19 +19,11 @@ std::vector<Word> splitWords(std::string_view command) {
   return words;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowered(a[i]) != lowered(b[i])) return false;
-  }
-  return true;
-}
-
 bool matchesFirstThree(std::string_view word, std::string_view keyword) {
   // Only the first three letters count, so "Yelp" is yellow; a shorter word
   // does not match.
   if (word.size() < 3 || keyword.size() < 3) return false;
-  return sameIgnoringCase(word.substr(0, 3), keyword.substr(0, 3));
+  return equalIgnoringCase(word.substr(0, 3), keyword.substr(0, 3));
 }
 
 }  // namespace tolva::preview

@@ -20,9 +20,6 @@ bool isBlank(char byte);
 // The words of a command, in order.
 std::vector<Word> splitWords(std::string_view command);
 
-// Whether two byte strings are equal when A-Z and a-z are taken as equal.
-bool sameIgnoringCase(std::string_view a, std::string_view b);
-
 // Whether word is keyword, or its first three letters (any case) are, as
 // 4DOS reads its option words (FILl, SHAdow, BRIght, ...).
 bool matchesFirstThree(std::string_view word, std::string_view keyword);

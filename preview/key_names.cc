@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "preview/command_words.h"
 
 namespace tolva::preview {
@@ -89,12 +90,12 @@ std::optional<std::string> storedValueOfKey(std::string_view key) {
     return "@" + std::to_string(*code);
   }
   for (const NamedCode& named : kNamedCharacters) {
-    if (sameIgnoringCase(key, named.name)) return std::string(1, static_cast<char>(named.code));
+    if (equalIgnoringCase(key, named.name)) return std::string(1, static_cast<char>(named.code));
   }
   for (const ExtendedKey& extended : extendedKeys()) {
-    if (sameIgnoringCase(key, extended.name)) return "@" + std::to_string(extended.code);
+    if (equalIgnoringCase(key, extended.name)) return "@" + std::to_string(extended.code);
   }
-  if (key.size() == 6 && sameIgnoringCase(key.substr(0, 5), "ctrl-")) {
+  if (key.size() == 6 && equalIgnoringCase(key.substr(0, 5), "ctrl-")) {
     const char letter = key[5];
     int code = 0;
     if (letter >= 'a' && letter <= 'z') code = letter - 'a' + 1;

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/dos_path.h"
 #include "preview/batch_lines.h"
 #include "preview/command_words.h"
 #include "preview/key_names.h"
@@ -25,15 +26,15 @@ std::string_view withoutQuotes(std::string_view word) {
 bool comparedKey(std::string_view test, std::string_view variable, std::string& key) {
   const auto words = splitWords(test);
   std::size_t last = words.size();
-  if (last > 0 && sameIgnoringCase(words[last - 1].text, "then")) --last;
+  if (last > 0 && equalIgnoringCase(words[last - 1].text, "then")) --last;
   if (last != 4) return false;
   const std::string_view op = words[2].text;
-  if (op != "==" && !sameIgnoringCase(op, "eq") && !sameIgnoringCase(op, "eqc")) return false;
+  if (op != "==" && !equalIgnoringCase(op, "eq") && !equalIgnoringCase(op, "eqc")) return false;
   std::string_view left = withoutQuotes(words[1].text);
   if (!left.starts_with('%')) return false;
   left.remove_prefix(1);
   if (left.ends_with('%')) left.remove_suffix(1);
-  if (!sameIgnoringCase(left, variable)) return false;
+  if (!equalIgnoringCase(left, variable)) return false;
   key = expandPercents(withoutQuotes(words[3].text), Variables{});
   return true;
 }
@@ -66,10 +67,10 @@ KeyTable readKeyTable(const std::vector<std::string>& lines, int inkeyLine, std:
       if (command.empty()) continue;
       const auto words = splitWords(command);
       const std::string_view name = words[0].text;
-      const bool opens = sameIgnoringCase(name, "iff");
-      const bool next = sameIgnoringCase(name, "elseiff");
-      const bool other = sameIgnoringCase(name, "else");
-      const bool closes = sameIgnoringCase(name, "endiff");
+      const bool opens = equalIgnoringCase(name, "iff");
+      const bool next = equalIgnoringCase(name, "elseiff");
+      const bool other = equalIgnoringCase(name, "else");
+      const bool closes = equalIgnoringCase(name, "endiff");
       if (depth == 0 && (opens || next)) {
         std::string key;
         if (comparedKey(command, variable, key)) {
@@ -111,7 +112,7 @@ void warnAboutKeys(const KeyTable& table, std::vector<Warning>& warnings) {
     }
     for (std::size_t j = 0; j < i; ++j) {
       const KeyChoice& earlier = table.choices[j];
-      if (!sameIgnoringCase(earlier.key, choice.key)) continue;
+      if (!equalIgnoringCase(earlier.key, choice.key)) continue;
       const std::string how = earlier.key == choice.key ? " is the same as" : " differs only in case from";
       addWarning(warnings, choice.line,
                  "the key \"" + choice.key + "\"" + how + " the key \"" + earlier.key + "\" of line " +

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/dos_path.h"
 #include "preview/batch_interpreter.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
@@ -25,7 +26,7 @@ struct BatchSource {
 };
 
 bool namesBatchProgram(std::string_view file) {
-  return file.size() >= 4 && sameIgnoringCase(file.substr(file.size() - 4), ".btm");
+  return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
 }
 
 // What 4DOS calls the batch program in its messages: its file name in
