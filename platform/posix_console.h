@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/line_input.h"
 #include "platform/terminal_mode.h"
 
 namespace tolva {
@@ -24,8 +25,9 @@ class PosixConsole final : public Console {
 
  private:
   LineRead editLine(std::size_t maxBytes);
+  std::optional<EditKey> nextTerminalKey();
   LineRead readRedirectedLine(std::size_t maxBytes);
-  // Next byte of redirected input: -1 at its end, -2 on a failure.
+  // Next byte of redirected input, or RedirectedLines::kEnd / kFailed.
   int nextInputByte();
   void swallowEscapeSequence();
 
@@ -35,7 +37,7 @@ class PosixConsole final : public Console {
   std::size_t inputPos_ = 0;
   bool inputEnded_ = false;
   int inputError_ = 0;
-  bool skipLineFeed_ = false;  // a line ended at a CR; an LF after it belongs to it
+  RedirectedLines redirected_;
   // Held from the pause to the end of the key wait, so that keys pressed in
   // the pause are not echoed either.
   std::optional<RawTerminalMode> keyWaitMode_;

@@ -2,19 +2,9 @@
 #pragma once
 
 #include "driver/failure_code.h"
+#include "platform/file_op.h"
 
 namespace tolva {
-
-// The operation that failed; the same errno means different things for each.
-enum class FileOp {
-  kOpenForReading,
-  kRead,
-  kCreate,
-  kWrite,
-  kCommit,
-  kConsoleRead,
-  kConsoleWrite,
-};
 
 FailureCode codeFromErrno(int err, FileOp op);
 
