@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/line_input.h"
 #include "platform/terminal_mode.h"
 
 namespace tolva {
@@ -25,9 +24,8 @@ class PosixConsole final : public Console {
 
  private:
   LineRead editLine(std::size_t maxBytes);
-  std::optional<EditKey> nextTerminalKey();
   LineRead readRedirectedLine(std::size_t maxBytes);
-  // Next byte of redirected input, or RedirectedLines::kEnd / kFailed.
+  // Next byte of redirected input: -1 at its end, -2 on a failure.
   int nextInputByte();
   void swallowEscapeSequence();
 
@@ -37,7 +35,7 @@ class PosixConsole final : public Console {
   std::size_t inputPos_ = 0;
   bool inputEnded_ = false;
   int inputError_ = 0;
-  RedirectedLines redirected_;
+  bool skipLineFeed_ = false;  // a line ended at a CR; an LF after it belongs to it
   // Held from the pause to the end of the key wait, so that keys pressed in
   // the pause are not echoed either.
   std::optional<RawTerminalMode> keyWaitMode_;
