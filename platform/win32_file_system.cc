@@ -3,7 +3,7 @@
 // steps made plain before the system sees it. The batch program is written
 // to a temporary file beside its target, flushed, and moved over the target
 // only when complete, so a failed run never leaves a damaged program.
-#include "platform/win32_file_system.h"
+#include "platform/win32_host.h"
 
 #include <windows.h>
 

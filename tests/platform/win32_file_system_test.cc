@@ -1,4 +1,4 @@
-#include "platform/win32_file_system.h"
+#include "platform/win32_host.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
