@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {

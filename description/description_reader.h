@@ -6,7 +6,7 @@
 
 #include "description/line_reader.h"
 #include "description/menu_description.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

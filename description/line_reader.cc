@@ -11,7 +11,7 @@
 
 #include "description/block_scan.h"
 #include "description/chunked_text.h"
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "description/block_scan.h"
-#include "driver/failure_site.h"
-#include "driver/run.h"
+#include "run/failure_site.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

@@ -1,6 +1,6 @@
 #include "driver/name_prompt.h"
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 #include "driver/typed_item.h"
 
 namespace tolva {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/failure_code.h"
-#include "driver/failure_handler.h"
-#include "driver/run.h"
+#include "platform/failure_code.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 #include "fuzz/require.h"
 #include "tests/support/fake_platform.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/file_names.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 #include "driver/typed_item.h"
 #include "platform/dos_path.h"
 #include "fuzz/require.h"

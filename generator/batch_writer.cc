@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {

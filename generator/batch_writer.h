@@ -3,7 +3,7 @@
 #pragma once
 
 #include "description/menu_description.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 #include "generator/menu_layout.h"
 
 namespace tolva {

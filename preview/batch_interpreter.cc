@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_lines.h"
 #include "preview/box_characters.h"
 #include "preview/colour_words.h"
@@ -25,39 +25,17 @@ constexpr std::string_view kScrputUsage = "SCRPUT row col [BRI][BLI] fg ON [BRI]
 constexpr std::string_view kScreenUsage = "SCREEN row col [text]";
 constexpr std::string_view kInkeyUsage = "INKEY [/CDMPX /K\"mask\" /Wn] [text] %%var";
 
-std::optional<int> wholeNumber(std::string_view text) {
+// A number in a batch command, which may carry a "+" sign.
+std::optional<int> signedNumber(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return wholeNumber(text);
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string_view trimmedLeft(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-std::string_view trimmedRight(std::string_view text) {
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string lowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& byte : lower) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-  }
-  return lower;
-}
-
 constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
                                                "elseiff", "else",  "endiff", "beep",   "goto",
                                                "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
-
-bool isLetter(char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
@@ -69,8 +47,8 @@ std::string commandName(std::string_view command) {
 // or digit, so "drawbox-1 ..." is DRAWBOX with a first argument of -1.
 std::string withNameSeparated(std::string_view command) {
   std::size_t end = 0;
-  while (end < command.size() && isLetter(command[end])) ++end;
-  if (end == 0 || end == command.size() || isBlank(command[end])) return std::string(command);
+  while (end < command.size() && isAsciiLetter(command[end])) ++end;
+  if (end == 0 || end == command.size() || isBlankOrTab(command[end])) return std::string(command);
   const char next = command[end];
   if (next >= '0' && next <= '9') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
@@ -113,7 +91,7 @@ Position positionWords(const std::vector<Word>& words) {
 // A SCRPUT or SCREEN coordinate: "+n" and "-n" count from the cursor, 999
 // centres. The result may be off the screen.
 std::optional<int> coordinate(std::string_view word, int cursor, int centred) {
-  const std::optional<int> value = wholeNumber(word);
+  const std::optional<int> value = signedNumber(word);
   if (!value) return std::nullopt;
   if (word[0] == '+' || word[0] == '-') return cursor + *value;
   if (*value == kCentre) return centred;
@@ -132,7 +110,7 @@ std::string scrputText(std::string_view text) {
       lastQuoted = pos + 1;
     }
   }
-  while (keep > lastQuoted && isBlank(text[keep - 1])) --keep;
+  while (keep > lastQuoted && isBlankOrTab(text[keep - 1])) --keep;
   std::string out;
   for (std::size_t pos = 0; pos < keep; ++pos) {
     if (text[pos] == '`') continue;
@@ -191,7 +169,7 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commandIndex_ = 0;
   commands_.clear();
   if (index >= lines_.size()) return;
-  const std::string_view line = trimmedLeft(lines_[index]);
+  const std::string_view line = withoutLeadingBlanksAndTabs(lines_[index]);
   if (line.starts_with(':')) return;  // a label or a comment never runs
   commands_ = splitCommands(line);
 }
@@ -247,8 +225,8 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue) {
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
-  given = trimmedLeft(given);
-  if (given.starts_with('@')) given = trimmedLeft(given.substr(1));
+  given = withoutLeadingBlanksAndTabs(given);
+  if (given.starts_with('@')) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
   const std::string_view raw = separated;
@@ -284,7 +262,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     unset(command);
   } else if (name == "rem") {
   } else {
-    if (outcome_ != nullptr) outcome_->commands.push_back(RunCommand{currentLine(), std::string(trimmedRight(command))});
+    if (outcome_ != nullptr) outcome_->commands.push_back(RunCommand{currentLine(), std::string(withoutTrailingBlanksAndTabs(command))});
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     if (name == "quit" || name == "cancel" || name == "exit") return Step::kEnd;
   }
@@ -330,11 +308,11 @@ bool BatchInterpreter::condition(std::string_view raw) {
   std::vector<std::string> words;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;
     if (pos == text.size()) break;
     std::string word;
     bool inQuotes = false;
-    while (pos < text.size() && (inQuotes || !isBlank(text[pos]))) {
+    while (pos < text.size() && (inQuotes || !isBlankOrTab(text[pos]))) {
       if (text[pos] == '"') inQuotes = !inQuotes;
       word += text[pos++];
     }
@@ -350,7 +328,7 @@ bool BatchInterpreter::condition(std::string_view raw) {
     ++first;
   }
   if (last - first != 3) {
-    warn("the preview cannot work out the condition " + quoted(trimmedRight(text)) + " and takes it as false");
+    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) + " and takes it as false");
     return false;
   }
   const std::string& left = words[first];
@@ -384,7 +362,7 @@ bool BatchInterpreter::condition(std::string_view raw) {
   } else if (op == "ge") {
     result = order >= 0;
   } else {
-    warn("the preview cannot work out the condition " + quoted(trimmedRight(text)) + " and takes it as false");
+    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) + " and takes it as false");
     return false;
   }
   return result != negate;
@@ -423,7 +401,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
   int corner[4];
   const char* names[4] = {"row", "column", "row", "column"};
   for (int i = 0; i < 4; ++i) {
-    const auto value = wholeNumber(words[1 + i].text);
+    const auto value = signedNumber(words[1 + i].text);
     if (!value) {
       refuse(usage, refused + quoted(words[1 + i].text) + " is not a number");
       return;
@@ -439,7 +417,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
       return;
     }
   }
-  const auto style = wholeNumber(words[5].text);
+  const auto style = signedNumber(words[5].text);
   if (!style) {
     refuse(usage, refused + quoted(words[5].text) + " is not a box style");
     return;
@@ -515,8 +493,8 @@ void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
   const std::string meant = withDoubledPercentsUndone(rawText);
   const std::string shown = expandPercents(rawText, variables_, batchName_);
   if (meant == shown) return;
-  warn("the text " + shortened(trimmedRight(rawText)) + " has a percent sign: 4DOS shows " +
-       shortened(trimmedRight(shown)) + " (write %% for one percent sign)");
+  warn("the text " + shortened(withoutTrailingBlanksAndTabs(rawText)) + " has a percent sign: 4DOS shows " +
+       shortened(withoutTrailingBlanksAndTabs(shown)) + " (write %% for one percent sign)");
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {
@@ -615,7 +593,7 @@ InkeyParts inkeyParts(std::string_view command) {
   const auto words = splitWords(command);
   std::size_t pos = words.empty() ? 0 : words[0].end;
   for (;;) {
-    while (pos < command.size() && isBlank(command[pos])) ++pos;
+    while (pos < command.size() && isBlankOrTab(command[pos])) ++pos;
     if (pos + 1 >= command.size() || command[pos] != '/') break;
     const char option = static_cast<char>(command[pos + 1] | 0x20);
     pos += 2;
@@ -645,12 +623,12 @@ InkeyParts inkeyParts(std::string_view command) {
       parts.lineEnd = false;
     }
   }
-  const std::string_view rest = trimmedRight(command.substr(std::min(pos, command.size())));
+  const std::string_view rest = withoutTrailingBlanksAndTabs(command.substr(std::min(pos, command.size())));
   const std::size_t lastBlank = rest.find_last_of(" \t");
   parts.last = lastBlank == std::string_view::npos ? rest : rest.substr(lastBlank + 1);
   parts.prompt = lastBlank == std::string_view::npos ? std::string_view() : rest.substr(0, lastBlank + 1);
   // One blank just before the variable belongs to it.
-  if (!parts.prompt.empty() && isBlank(parts.prompt.back())) parts.prompt.remove_suffix(1);
+  if (!parts.prompt.empty() && isBlankOrTab(parts.prompt.back())) parts.prompt.remove_suffix(1);
   return parts;
 }
 
@@ -688,7 +666,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   std::string_view label = at < words.size() ? words[at].text : std::string_view();
   if (label.starts_with(':')) label.remove_prefix(1);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view line = trimmedLeft(lines_[i]);
+    const std::string_view line = withoutLeadingBlanksAndTabs(lines_[i]);
     if (!line.starts_with(':')) continue;
     const auto labelWords = splitWords(line.substr(1));
     if (!labelWords.empty() && labelWords[0].begin == 0 && equalIgnoringCase(labelWords[0].text, label)) {
@@ -712,10 +690,10 @@ void BatchInterpreter::echo(std::string_view command) {
 void BatchInterpreter::set(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() < 2) return;
-  const std::string_view assignment = trimmedRight(command.substr(words[1].begin));
+  const std::string_view assignment = withoutTrailingBlanksAndTabs(command.substr(words[1].begin));
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos) return;
-  const std::string name = upperCased(trimmedRight(assignment.substr(0, equals)));
+  const std::string name = upperCased(withoutTrailingBlanksAndTabs(assignment.substr(0, equals)));
   const std::string_view value = assignment.substr(equals + 1);
   if (value.empty()) {
     variables_.erase(name);

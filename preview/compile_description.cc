@@ -1,6 +1,6 @@
 #include "preview/compile_description.h"
 
-#include "driver/run.h"
+#include "run/run_context.h"
 #include "driver/run_tolva.h"
 #include "preview/capture_console.h"
 #include "preview/memory_output_file_system.h"

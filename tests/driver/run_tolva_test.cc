@@ -1,4 +1,4 @@
-#include "driver/run.h"
+#include "run/run_context.h"
 #include "driver/run_tolva.h"
 
 #include <gtest/gtest.h>

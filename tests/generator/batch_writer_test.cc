@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 #include "tests/generator/worked_example.h"
 #include "tests/support/fake_platform.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/failure_code.h"
-#include "driver/failure_handler.h"
-#include "driver/run.h"
+#include "platform/failure_code.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/fake_platform.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure_site.h"
+#include "run/failure_site.h"
 #include "platform/platform.h"
 
 namespace tolva {
