@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "description/description_reader.h"
-#include "run/failure_handler.h"
 #include "driver/file_names.h"
 #include "driver/name_prompt.h"
-#include "run/run_context.h"
 #include "driver/typed_item.h"
 #include "generator/batch_writer.h"
 #include "generator/menu_layout.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 
 namespace tolva {
 namespace {

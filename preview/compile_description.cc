@@ -1,9 +1,9 @@
 #include "preview/compile_description.h"
 
-#include "run/run_context.h"
 #include "driver/run_tolva.h"
 #include "preview/capture_console.h"
 #include "preview/memory_output_file_system.h"
+#include "run/run_context.h"
 
 namespace tolva::preview {
 namespace {
