@@ -18,9 +18,6 @@ inline constexpr std::int64_t kMaxEntries = 19;
 // longer than 4 bytes and 102 for a wrong number of lines.
 std::int64_t countEntries(RunContext& run);
 
-// Reads the next three lines into the entry's description, command and key.
-void readEntry(LineReader& reader, MenuEntry& entry);
-
 // Second pass: with the count from countEntries, raises 100 for too many
 // entries and 9 for none, opens descriptionPath again and loads the header,
 // the entries and menuWidth into `loaded`, raising 105 for a bad border

@@ -336,14 +336,4 @@ LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
   return scan;
 }
 
-std::int64_t LineReader::skipLines(std::int64_t most) {
-  SkippingSink sink;
-  std::int64_t passed = 0;
-  while (passed < most && !atEnd()) {
-    scanLine(sink);
-    ++passed;
-  }
-  return passed;
-}
-
 }  // namespace tolva

@@ -45,10 +45,6 @@ class LineReader {
   // Reads past the next line, keeping nothing of it.
   void skipLine();
 
-  // Reads past up to `most` lines, stopping early at the end of the file;
-  // returns how many it passed. Never reads at the end.
-  std::int64_t skipLines(std::int64_t most);
-
   // What scanToEnd saw.
   struct Scan {
     std::int64_t lines = 0;  // lines read

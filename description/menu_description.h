@@ -63,8 +63,9 @@ struct MenuHeader {
 struct LoadedDescription {
   MenuHeader header;
   std::vector<MenuEntry> entries;  // entry i of the menu is entries[i - 1]
-  std::int64_t entryCount = 0;
   std::int64_t menuWidth = 0;      // widest of the title and the stored descriptions
+
+  std::int64_t entryCount() const { return static_cast<std::int64_t>(entries.size()); }
 };
 
 }  // namespace tolva

@@ -16,7 +16,6 @@ constexpr long kMostSteps = 100000;
 constexpr int kCentre = 999;
 constexpr int kCentreRow = 12;  // the row 999 stands for
 constexpr std::uint8_t kShadowAttribute = 0x08;
-constexpr char kEscape = 0x18;
 
 constexpr std::string_view kColorUsage = "COLOR [BRI][BLI] fg ON [BRI] bg [BORDER bc]";
 constexpr std::string_view kDrawboxUsage =
@@ -114,7 +113,7 @@ std::string scrputText(std::string_view text) {
   std::string out;
   for (std::size_t pos = 0; pos < keep; ++pos) {
     if (text[pos] == '`') continue;
-    if (text[pos] == kEscape && pos + 1 < keep) ++pos;
+    if (text[pos] == kTakeNextLiterally && pos + 1 < keep) ++pos;
     out += text[pos];
   }
   return out;

@@ -8,14 +8,9 @@
 namespace tolva::preview {
 namespace {
 
-// The banner is the first three lines of every run.
+// What a run printed after the banner it starts with.
 std::string afterBanner(const std::string& output) {
-  std::size_t pos = 0;
-  for (int line = 0; line < 3 && pos != std::string::npos; ++line) {
-    pos = output.find('\n', pos);
-    if (pos != std::string::npos) ++pos;
-  }
-  return pos == std::string::npos ? std::string() : output.substr(pos);
+  return output.starts_with(kBanner) ? output.substr(kBanner.size()) : std::string();
 }
 
 }  // namespace

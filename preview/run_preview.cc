@@ -142,12 +142,11 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   warnings = sortedByLine(std::move(warnings));
 
   if (options.output == PreviewOptions::Output::kHtml) {
-    HtmlPageInput page;
-    page.title = source->path;
-    page.screen = &shown;
-    page.showCursor = waits;
-    page.keys = waits ? &keys : nullptr;
-    page.warnings = warnings;
+    const HtmlPageInput page{.title = source->path,
+                             .screen = shown,
+                             .showCursor = waits,
+                             .keys = waits ? &keys : nullptr,
+                             .warnings = warnings};
     const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
     if (failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";

@@ -203,7 +203,7 @@ TEST(DescriptionReader, LoadsTheWorkedExample) {
     EXPECT_EQ(d.header.boxBg, "blue");
     EXPECT_EQ(d.header.borderStyle, "2");
     EXPECT_EQ(d.header.title, "Main menu");
-    ASSERT_EQ(d.entryCount, 2);
+    ASSERT_EQ(d.entryCount(), 2);
     ASSERT_EQ(d.entries.size(), 2u);
     EXPECT_EQ(d.entries[0].description.value(), "Edit the diary (e)");
     EXPECT_EQ(d.entries[0].command.value(), "edit diary.txt");

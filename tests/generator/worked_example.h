@@ -21,7 +21,6 @@ inline LoadedDescription workedExampleDescription() {
   loaded.entries[1].description.store("Leave the menu");
   loaded.entries[1].command.store("quit");
   loaded.entries[1].key.store("Q");
-  loaded.entryCount = 2;
   loaded.menuWidth = 15;
   return loaded;
 }
