@@ -37,13 +37,13 @@ void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::si
   }
 }
 
-// Reads the next three lines into the entry's description, command and key.
+// Reads the next three lines into the entry's description (cut to its
+// width), command (whole) and key.
 void readEntry(LineReader& reader, MenuEntry& entry) {
   std::string kept;
   reader.readTrimmedLine(kDescriptionWidth, kept);
   entry.description.store(kept);
-  reader.readTrimmedLine(kCommandWidth, kept);
-  entry.command.store(kept);
+  entry.command = reader.readTrimmedLine();
   reader.readTrimmedLine(kKeyWidth, kept);
   entry.key.store(kept);
 }
