@@ -22,14 +22,18 @@ TEST(AsciiText, OnlyAToZHaveALetterCase) {
 }
 
 TEST(AsciiText, TrimsBlanksOrBlanksAndTabs) {
-  EXPECT_EQ(trimmedOfBlanks("  a \t b\t  "), "a \t b\t");
-  EXPECT_EQ(withoutLeadingBlanks("  a  "), "a  ");
-  EXPECT_EQ(withoutTrailingBlanks("  a  "), "  a");
-  EXPECT_EQ(trimmedOfBlanks("    "), "");
-  EXPECT_EQ(trimmedOfBlanksAndTabs(" \ta b \t"), "a b");
-  EXPECT_EQ(withoutLeadingBlanksAndTabs("\t a\t"), "a\t");
-  EXPECT_EQ(withoutTrailingBlanksAndTabs("\t a \t"), "\t a");
-  EXPECT_EQ(trimmedOfBlanksAndTabs(" \t "), "");
+  using Trim = std::string_view (*)(std::string_view);
+  struct Case {
+    Trim trim;
+    std::string_view text, want;
+  };
+  const Case cases[] = {
+      {trimmedOfBlanks, "  a \t b\t  ", "a \t b\t"},     {withoutLeadingBlanks, "  a  ", "a  "},
+      {withoutTrailingBlanks, "  a  ", "  a"},            {trimmedOfBlanks, "    ", ""},
+      {trimmedOfBlanksAndTabs, " \ta b \t", "a b"},       {withoutLeadingBlanksAndTabs, "\t a\t", "a\t"},
+      {withoutTrailingBlanksAndTabs, "\t a \t", "\t a"}, {trimmedOfBlanksAndTabs, " \t ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.trim(c.text), c.want) << c.text;
 }
 
 TEST(AsciiText, WholeNumbersAreDigitsAloneThatFit) {
