@@ -3,8 +3,9 @@
 // Keys are read as console input events while the console's own line input,
 // echo and Ctrl-C handling are off; the console mode found at the start is
 // put back at the end of the scope, at the program's exit, and from the
-// console's control handler when Ctrl-Break, a closed window or a logoff ends
-// the program. Text is written with CR LF line ends, as DOS writes it.
+// console's control handler when Ctrl-C, Ctrl-Break, a closed window or a
+// logoff ends the program. Text is written with CR LF line ends, as DOS
+// writes it.
 #include "platform/win32_host.h"
 
 #include <windows.h>
@@ -25,18 +26,25 @@ constexpr char kBreakKey = 3;   // Ctrl-C
 constexpr char kBackspace = 8;
 constexpr char kEndKey = 26;    // Ctrl-Z, the end of console input on DOS and Windows
 
-// The mode to put back, read by the control handler on its own thread.
+// What the program changed in the console, to be put back however it ends;
+// the control handler reads it on a thread of its own.
 HANDLE modeHandle = INVALID_HANDLE_VALUE;
 DWORD savedMode = 0;
 volatile LONG rawActive = 0;
+UINT savedOutputCodePage = 0;
 
 void restoreSavedMode() {
   if (::InterlockedExchange(&rawActive, 0) != 0) ::SetConsoleMode(modeHandle, savedMode);
 }
 
+void restoreConsole() {
+  restoreSavedMode();
+  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
+}
+
 // Ctrl-Break while keys are read becomes a Ctrl-C key, so the prompt ends
 // with *Break* and the key wait ends as for any key. Every other event ends
-// the program: the mode goes back first.
+// the program, the console put back first.
 BOOL WINAPI onControl(DWORD event) {
   if (event == CTRL_BREAK_EVENT && rawActive != 0) {
     INPUT_RECORD record{};
@@ -50,8 +58,30 @@ BOOL WINAPI onControl(DWORD event) {
     ::WriteConsoleInputA(modeHandle, &record, 1, &written);
     return TRUE;
   }
-  restoreSavedMode();
+  restoreConsole();
   return FALSE;
+}
+
+void watchTheEnd() {
+  static const bool installed = [] {
+    ::SetConsoleCtrlHandler(onControl, TRUE);
+    std::atexit(restoreConsole);
+    return true;
+  }();
+  (void)installed;
+}
+
+// A console shows UTF-8 text (the preview's box characters) and ANSI colour
+// codes while the program runs; its own code page comes back at the end.
+void prepareOutput(HANDLE output) {
+  DWORD mode = 0;
+  if (!::GetConsoleMode(output, &mode)) return;
+  ::SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  const UINT codePage = ::GetConsoleOutputCP();
+  if (codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+    watchTheEnd();
+    savedOutputCodePage = codePage;
+  }
 }
 
 // Key-at-a-time console input for one scope.
@@ -60,12 +90,7 @@ class RawConsoleMode {
   explicit RawConsoleMode(HANDLE input) {
     DWORD mode = 0;
     if (!::GetConsoleMode(input, &mode)) return;
-    static const bool handlerInstalled = [] {
-      ::SetConsoleCtrlHandler(onControl, TRUE);
-      std::atexit(restoreSavedMode);
-      return true;
-    }();
-    (void)handlerInstalled;
+    watchTheEnd();
     modeHandle = input;
     savedMode = mode;
     ::InterlockedExchange(&rawActive, 1);
@@ -135,7 +160,9 @@ class Win32Console final : public Console {
       : input_(::GetStdHandle(STD_INPUT_HANDLE)),
         output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
         inputIsConsole_(isConsole(input_)),
-        outputIsConsole_(isConsole(output_)) {}
+        outputIsConsole_(isConsole(output_)) {
+    if (outputIsConsole_) prepareOutput(output_);
+  }
 
   bool inputIsConsole() const override { return inputIsConsole_; }
   bool outputIsConsole() const override { return outputIsConsole_; }

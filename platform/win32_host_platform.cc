@@ -1,11 +1,5 @@
 // The Windows host: its console, its drives seen as DOS disks, and its files
-// by path. While it lives, a console shows UTF-8 text and ANSI colour codes,
-// as tolva-preview writes them; the console's own code page is put back when
-// the program ends.
-#include <windows.h>
-
-#include <cstdlib>
-
+// by path.
 #include "platform/command_tail.h"
 #include "platform/host_platform.h"
 #include "platform/win32_host.h"
@@ -13,28 +7,8 @@
 namespace tolva {
 namespace {
 
-UINT savedOutputCodePage = 0;
-
-void restoreOutputCodePage() {
-  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
-}
-
-void prepareConsoleOutput() {
-  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (!::GetConsoleMode(output, &mode)) return;
-  ::SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  const UINT codePage = ::GetConsoleOutputCP();
-  if (codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-    savedOutputCodePage = codePage;
-    std::atexit(restoreOutputCodePage);
-  }
-}
-
 class Win32HostPlatform final : public HostPlatform {
  public:
-  Win32HostPlatform() { prepareConsoleOutput(); }
-
   Console& console() override { return *console_; }
   FileSystem& dosFiles() override { return *dosFiles_; }
   HostFiles& hostFiles() override { return *hostFiles_; }
