@@ -75,8 +75,8 @@ TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
   std::map<int, std::string> rows = {
       // 4DOS prints its message at the cursor, home after cls; the title
       // then lands on the message's second row.
-      {0, "NINETEEN.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON ["},
-      {1, "BRI] bg [FILL bg] [SHA] [ZOOM]      Nineteen"},
+      {0, "c:\\nineteen.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg O"},
+      {1, "N [BRI] bg [FILL bg] [SHA] [ZOOM]   Nineteen"},
       {2, "                                    ─────────"},
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
@@ -94,12 +94,13 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
   EXPECT_EQ(run.exitStatus, 0);
   const std::string scrput = "Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text";
   EXPECT_EQ(run.out, screenText({
-                         {0, "WIDE.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [BRI]"},
-                         {1, " bg [FILL bg] [SHA] [ZOOM]"},
-                         {2, "WIDE.BTM [4]  " + scrput},
-                         {3, "WIDE.BTM [5]  " + scrput},
-                         {4, "WIDE.BTM [6]  " + scrput},
-                         {5, "WIDE.BTM [7]  Usage : SCREEN row col [text]"},
+                         // The path 4DOS knows the program by, in lower case.
+                         {0, "c:\\wide.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [B"},
+                         {1, "RI] bg [FILL bg] [SHA] [ZOOM]"},
+                         {2, "c:\\wide.btm [4]  " + scrput},
+                         {3, "c:\\wide.btm [5]  " + scrput},
+                         {4, "c:\\wide.btm [6]  " + scrput},
+                         {5, "c:\\wide.btm [7]  Usage : SCREEN row col [text]"},
                      }));
   const std::string off = "column -5 is off the screen (columns 0 to 79)\n";
   EXPECT_EQ(run.err,
@@ -208,6 +209,27 @@ TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
   EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\\n");
 }
 
+TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
+  // INKEY echoes the key at its cursor, inside the box, and ends the line;
+  // the program then runs the choice's command and ends.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {6, "                            ╔═════════════════════╗"},
+                         {7, "                            ║                     ║"},
+                         {8, "                            ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ w                   ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe\n");
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   TempDir dir;
   dir.write("help.mnu", description("1", "Help", {{"Help", "help.exe", "@59"}}));
@@ -240,8 +262,8 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--text | --html OUT.html] "
-            "[--strict]\n");
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--echo on|off] [--text | --html "
+            "OUT.html] [--strict]\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\n");
 }
 
