@@ -21,6 +21,14 @@ std::string_view trimmedOfBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The first dot of the last name of the path (after the last backslash or
+// slash), or npos: a dot in a folder name belongs to the folder.
+std::size_t extensionDot(std::string_view path) {
+  const auto separator = path.find_last_of("\\/");
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  return path.find('.', nameStart);
+}
+
 }  // namespace
 
 void deriveFileNames(RunContext& run) {
@@ -28,7 +36,7 @@ void deriveFileNames(RunContext& run) {
   const std::string trimmed = lowered(trimmedOfBlanks(name));
   if (trimmed.find(' ') != std::string::npos) raiseFailure(run, FailureCode::kUsage, Site::kStop);
   if (trimmed.empty()) raiseFailure(run, FailureCode::kFileNotFound, Site::kExistenceTest);
-  const auto dot = trimmed.find('.');
+  const auto dot = extensionDot(trimmed);
   // Without a dot the name keeps the blanks around it, so the extension is
   // appended after them.
   const std::string base = dot == std::string::npos ? lowered(name) : trimmed.substr(0, dot);
