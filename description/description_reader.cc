@@ -59,8 +59,7 @@ void readEntry(LineReader& reader, MenuEntry& entry) {
   std::string kept;
   reader.readTrimmedLine(kDescriptionWidth, kept);
   entry.description.store(kept);
-  reader.readTrimmedLine(kCommandWidth, kept);
-  entry.command.store(kept);
+  entry.command = reader.readTrimmedLine();
   reader.readTrimmedLine(kKeyWidth, kept);
   entry.key.store(kept);
 }

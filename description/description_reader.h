@@ -18,7 +18,8 @@ inline constexpr std::int64_t kMaxEntries = 19;
 // longer than 4 bytes and 102 for a wrong number of lines.
 std::int64_t countEntries(RunContext& run);
 
-// Reads the next three lines into the entry's description, command and key.
+// Reads the next three lines into the entry's description (cut to its
+// width), command (whole) and key.
 void readEntry(LineReader& reader, MenuEntry& entry);
 
 // Second pass: with the count from countEntries, raises 100 for too many

@@ -36,13 +36,14 @@ class FixedField {
 };
 
 inline constexpr std::size_t kDescriptionWidth = 80;
-inline constexpr std::size_t kCommandWidth = 80;
 inline constexpr std::size_t kKeyWidth = 4;
 
-// One choice of the menu.
+// One choice of the menu. The text shown is cut to the screen's width; the
+// command is kept whole, as the title is, since a cut command is another
+// command.
 struct MenuEntry {
   FixedField<kDescriptionWidth> description;
-  FixedField<kCommandWidth> command;
+  std::string command;  // trimmed, whole
   FixedField<kKeyWidth> key;
 };
 

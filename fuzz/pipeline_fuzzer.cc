@@ -178,7 +178,7 @@ void checkBatchProgram(std::string_view file, const Expected& expected) {
   for (std::size_t i = 0; i < entries; ++i) {
     const std::string test = std::string(i == 0 ? "\r\n   iff " : "\r\n   elseiff ") +
                              "\"%menuevar\" == \"" + lines[10 + 3 * i] + "\" then\r\n        " +
-                             stored(lines[9 + 3 * i], 80) + "\r\n";
+                             lines[9 + 3 * i] + "\r\n";
     at = file.find(test, at);
     require(at != std::string_view::npos, "a key test or its command is missing or out of order");
   }

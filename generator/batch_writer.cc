@@ -134,7 +134,7 @@ void writeKeyTests(LineWriter& out, const LoadedDescription& loaded) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
     out.text(kIndent).text(i == 1 ? "iff " : "elseiff ").text("\"").text(kVariable).text("\" == \"")
         .text(entry.key.value()).text("\" then").end();
-    out.text(kCommandIndent).text(entry.command.value()).end();
+    out.text(kCommandIndent).text(entry.command).end();
   }
   out.text(kIndent).text("else").end();
   out.text(kJumpIndent).text("beep 200 4").end();

@@ -210,10 +210,10 @@ TEST(DescriptionReader, LoadsTheWorkedExample) {
     ASSERT_EQ(d.entryCount, 2);
     ASSERT_EQ(d.entries.size(), 2u);
     EXPECT_EQ(d.entries[0].description.value(), "Edit the diary (e)");
-    EXPECT_EQ(d.entries[0].command.value(), "edit diary.txt");
+    EXPECT_EQ(d.entries[0].command, "edit diary.txt");
     EXPECT_EQ(d.entries[0].key.value(), "e");
     EXPECT_EQ(d.entries[1].description.value(), "Quit the menu (q)");
-    EXPECT_EQ(d.entries[1].command.value(), "quit");
+    EXPECT_EQ(d.entries[1].command, "quit");
     EXPECT_EQ(d.entries[1].key.value(), "q");
     EXPECT_EQ(d.menuWidth, 18);
   }
@@ -231,11 +231,12 @@ TEST(DescriptionReader, MixedLineEndsGiveTheSameDescription) {
   ASSERT_EQ(mix.fake.console.output, "");
   EXPECT_EQ(mix.loaded.header.title, crlf.loaded.header.title);
   EXPECT_EQ(mix.loaded.entries[1].key.value(), "k2");
-  EXPECT_EQ(mix.loaded.entries[1].command.value(), "run 2");
+  EXPECT_EQ(mix.loaded.entries[1].command, "run 2");
 }
 
-TEST(DescriptionReader, FieldsAreCutAndWidthMeasured) {
-  const std::string longCommand = std::string(80, 'c') + "dropped";
+TEST(DescriptionReader, DescriptionsAreCutCommandsKeptWholeAndWidthMeasured) {
+  // A command is kept whole, blanks inside and all.
+  const std::string longCommand = std::string(80, 'c') + "   kept " + std::string(600, 'k');
   // 85 characters: the 79th a letter, the 80th a blank.
   const std::string cutAtBlank = std::string(78, 'd') + "e fghij";
   std::vector<std::string> lines = header("2", "Short");
@@ -245,9 +246,9 @@ TEST(DescriptionReader, FieldsAreCutAndWidthMeasured) {
   ASSERT_EQ(load.fake.console.output, "");
   const LoadedDescription& d = load.loaded;
   EXPECT_EQ(d.entries[0].description.value(), cutAtBlank.substr(0, 79));
-  EXPECT_EQ(d.entries[0].command.value(), longCommand.substr(0, 80));
+  EXPECT_EQ(d.entries[0].command, longCommand);
   EXPECT_EQ(d.entries[1].description.value(), "\tTabbed");
-  EXPECT_EQ(d.entries[1].command.value(), "xy");
+  EXPECT_EQ(d.entries[1].command, "xy");
   EXPECT_EQ(d.menuWidth, 79);
 
   const std::string longTitle = "  " + std::string(300, 't') + "  ";

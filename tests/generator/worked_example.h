@@ -15,10 +15,10 @@ inline LoadedDescription workedExampleDescription() {
   loaded.header = {"white", "black", "yellow", "blue", "bright white", "blue", "2", "Programs"};
   loaded.entries.resize(2);
   loaded.entries[0].description.store("Edit a document");
-  loaded.entries[0].command.store("edit letter.txt");
+  loaded.entries[0].command = "edit letter.txt";
   loaded.entries[0].key.store("E");
   loaded.entries[1].description.store("Leave the menu");
-  loaded.entries[1].command.store("quit");
+  loaded.entries[1].command = "quit";
   loaded.entries[1].key.store("Q");
   loaded.entryCount = 2;
   loaded.menuWidth = 15;
