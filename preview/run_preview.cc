@@ -109,7 +109,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
 
-  BatchInterpreter interpreter(source->program, dosBatchPath(source->path));
+  BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
   std::vector<Warning> warnings;
   KeyTable keys;

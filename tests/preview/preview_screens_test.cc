@@ -118,6 +118,65 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
                 "tolva-preview: line 7: 4DOS refuses this screen and leaves the cursor where it was: " + off);
 }
 
+TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
+  // The echo of cls is cleared by cls itself; each later line is echoed at
+  // the cursor in the colours of the cells it lands on, inkey's after
+  // expansion inside the box, and the key wait sits at the next row's start.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
+                         {1, "scrput 8  35 bright white on blue Main Menu"},
+                         {2, "scrput 9  30 bright white on blue ───────────────────"},
+                         {3, "scrput 10  30 bright white on blue W  WordPerfect"},
+                         {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
+                         {5, "scrput 12  30 bright white on blue N  Norton Commander"},
+                         {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
+                         {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
+                         {8, "screen 15  30               ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ inkey %menuevar     ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }));
+  EXPECT_EQ(run.err, "");
+  const Finished off = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
+  const Finished byDefault = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
+  EXPECT_EQ(off.out, byDefault.out);
+  EXPECT_EQ(byDefault.out.find("drawbox"), std::string::npos);
+}
+
+TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
+  struct Case {
+    std::string program;
+    std::map<int, std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"@cls\r\nscrput 2 1 white on black A\r\n@inkey %%k\r\n", {{0, "scrput 2 1 white on black A"}, {2, " A"}}},
+      {"cls\r\necho off\r\nscrput 2 1 white on black A\r\ninkey %%k\r\n", {{0, "echo off"}, {2, " A"}}},
+      {"@echo off\r\necho on\r\nset k=x\r\ninkey %%k\r\n", {{0, "set k=x"}, {1, "inkey %k"}}},
+      // Only the branch that runs is echoed, with the block words around it.
+      {"@set k=b\r\niff \"%k\" == \"a\" then\r\n  echo A\r\nelse\r\n  echo B\r\nendiff\r\n@inkey %%k\r\n",
+       {{0, "iff \"b\" == \"a\" then"}, {1, "else"}, {2, "echo B"}, {3, "B"}, {4, "endiff"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TempDir dir;
+    dir.write("e.btm", c.program);
+    const Finished run = runPreview(dir.path(), {"e.btm", "--echo", "on", "--text"});
+    EXPECT_EQ(run.out, screenText(c.rows));
+    EXPECT_EQ(run.err, "");
+  }
+  TempDir dir;
+  const Finished bad = runPreview(dir.path(), {"e.btm", "--echo", "yes"});
+  EXPECT_EQ(bad.exitStatus, 1);
+  EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
+}
+
 // Each warning, from a small menu that sets it off.
 TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   struct Case {
