@@ -71,10 +71,14 @@ TEST(LineGlyphs, EveryArmMeetsTheMatchingArmOfTheNextCellExactly) {
       const auto lower = picture(static_cast<std::uint8_t>(b));
       const std::string down = upper.back();
       const std::string up = lower.front();
-      if (strokes(down) != 0 && strokes(down) == strokes(up)) EXPECT_EQ(down, up) << a << " above " << b;
+      if (strokes(down) != 0 && strokes(down) == strokes(up)) {
+        EXPECT_EQ(down, up) << a << " above " << b;
+      }
       const std::string right = column(upper, kWidth - 1);
       const std::string left = column(lower, 0);
-      if (strokes(right) != 0 && strokes(right) == strokes(left)) EXPECT_EQ(right, left) << a << " left of " << b;
+      if (strokes(right) != 0 && strokes(right) == strokes(left)) {
+        EXPECT_EQ(right, left) << a << " left of " << b;
+      }
     }
   }
   // The strokes at the edges: ║ two above and below, none at the sides.
