@@ -1,5 +1,7 @@
 #include "preview/dos_batch_path.h"
 
+#include "platform/ascii_text.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -9,11 +11,7 @@ constexpr std::string_view kFolder = "c:\\";
 
 std::string dosBatchPath(std::string_view hostPath) {
   const std::size_t slash = hostPath.find_last_of("/\\");
-  std::string path(kFolder);
-  for (const char byte : slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1)) {
-    path += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-  }
-  return path;
+  return std::string(kFolder) + lowerCased(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));
 }
 
 }  // namespace tolva::preview

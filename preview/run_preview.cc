@@ -2,12 +2,13 @@
 
 #include <optional>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/dos_batch_path.h"
+#include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
@@ -33,8 +34,8 @@ bool namesBatchProgram(std::string_view file) {
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
     HostFileRead read = platform.hostFiles.readWhole(file);
-    if (!read.ok) {
-      platform.err << kProgram << "cannot read " << file << ": " << read.error << "\n";
+    if (read.failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
     return BatchSource{std::move(read.bytes), file};
@@ -140,16 +141,15 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {
-    HtmlPageInput page;
-    page.title = source->path;
-    page.screen = &shown;
-    page.showCursor = waitsAtTheEnd;
-    page.echoOn = options.echoOn;
-    page.keys = waits ? &keys : nullptr;
-    page.warnings = warnings;
-    const std::string error = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
-    if (!error.empty()) {
-      platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
+    const HtmlPageInput page{.title = source->path,
+                             .screen = shown,
+                             .showCursor = waitsAtTheEnd,
+                             .echoOn = options.echoOn,
+                             .keys = waits ? &keys : nullptr,
+                             .warnings = warnings};
+    const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
+    if (failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
   } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed) {

@@ -1,10 +1,9 @@
 #include "preview/terminal_colours.h"
 
+#include "platform/ansi_colours.h"
+
 namespace tolva::preview {
 namespace {
-
-// The PC lists blue before red; ANSI lists red first.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The levels of xterm's 6x6x6 colour cube (codes 16-231) and its grey ramp
 // (232-255: 8, 18, ..., 238).
@@ -56,8 +55,8 @@ std::string colourCode(TerminalColours colours, int vgaColour, bool background) 
     case TerminalColours::k16:
       break;
   }
-  const int base = background ? 40 : ((vgaColour & 8) != 0 ? 90 : 30);
-  return std::to_string(base + kAnsiOfPc[vgaColour & 7]);
+  // Sixteen colours have only the eight dark ones for a background.
+  return std::to_string(background ? ansiBackground(vgaColour & 7) : ansiForeground(vgaColour));
 }
 
 }  // namespace tolva::preview
