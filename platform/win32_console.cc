@@ -8,8 +8,11 @@
 // writes it.
 #include "platform/win32_host.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@ namespace tolva {
 namespace {
 
 constexpr std::size_t kInputBuffer = 64 * 1024;
+constexpr std::size_t kStdoutBuffer = 64 * 1024;
 constexpr DWORD kPauseMs = 200;
 constexpr char kBreakKey = 3;   // Ctrl-C
 constexpr char kBackspace = 8;
@@ -43,10 +47,12 @@ void restoreConsole() {
 }
 
 // Ctrl-Break while keys are read becomes a Ctrl-C key, so the prompt ends
-// with *Break* and the key wait ends as for any key. Every other event ends
-// the program, the console put back first.
+// with *Break* and the key wait ends as for any key; so does a Ctrl-C that
+// comes as an event (as a console on a Unix terminal under Wine sends it)
+// rather than as a key. Every other event ends the program, the console put
+// back first.
 BOOL WINAPI onControl(DWORD event) {
-  if (event == CTRL_BREAK_EVENT && rawActive != 0) {
+  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && rawActive != 0) {
     INPUT_RECORD record{};
     record.EventType = KEY_EVENT;
     record.Event.KeyEvent.bKeyDown = TRUE;
@@ -73,9 +79,14 @@ void watchTheEnd() {
 
 // A console shows UTF-8 text (the preview's box characters) and ANSI colour
 // codes while the program runs; its own code page comes back at the end.
+// In text mode the C library hands a console one character at a time, which
+// cuts both apart: standard output (what the preview writes through) is
+// binary and buffered instead, and goes out whole when it is flushed.
 void prepareOutput(HANDLE output) {
   DWORD mode = 0;
   if (!::GetConsoleMode(output, &mode)) return;
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  std::setvbuf(stdout, nullptr, _IOFBF, kStdoutBuffer);
   ::SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   const UINT codePage = ::GetConsoleOutputCP();
   if (codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
