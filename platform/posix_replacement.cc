@@ -174,6 +174,8 @@ ReplacementFile::~ReplacementFile() { abandon(); }
 FailureCode ReplacementFile::start(const std::string& directory, const std::string& targetName,
                                    std::optional<mode_t> keptMode, Temporary temporary) {
   target_ = targetName;
+  pid_ = ::getpid();
+  startTime_ = processStartTime(pid_);
   directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return codeFromErrno(errno, FileOp::kCreate);
   removeStaleTemporaries(directoryFd_, target_);
@@ -201,10 +203,8 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
 }
 
 FailureCode ReplacementFile::startNamed() {
-  const long pid = ::getpid();
-  const unsigned long long startTime = processStartTime(pid);
   for (unsigned serial = 0; serial < kSerialsTried; ++serial) {
-    std::string name = temporaryNameFor(target_, pid, startTime, serial);
+    std::string name = temporaryNameFor(target_, pid_, startTime_, serial);
     fd_ = ::openat(directoryFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd_ >= 0) {
       named_ = std::move(name);
@@ -227,11 +227,9 @@ FailureCode ReplacementFile::write(std::string_view bytes) {
 }
 
 FailureCode ReplacementFile::linkUnnamed() {
-  const long pid = ::getpid();
-  const unsigned long long startTime = processStartTime(pid);
   const std::string source = procFdPath(fd_);
   for (unsigned serial = 0; serial < kSerialsTried; ++serial) {
-    std::string name = temporaryNameFor(target_, pid, startTime, serial);
+    std::string name = temporaryNameFor(target_, pid_, startTime_, serial);
     if (::linkat(AT_FDCWD, source.c_str(), directoryFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       named_ = std::move(name);
       return FailureCode::kNone;

@@ -60,6 +60,8 @@ class ReplacementFile {
   int directoryFd_ = -1;
   int fd_ = -1;
   std::string target_;
+  long pid_ = 0;                      // this run, as its temporary names show it
+  unsigned long long startTime_ = 0;
   std::string named_;  // the name this replacement created, to remove if abandoned
 };
 
