@@ -3,8 +3,6 @@
 // program is written through a ReplacementFile, so that the program in place
 // is always one whole output of a run that succeeded, however many runs
 // write it at once.
-#include "platform/posix_file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +12,13 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/dos_path.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_host.h"
 #include "platform/posix_replacement.h"
 
 namespace tolva {
@@ -108,6 +110,20 @@ Resolved resolve(std::string_view dosPath) {
   return out;
 }
 
+class PosixFileSystem final : public FileSystem {
+ public:
+  Opened<InputFile> openForReading(std::string_view dosPath) override;
+  Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+
+  // Called by an input file when it closes.
+  void forget(dev_t device, ino_t inode);
+
+ private:
+  // The files open for reading, by device and inode, so that creating one of
+  // them is refused however its name is spelt.
+  std::vector<std::pair<dev_t, ino_t>> openInputs_;
+};
+
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(PosixFileSystem& owner, int fd, dev_t device, ino_t inode)
@@ -167,8 +183,6 @@ class PosixOutputFile final : public OutputFile {
   std::string buffer_;
 };
 
-}  // namespace
-
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
   const Resolved where = resolve(dosPath);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
@@ -223,5 +237,9 @@ void PosixFileSystem::forget(dev_t device, ino_t inode) {
   const auto it = std::find(openInputs_.begin(), openInputs_.end(), std::make_pair(device, inode));
   if (it != openInputs_.end()) openInputs_.erase(it);
 }
+
+}  // namespace
+
+std::unique_ptr<FileSystem> makePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace tolva

@@ -17,8 +17,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_io.h"
 
 namespace tolva {
 namespace {
@@ -216,14 +217,9 @@ FailureCode ReplacementFile::startNamed() {
 }
 
 FailureCode ReplacementFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return codeFromErrno(errno, FileOp::kWrite);
-    if (put == 0) return FailureCode::kDiskFull;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return FailureCode::kNone;
+  const int failed = writeAll(fd_, bytes);
+  if (failed == 0) return FailureCode::kNone;
+  return failed == kWroteNothing ? FailureCode::kDiskFull : codeFromErrno(failed, FileOp::kWrite);
 }
 
 FailureCode ReplacementFile::linkUnnamed() {

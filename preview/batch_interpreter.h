@@ -3,6 +3,11 @@
 // / endiff, beep, goto, echo, set, unset. A command 4DOS would refuse is
 // skipped, its usage message is printed on the screen as 4DOS prints it, and
 // a warning is noted. Other commands are not run, only noted.
+//
+// The class is defined in parts: control flow (the run, labels, goto,
+// iff blocks, set) in batch_interpreter.cc, the drawing commands in
+// drawing_commands.cc, INKEY in inkey_command.cc; IFF tests are read by
+// batch_condition.h.
 #pragma once
 
 #include <cstddef>

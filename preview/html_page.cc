@@ -97,7 +97,7 @@ std::string htmlPage(const HtmlPageInput& input) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
                      escaped(input.title) + ": menu preview</title>\n<style>\n" + styleSheet() +
                      "</style></head>\n<body>\n";
-  page += screenCells(*input.screen, input.showCursor);
+  page += screenCells(input.screen, input.showCursor);
   if (input.keys != nullptr) page += keySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";

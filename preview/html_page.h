@@ -21,7 +21,7 @@ inline constexpr std::string_view kPageBackground = "#303030";
 
 struct HtmlPageInput {
   std::string_view title;  // the batch program's name
-  const Screen* screen = nullptr;
+  const Screen& screen;
   bool showCursor = false;
   const KeyTable* keys = nullptr;
   std::vector<Warning> warnings;

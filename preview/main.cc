@@ -2,14 +2,12 @@
 // differently from what its author most likely meant.
 #include <iostream>
 
-#include "platform/posix_file_system.h"
-#include "platform/posix_host_files.h"
+#include "platform/host_platform.h"
 #include "preview/run_preview.h"
 
 int main(int argc, char** argv) {
-  tolva::PosixHostFiles hostFiles;
-  tolva::PosixFileSystem dosFiles;
-  const tolva::preview::PreviewPlatform platform{std::cout, std::cerr, tolva::standardOutputIsTerminal(), hostFiles,
-                                                 dosFiles};
-  return tolva::preview::runPreview(platform, std::vector<std::string>(argv + 1, argv + argc));
+  const auto host = tolva::makeHostPlatform();
+  const tolva::preview::PreviewPlatform platform{std::cout, std::cerr, host->console().outputIsConsole(),
+                                                 host->hostFiles(), host->dosFiles()};
+  return tolva::preview::runPreview(platform, host->arguments(argc, argv));
 }

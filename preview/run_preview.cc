@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
@@ -40,8 +41,8 @@ std::string dosBatchName(std::string_view path) {
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
     HostFileRead read = platform.hostFiles.readWhole(file);
-    if (!read.ok) {
-      platform.err << kProgram << "cannot read " << file << ": " << read.error << "\n";
+    if (read.failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
     return BatchSource{std::move(read.bytes), file};
@@ -141,15 +142,14 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   warnings = sortedByLine(std::move(warnings));
 
   if (options.output == PreviewOptions::Output::kHtml) {
-    HtmlPageInput page;
-    page.title = source->path;
-    page.screen = &shown;
-    page.showCursor = waits;
-    page.keys = waits ? &keys : nullptr;
-    page.warnings = warnings;
-    const std::string error = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
-    if (!error.empty()) {
-      platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
+    const HtmlPageInput page{.title = source->path,
+                             .screen = shown,
+                             .showCursor = waits,
+                             .keys = waits ? &keys : nullptr,
+                             .warnings = warnings};
+    const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
+    if (failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
   } else if (!pressed || options.output == PreviewOptions::Output::kText) {

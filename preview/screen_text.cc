@@ -1,21 +1,17 @@
 #include "preview/screen_text.h"
 
+#include "platform/ansi_colours.h"
 #include "preview/cp437.h"
 #include "preview/vga_palette.h"
 
 namespace tolva::preview {
 namespace {
 
-// The PC lists blue before red; ANSI lists red first.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool blankCell(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
 std::string ansiColours(std::uint8_t attribute) {
-  const int fg = foregroundOf(attribute);
-  const int bg = backgroundOf(attribute);
-  return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + kAnsiOfPc[fg & 7]) + ";" +
-         std::to_string((bg & 8 ? 100 : 40) + kAnsiOfPc[bg & 7]) + "m";
+  return "\x1b[0;" + std::to_string(ansiForeground(foregroundOf(attribute))) + ";" +
+         std::to_string(ansiBackground(backgroundOf(attribute))) + "m";
 }
 
 }  // namespace

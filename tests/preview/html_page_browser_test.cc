@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/posix_file_system.h"
+#include "platform/host_platform.h"
 #include "preview/batch_interpreter.h"
 #include "preview/compile_description.h"
 #include "preview/html_page.h"
@@ -96,8 +96,8 @@ bool allInCell(const Picture& picture, int row, int column, const Rgb& colour) {
 bool demoScreen(preview::Screen& screen) {
   char here[4096];
   if (::getcwd(here, sizeof here) == nullptr || ::chdir(TOLVA_SOURCE_DIR "/examples") != 0) return false;
-  PosixFileSystem files;
-  const preview::CompiledDescription compiled = preview::compileDescription(files, "demo");
+  const auto host = makeHostPlatform();
+  const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo");
   const bool back = ::chdir(here) == 0;
   if (!back || compiled.outcome != preview::CompiledDescription::Outcome::kCompiled) return false;
   preview::BatchInterpreter batch(compiled.batchProgram, "DEMO.BTM");

@@ -227,7 +227,7 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
 
   const Finished missing = runPreview(dir.path(), {"gone.btm"});
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: No such file or directory\n");
+  EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: File not found\n");
 
   const Finished noDescription = runPreview(dir.path(), {"gone"});
   EXPECT_EQ(noDescription.exitStatus, 1);
