@@ -38,8 +38,8 @@ std::string withNameSeparated(std::string_view command) {
 
 }  // namespace
 
-BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName)
-    : lines_(splitBatchLines(program)), batchName_(std::move(batchName)), stepsLeft_(kMostSteps) {
+BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
+    : lines_(splitBatchLines(program)), batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].size() > kLongestLine) {
       addWarning(warnings_, static_cast<int>(i) + 1,
@@ -112,15 +112,23 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue) {
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   given = withoutLeadingBlanksAndTabs(given);
-  if (given.starts_with('@')) given = withoutLeadingBlanksAndTabs(given.substr(1));
+  // A leading "@" keeps the command from being echoed.
+  const bool silent = given.starts_with('@');
+  if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
   const std::string_view raw = separated;
   const std::string name = commandName(raw);
-  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") return blockCommand(name, raw);
+  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") {
+    // The block words are echoed where the block around them runs.
+    const bool blockRuns = (name == "iff" || ifBlocks_.empty()) ? active() : ifBlocks_.back().parentActive;
+    if (!silent && blockRuns) echoCommand(expandPercents(given, variables_, batchName_));
+    return blockCommand(name, raw);
+  }
   if (!active()) return Step::kNext;
 
   const std::string command = expandPercents(raw, variables_, batchName_);
+  if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
   if (command.size() > kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                         " bytes long; 4DOS refuses it (at most 511)");
@@ -229,9 +237,16 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
+void BatchInterpreter::echoCommand(std::string_view command) {
+  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+}
+
 void BatchInterpreter::echo(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) return;
+  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
+    echoOn_ = equalIgnoringCase(words[1].text, "on");
+    return;
+  }
   if (words.size() == 1) return;
   screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

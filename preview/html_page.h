@@ -23,6 +23,7 @@ struct HtmlPageInput {
   std::string_view title;  // the batch program's name
   const Screen& screen;
   bool showCursor = false;
+  bool echoOn = false;  // the screen shows the program run with batch echo on
   const KeyTable* keys = nullptr;
   std::vector<Warning> warnings;
 };
