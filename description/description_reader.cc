@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {
@@ -30,20 +30,31 @@ void checkBorderStyle(RunContext& run, const std::string& style) {
   if (!valid) raiseFailure(run, FailureCode::kBadBorderStyle, Site::kStop);
 }
 
-// The version of the open description that the texts placed in it belong to.
-void noteDescriptionVersion(RunContext& run, LoadedDescription& loaded) {
-  if (!run.description) return;  // an absorbed failure left it closed; the next read says so
-  const VersionResult now = run.description->version();
-  if (now.failure != FailureCode::kNone) raiseFailure(run, now.failure, Site::kLoadOpen);
-  loaded.descriptionVersion = now.version;
-}
-
 // Entry i against every entry before it, keys compared byte for byte.
 void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::size_t i) {
   const std::string_view key = loaded.entries[i].key.value();
   for (std::size_t j = 0; j < i; ++j) {
     if (loaded.entries[j].key.value() == key) raiseFailure(run, FailureCode::kSameKey, Site::kStop);
   }
+}
+
+// Reads the next three lines into the entry's description (cut to its
+// width), command (whole, held up to holdAtMost bytes) and key.
+void readEntry(LineReader& reader, MenuEntry& entry, std::size_t holdAtMost) {
+  std::string kept;
+  reader.readTrimmedLine(kDescriptionWidth, kept);
+  entry.description.store(kept);
+  entry.command = reader.readLineText(holdAtMost);
+  reader.readTrimmedLine(kKeyWidth, kept);
+  entry.key.store(kept);
+}
+
+// The version of the open description that the texts placed in it belong to.
+void noteDescriptionVersion(RunContext& run, LoadedDescription& loaded) {
+  if (!run.description) return;  // an absorbed failure left it closed; the next read says so
+  const VersionResult now = run.description->version();
+  if (now.failure != FailureCode::kNone) raiseFailure(run, now.failure, Site::kLoadOpen);
+  loaded.descriptionVersion = now.version;
 }
 
 }  // namespace
@@ -64,18 +75,8 @@ std::int64_t countEntries(RunContext& run) {
   return counter / kLinesPerEntry;
 }
 
-void readEntry(LineReader& reader, MenuEntry& entry, std::size_t holdAtMost) {
-  std::string kept;
-  reader.readTrimmedLine(kDescriptionWidth, kept);
-  entry.description.store(kept);
-  entry.command = reader.readLineText(holdAtMost);
-  reader.readTrimmedLine(kKeyWidth, kept);
-  entry.key.store(kept);
-}
-
 void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded,
                      std::size_t holdAtMost) {
-  loaded.entryCount = count;
   if (count > kMaxEntries) raiseFailure(run, FailureCode::kTooManyEntries, Site::kStop);
   if (count <= 0) raiseFailure(run, FailureCode::kSubscriptOutOfRange, Site::kCreateEntries);
   loaded.entries.assign(static_cast<std::size_t>(count), MenuEntry{});

@@ -6,7 +6,7 @@
 
 #include "description/line_reader.h"
 #include "description/menu_description.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 
@@ -22,10 +22,6 @@ inline constexpr std::size_t kLongestHeldText = 64 * 1024;
 // the number of entries (0 for exactly eight lines). Raises 101 at a key line
 // longer than 4 bytes and 102 for a wrong number of lines.
 std::int64_t countEntries(RunContext& run);
-
-// Reads the next three lines into the entry's description (cut to its
-// width), command (whole, held up to holdAtMost bytes) and key.
-void readEntry(LineReader& reader, MenuEntry& entry, std::size_t holdAtMost);
 
 // Second pass: with the count from countEntries, raises 100 for too many
 // entries and 9 for none, opens descriptionPath again and loads the header,

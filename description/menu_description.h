@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/file_system.h"
 
 namespace tolva {
@@ -64,9 +65,7 @@ class FixedField {
 
   // The stored value without its trailing blanks (blanks only).
   std::string_view value() const {
-    std::string_view all(bytes_.data(), Width);
-    const auto last = all.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : all.substr(0, last + 1);
+    return withoutTrailingBlanks(std::string_view(bytes_.data(), Width));
   }
 
  private:
@@ -102,11 +101,12 @@ struct MenuHeader {
 struct LoadedDescription {
   MenuHeader header;
   std::vector<MenuEntry> entries;  // entry i of the menu is entries[i - 1]
-  std::int64_t entryCount = 0;
   std::int64_t menuWidth = 0;      // widest of the title and the stored descriptions
   // The description as the second pass found it on opening; the texts that
   // lie in it are valid only while it is still this version.
   FileVersion descriptionVersion;
+
+  std::int64_t entryCount() const { return static_cast<std::int64_t>(entries.size()); }
 };
 
 }  // namespace tolva

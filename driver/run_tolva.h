@@ -11,6 +11,12 @@ namespace tolva {
 
 inline constexpr std::string_view kExitName = "nul.mnu";
 
+// What every run prints first.
+inline constexpr std::string_view kBanner =
+    "Tolva Version 1.0\n"
+    "Menu compiler: writes a 4DOS batch menu from a menu description\n"
+    "Free software under the MIT licence\n";
+
 // Runs the program once with the given command tail; returns the exit status.
 // Header texts and commands longer than longestHeldText bytes are copied from
 // the description when the program is written (tests lower it to send short

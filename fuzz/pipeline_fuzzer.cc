@@ -18,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/failure_code.h"
-#include "driver/failure_handler.h"
-#include "driver/run.h"
 #include "fuzz/require.h"
+#include "platform/failure_code.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/report_text.h"
 
 namespace tolva {
 namespace {
@@ -148,7 +149,7 @@ void checkConsole(const Outcome& outcome, const Expected& expected) {
                              reportLine("STOP", Site::kStop) + "\n";
     require(said == stop, "a rejection does not print its message and the stop line");
   } else {
-    const std::string head = "\n" + std::string(failureText(expected.failure)) + " in line 0 of module TOLVA    at address ";
+    const std::string head = "\n" + testing::reportLineStart(failureText(expected.failure));
     require(startsWith(said, head) && said.size() == head.size() + 10 && said.back() == '\n',
             "an unexpected failure does not print its report line");
   }

@@ -1,6 +1,6 @@
 #include "preview/batch_interpreter.h"
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
 #include "preview/batch_text.h"
@@ -15,8 +15,6 @@ constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "sc
                                                "elseiff", "else",  "endiff", "beep",   "goto",
                                                "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
 
-bool isLetter(char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
-
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
   const auto words = splitWords(command);
@@ -27,8 +25,8 @@ std::string commandName(std::string_view command) {
 // or digit, so "drawbox-1 ..." is DRAWBOX with a first argument of -1.
 std::string withNameSeparated(std::string_view command) {
   std::size_t end = 0;
-  while (end < command.size() && isLetter(command[end])) ++end;
-  if (end == 0 || end == command.size() || isBlank(command[end])) return std::string(command);
+  while (end < command.size() && isAsciiLetter(command[end])) ++end;
+  if (end == 0 || end == command.size() || isBlankOrTab(command[end])) return std::string(command);
   const char next = command[end];
   if (next >= '0' && next <= '9') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
@@ -40,8 +38,8 @@ std::string withNameSeparated(std::string_view command) {
 
 }  // namespace
 
-BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName)
-    : lines_(splitBatchLines(program)), batchName_(std::move(batchName)), stepsLeft_(kMostSteps) {
+BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
+    : lines_(splitBatchLines(program)), batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].size() > kLongestLine) {
       addWarning(warnings_, static_cast<int>(i) + 1,
@@ -57,7 +55,7 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commandIndex_ = 0;
   commands_.clear();
   if (index >= lines_.size()) return;
-  const std::string_view line = trimmedLeft(lines_[index]);
+  const std::string_view line = withoutLeadingBlanksAndTabs(lines_[index]);
   if (line.starts_with(':')) return;  // a label or a comment never runs
   commands_ = splitCommands(line);
 }
@@ -113,16 +111,24 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue) {
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
-  given = trimmedLeft(given);
-  if (given.starts_with('@')) given = trimmedLeft(given.substr(1));
+  given = withoutLeadingBlanksAndTabs(given);
+  // A leading "@" keeps the command from being echoed.
+  const bool silent = given.starts_with('@');
+  if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
   const std::string_view raw = separated;
   const std::string name = commandName(raw);
-  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") return blockCommand(name, raw);
+  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") {
+    // The block words are echoed where the block around them runs.
+    const bool blockRuns = (name == "iff" || ifBlocks_.empty()) ? active() : ifBlocks_.back().parentActive;
+    if (!silent && blockRuns) echoCommand(expandPercents(given, variables_, batchName_));
+    return blockCommand(name, raw);
+  }
   if (!active()) return Step::kNext;
 
   const std::string command = expandPercents(raw, variables_, batchName_);
+  if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
   if (command.size() > kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                         " bytes long; 4DOS refuses it (at most 511)");
@@ -150,7 +156,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     unset(command);
   } else if (name == "rem") {
   } else {
-    if (outcome_ != nullptr) outcome_->commands.push_back(RunCommand{currentLine(), std::string(trimmedRight(command))});
+    if (outcome_ != nullptr) outcome_->commands.push_back(RunCommand{currentLine(), std::string(withoutTrailingBlanksAndTabs(command))});
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     if (name == "quit" || name == "cancel" || name == "exit") return Step::kEnd;
   }
@@ -195,7 +201,7 @@ bool BatchInterpreter::condition(std::string_view raw) {
   const std::optional<Condition> parsed = parseCondition(text);
   const std::optional<bool> holds = parsed ? conditionHolds(*parsed) : std::nullopt;
   if (!holds) {
-    warn("the preview cannot work out the condition " + quoted(trimmedRight(text)) + " and takes it as false");
+    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) + " and takes it as false");
     return false;
   }
   return *holds;
@@ -217,7 +223,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   std::string_view label = at < words.size() ? words[at].text : std::string_view();
   if (label.starts_with(':')) label.remove_prefix(1);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view line = trimmedLeft(lines_[i]);
+    const std::string_view line = withoutLeadingBlanksAndTabs(lines_[i]);
     if (!line.starts_with(':')) continue;
     const auto labelWords = splitWords(line.substr(1));
     if (!labelWords.empty() && labelWords[0].begin == 0 && equalIgnoringCase(labelWords[0].text, label)) {
@@ -231,9 +237,16 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
+void BatchInterpreter::echoCommand(std::string_view command) {
+  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+}
+
 void BatchInterpreter::echo(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) return;
+  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
+    echoOn_ = equalIgnoringCase(words[1].text, "on");
+    return;
+  }
   if (words.size() == 1) return;
   screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }
@@ -241,10 +254,10 @@ void BatchInterpreter::echo(std::string_view command) {
 void BatchInterpreter::set(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() < 2) return;
-  const std::string_view assignment = trimmedRight(command.substr(words[1].begin));
+  const std::string_view assignment = withoutTrailingBlanksAndTabs(command.substr(words[1].begin));
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos) return;
-  const std::string name = upperCased(trimmedRight(assignment.substr(0, equals)));
+  const std::string name = upperCased(withoutTrailingBlanksAndTabs(assignment.substr(0, equals)));
   const std::string_view value = assignment.substr(equals + 1);
   if (value.empty()) {
     variables_.erase(name);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 #include "tests/generator/worked_example.h"
 #include "tests/support/fake_platform.h"
 
@@ -18,7 +18,7 @@ using namespace std::string_view_literals;
 int write(FakePlatform& fake, const LoadedDescription& loaded, std::string_view outputPath = "main.btm") {
   RunContext run(fake.platform());
   run.state.outputPath = outputPath;
-  const MenuLayout layout = computeLayout(loaded.entryCount, loaded.menuWidth,
+  const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth,
                                           loaded.header.title.length());
   try {
     writeBatchMenu(run, loaded, layout);

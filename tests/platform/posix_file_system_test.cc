@@ -1,5 +1,3 @@
-#include "platform/posix_file_system.h"
-
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/host_platform.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
-// Runs each test inside a fresh directory, as tolva runs in the user's.
+// The file system of the host tolva is built for, seen as a DOS disk. Runs
+// each test inside a fresh directory, as tolva runs in the user's.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   PosixFileSystemTest() : previous_(std::filesystem::current_path()) {
@@ -39,7 +39,8 @@ class PosixFileSystemTest : public ::testing::Test {
   FailureCode openFailure(std::string_view dosPath) { return files_.openForReading(dosPath).failure; }
 
   testing::TempDir dir_;
-  PosixFileSystem files_;
+  std::unique_ptr<HostPlatform> host_ = makeHostPlatform();
+  FileSystem& files_ = host_->dosFiles();
 
  private:
   std::filesystem::path previous_;
@@ -66,6 +67,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
   dir_.write("file.mnu", "x");
   std::filesystem::create_directory(dir_.path() / "sub.mnu");
   ASSERT_EQ(::mkfifo("pipe.mnu", 0600), 0);
+  // Symbolic links that lead round in a loop: a folder, and the file itself.
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.mnu", "self.mnu"), 0);
   struct Case {
     std::string_view path;
     FailureCode want;
@@ -76,6 +80,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
       {"file.mnu\\x.mnu", FailureCode::kPathNotFound},
       {"sub.mnu", FailureCode::kPathFileAccessError},
       {"pipe.mnu", FailureCode::kPathFileAccessError},
+      {"loop\\x.mnu", FailureCode::kPathNotFound},
+      {"LOOP\\x.mnu", FailureCode::kPathNotFound},
+      {"self.mnu", FailureCode::kPathFileAccessError},
       {"q:file.mnu", FailureCode::kDeviceUnavailable},
       {"fi*e.mnu", FailureCode::kBadFileName},
   };
@@ -160,6 +167,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   std::filesystem::permissions(dir_.path() / "ro.btm", std::filesystem::perms(0444));
   std::filesystem::create_directory(dir_.path() / "dir.btm");
   ASSERT_EQ(::link("open.btm", "alias.btm"), 0);
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.btm", "self.btm"), 0);
   Opened<InputFile> description = files_.openForReading("OPEN.BTM");
   ASSERT_EQ(description.failure, FailureCode::kNone);
   struct Case {
@@ -173,6 +182,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
       {"ro.btm", FailureCode::kPathFileAccessError},
       {"dir.btm", FailureCode::kPathFileAccessError},
       {"nodir\\x.btm", FailureCode::kPathNotFound},
+      {"loop\\x.btm", FailureCode::kPathNotFound},
+      {"self.btm", FailureCode::kPathFileAccessError},
       {"a?.btm", FailureCode::kBadFileName},
   };
   for (const Case& c : cases) {
