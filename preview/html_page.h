@@ -23,7 +23,7 @@ struct HtmlPageInput {
   std::string_view title;  // the batch program's name
   const Screen* screen = nullptr;
   bool showCursor = false;
-  const KeyTable* keys = nullptr;
+  const std::vector<KeyRow>* keys = nullptr;
   std::vector<Warning> warnings;
 };
 

@@ -1,5 +1,5 @@
 // The command line of tolva-preview: FILE [--key K] [--text | --html OUT]
-// [--strict].
+// [--keys] [--strict].
 #pragma once
 
 #include <optional>
@@ -9,7 +9,7 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--text | --html OUT.html] [--strict]\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -17,6 +17,7 @@ struct PreviewOptions {
   std::optional<std::string> key;
   Output output = Output::kTerminal;
   std::string htmlPath;
+  bool keys = false;  // print the key table
   bool strict = false;
   bool help = false;
 };

@@ -4,13 +4,13 @@
 
 #include "platform/dos_path.h"
 #include "preview/batch_interpreter.h"
+#include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
-#include "preview/percent_expansion.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 
@@ -63,29 +63,6 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
-}
-
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
-  }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
-}
-
 void showScreen(const PreviewPlatform& platform, const PreviewOptions& options, const Screen& screen) {
   if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal) {
     platform.out << ansiScreenText(screen);
@@ -111,8 +88,12 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
     if (!pressed) {
-      platform.err << kProgram << "no key is called " << *options.key
-                   << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      if (options.key->starts_with('@')) {
+        platform.err << kProgram << "no key press gives " << *options.key << ": " << keyFix(*options.key) << "\n";
+      } else {
+        platform.err << kProgram << "no key is called " << *options.key
+                     << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      }
       return kPreviewFailed;
     }
   }
@@ -123,15 +104,16 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   const bool waits = interpreter.runToKeyWait();
   const Screen shown = interpreter.screen();
   std::vector<Warning> warnings;
-  KeyTable keys;
+  std::vector<KeyRow> keys;
   if (waits) {
-    keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(keys, warnings);
+    const ChoiceModel choices = readChoices(interpreter);
+    keys = keyRows(choices);
+    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
   }
   std::string pressLine;
   if (pressed) {
-    pressLine = waits ? describePress(keyDisplayName(*pressed), interpreter.press(*pressed))
-                      : "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    pressLine = "Key " + keyDisplayName(*pressed) + ": " +
+                (waits ? describeOutcome(interpreter.press(*pressed)) : "the batch program never waits for a key");
   }
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
@@ -152,8 +134,11 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
       return kPreviewFailed;
     }
-  } else if (!pressed || options.output == PreviewOptions::Output::kText) {
+  } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
     showScreen(platform, options, shown);
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
   }
   if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
   for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
