@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
 #include "preview/batch_text.h"
@@ -17,8 +17,6 @@ constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "sc
                                                "elseiff", "else",  "endiff", "beep",   "goto",
                                                "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
 
-bool isLetter(char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
-
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
   const auto words = splitWords(command);
@@ -29,8 +27,8 @@ std::string commandName(std::string_view command) {
 // or digit, so "drawbox-1 ..." is DRAWBOX with a first argument of -1.
 std::string withNameSeparated(std::string_view command) {
   std::size_t end = 0;
-  while (end < command.size() && isLetter(command[end])) ++end;
-  if (end == 0 || end == command.size() || isBlank(command[end])) return std::string(command);
+  while (end < command.size() && isAsciiLetter(command[end])) ++end;
+  if (end == 0 || end == command.size() || isBlankOrTab(command[end])) return std::string(command);
   const char next = command[end];
   if (next >= '0' && next <= '9') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
@@ -42,12 +40,12 @@ std::string withNameSeparated(std::string_view command) {
 
 }  // namespace
 
-BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName)
-    : batchName_(std::move(batchName)), stepsLeft_(kMostSteps) {
+BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
+    : batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
   auto read = std::make_shared<Program>();
   read->lines = splitBatchLines(program);
   for (std::size_t i = 0; i < read->lines.size(); ++i) {
-    const std::string_view line = trimmedLeft(read->lines[i]);
+    const std::string_view line = withoutLeadingBlanksAndTabs(read->lines[i]);
     if (line.starts_with(':')) {
       // The search for a label starts at the top: the first line of a name is the one found.
       const auto words = splitWords(line.substr(1));
@@ -74,7 +72,7 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commandIndex_ = 0;
   commands_.clear();
   if (index >= lines().size()) return;
-  const std::string_view line = trimmedLeft(lines()[index]);
+  const std::string_view line = withoutLeadingBlanksAndTabs(lines()[index]);
   if (line.starts_with(':')) return;  // a label or a comment never runs
   commands_ = splitCommands(line);
 }
@@ -143,20 +141,28 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
 
 void BatchInterpreter::noteCommand(std::string_view command) {
   if (!press_ || press_->jumped) return;
-  press_->outcome->commands.push_back(RunCommand{currentLine(), commandName(command), std::string(trimmedRight(command))});
+  press_->outcome->commands.push_back(RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command))});
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
-  given = trimmedLeft(given);
-  if (given.starts_with('@')) given = trimmedLeft(given.substr(1));
+  given = withoutLeadingBlanksAndTabs(given);
+  // A leading "@" keeps the command from being echoed.
+  const bool silent = given.starts_with('@');
+  if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
   const std::string_view raw = separated;
   const std::string name = commandName(raw);
-  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") return blockCommand(name, raw);
+  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") {
+    // The block words are echoed where the block around them runs.
+    const bool blockRuns = (name == "iff" || ifBlocks_.empty()) ? active() : ifBlocks_.back().parentActive;
+    if (!silent && blockRuns) echoCommand(expandPercents(given, variables_, batchName_));
+    return blockCommand(name, raw);
+  }
   if (!active()) return Step::kNext;
 
   const std::string command = expandPercents(raw, variables_, batchName_);
+  if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
   if (name != "rem") noteCommand(command);
   if (command.size() > kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -284,7 +290,7 @@ bool BatchInterpreter::condition(std::string_view raw) {
   const std::optional<Condition> parsed = parseCondition(text);
   const std::optional<bool> holds = parsed ? conditionHolds(*parsed) : std::nullopt;
   if (!holds) {
-    warn("the preview cannot work out the condition " + quoted(trimmedRight(text)) + " and takes it as false");
+    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) + " and takes it as false");
     return false;
   }
   return *holds;
@@ -317,9 +323,16 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
+void BatchInterpreter::echoCommand(std::string_view command) {
+  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+}
+
 void BatchInterpreter::echo(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) return;
+  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
+    echoOn_ = equalIgnoringCase(words[1].text, "on");
+    return;
+  }
   if (words.size() == 1) return;
   screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }
@@ -327,10 +340,10 @@ void BatchInterpreter::echo(std::string_view command) {
 void BatchInterpreter::set(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() < 2) return;
-  const std::string_view assignment = trimmedRight(command.substr(words[1].begin));
+  const std::string_view assignment = withoutTrailingBlanksAndTabs(command.substr(words[1].begin));
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos) return;
-  const std::string name = upperCased(trimmedRight(assignment.substr(0, equals)));
+  const std::string name = upperCased(withoutTrailingBlanksAndTabs(assignment.substr(0, equals)));
   const std::string_view value = assignment.substr(equals + 1);
   if (value.empty()) {
     variables_.erase(name);

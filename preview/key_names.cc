@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/command_words.h"
 #include "preview/cp437.h"
 
@@ -90,12 +89,10 @@ constexpr std::array<NamedCode, 15> kCharacterScanCodes = {{{"Esc", 1},
                                                             {"Backspace", 14},
                                                             {"Space", 57}}};
 
+// A key code in decimal: digits only.
 std::optional<int> decimal(std::string_view digits) {
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (digits.empty() || digits.size() > 5 || digits[0] == '-') return std::nullopt;
+  return wholeNumber(digits);
 }
 
 const ExtendedKey* extendedByCode(int code) {
@@ -185,7 +182,7 @@ std::optional<std::string> storedValueOfKey(std::string_view key) {
 bool keyPressCanGive(std::string_view value) {
   if (value.size() == 1) return canBeStored(static_cast<unsigned char>(value[0]));
   if (value.size() > 1 && value[0] == '@') {
-    const auto code = decimal(value.substr(1));
+    const auto code = wholeNumber(value.substr(1));
     return code && extendedByCode(*code) != nullptr && value.substr(1) == std::to_string(*code);
   }
   return false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 
 namespace tolva::preview {
 namespace {
