@@ -116,6 +116,7 @@ void BatchInterpreter::cls(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 1) {
     screen_.clear(kNormalAttribute);
+    if (press_) press_->outcome->screenCleared = true;
     return;
   }
   const ColourParse colours = parseColourPair(words, 1);
@@ -126,7 +127,7 @@ void BatchInterpreter::cls(std::string_view command) {
   }
   warnAboutMisreadColours(colours);
   screen_.clear(*colours.attribute);
-  if (outcome_ != nullptr) outcome_->screenCleared = true;
+  if (press_) press_->outcome->screenCleared = true;
 }
 
 void BatchInterpreter::drawbox(std::string_view command) {

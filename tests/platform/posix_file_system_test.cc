@@ -65,6 +65,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
   dir_.write("file.mnu", "x");
   std::filesystem::create_directory(dir_.path() / "sub.mnu");
   ASSERT_EQ(::mkfifo("pipe.mnu", 0600), 0);
+  // Symbolic links that lead round in a loop: a folder, and the file itself.
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.mnu", "self.mnu"), 0);
   struct Case {
     std::string_view path;
     FailureCode want;
@@ -75,6 +78,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
       {"file.mnu\\x.mnu", FailureCode::kPathNotFound},
       {"sub.mnu", FailureCode::kPathFileAccessError},
       {"pipe.mnu", FailureCode::kPathFileAccessError},
+      {"loop\\x.mnu", FailureCode::kPathNotFound},
+      {"LOOP\\x.mnu", FailureCode::kPathNotFound},
+      {"self.mnu", FailureCode::kPathFileAccessError},
       {"q:file.mnu", FailureCode::kDeviceUnavailable},
       {"fi*e.mnu", FailureCode::kBadFileName},
   };
@@ -121,6 +127,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   std::filesystem::permissions(dir_.path() / "ro.btm", std::filesystem::perms(0444));
   std::filesystem::create_directory(dir_.path() / "dir.btm");
   ASSERT_EQ(::link("open.btm", "alias.btm"), 0);
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.btm", "self.btm"), 0);
   Opened<InputFile> description = files_.openForReading("OPEN.BTM");
   ASSERT_EQ(description.failure, FailureCode::kNone);
   struct Case {
@@ -134,6 +142,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
       {"ro.btm", FailureCode::kPathFileAccessError},
       {"dir.btm", FailureCode::kPathFileAccessError},
       {"nodir\\x.btm", FailureCode::kPathNotFound},
+      {"loop\\x.btm", FailureCode::kPathNotFound},
+      {"self.btm", FailureCode::kPathFileAccessError},
       {"a?.btm", FailureCode::kBadFileName},
   };
   for (const Case& c : cases) {

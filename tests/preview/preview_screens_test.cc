@@ -217,8 +217,8 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
        "regard to case, so this choice can never be chosen"},
       {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
-       "line 10: no key press gives \"F1\": 4DOS stores one character, or @ and a key code, so this choice can "
-       "never be chosen"},
+       "line 10: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as @59: write "
+       "@59"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -341,8 +341,8 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--echo on|off] [--text | --html "
-            "OUT.html] [--strict]\n");
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+            "--html OUT.html] [--strict]\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\n");
 }
 
