@@ -6,6 +6,7 @@
 #include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
+#include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
@@ -81,29 +82,6 @@ void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
   addWarning(warnings, 0, std::move(text));
 }
 
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
-}
-
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
-  }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
-}
-
 void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
   for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.err.flush();
@@ -126,8 +104,12 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
     if (!pressed) {
-      platform.err << kProgram << "no key is called " << *options.key
-                   << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      if (options.key->starts_with('@')) {
+        platform.err << kProgram << "no key press gives " << *options.key << ": " << keyFix(*options.key) << "\n";
+      } else {
+        platform.err << kProgram << "no key is called " << *options.key
+                     << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      }
       return kPreviewFailed;
     }
   }
@@ -142,10 +124,11 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
   std::vector<Warning> warnings;
-  KeyTable keys;
+  std::vector<KeyRow> keys;
   if (waits) {
-    keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(keys, warnings);
+    const ChoiceModel choices = readChoices(interpreter);
+    keys = keyRows(choices);
+    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
   }
   // After a key press the screen is the one 4DOS leaves: the key echoed,
   // and whatever the commands it runs printed.
@@ -154,7 +137,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (pressed) {
     if (waits) {
       const PressOutcome outcome = interpreter.press(*pressed);
-      pressLine = describePress(keyDisplayName(*pressed), outcome);
+      pressLine = "Key " + keyDisplayName(*pressed) + ": " + describeOutcome(outcome);
       waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
     } else {
       pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
@@ -182,14 +165,18 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
-  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed) {
+  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed &&
+             !options.keys) {
     // The screen comes last, so that the terminal's cursor stays on the
     // cell where 4DOS leaves its own.
     writeWarnings(platform, warnings);
     warnings.clear();
     platform.out << ansiScreenText(shown, platform.terminalColours);
-  } else if (!pressed || options.output == PreviewOptions::Output::kText) {
+  } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
     platform.out << plainScreenText(shown);
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
   }
   if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
   platform.out.flush();
