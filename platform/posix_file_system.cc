@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -126,6 +128,10 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
 };
 
+std::uint64_t nanoseconds(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
+}
+
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(PosixFileSystem& owner, int fd, dev_t device, ino_t inode)
@@ -143,6 +149,25 @@ class PosixInputFile final : public InputFile {
       if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
       if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
     }
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
+    for (;;) {
+      const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
+      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
+    }
+  }
+
+  VersionResult version() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
+    VersionResult result;
+    result.version.size = static_cast<std::uint64_t>(info.st_size);
+    result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return result;
   }
 
  private:

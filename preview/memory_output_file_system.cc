@@ -23,6 +23,10 @@ class TrackedInputFile final : public InputFile {
       : owner_(owner), file_(std::move(file)), key_(std::move(key)) {}
   ~TrackedInputFile() override { owner_.inputClosed(key_); }
   ReadResult read(std::span<char> buffer) override { return file_->read(buffer); }
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    return file_->readAt(offset, buffer);
+  }
+  VersionResult version() override { return file_->version(); }
 
  private:
   MemoryOutputFileSystem& owner_;
