@@ -43,6 +43,7 @@ class MemoryFileSystem final : public FileSystem {
   Opened<OutputFile> createForWriting(std::string_view) override {
     return {nullptr, FailureCode::kPathFileAccessError};
   }
+  std::optional<FileIdentity> identify(std::string_view) override { return FileIdentity{}; }
 
  private:
   const std::string& bytes_;

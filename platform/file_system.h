@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -80,6 +81,16 @@ class OutputFile {
   virtual FailureCode commit() = 0;
 };
 
+// What tells one file from another however it is named: equal identities
+// are the same file. What the numbers are is the host's affair (a device and
+// an inode, a volume and a file index, a name on an in-memory disk).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 template <class File>
 struct Opened {
   std::unique_ptr<File> file;  // null when failure is set
@@ -96,6 +107,9 @@ class FileSystem {
   // bits. Refused with kFileAlreadyOpen when the path names a file open for
   // reading, and with kPathFileAccessError when the file is read-only.
   virtual Opened<OutputFile> createForWriting(std::string_view dosPath) = 0;
+  // The identity of the existing file dosPath leads to, found as
+  // openForReading finds it; empty when it leads to none.
+  virtual std::optional<FileIdentity> identify(std::string_view dosPath) = 0;
 };
 
 }  // namespace tolva

@@ -21,6 +21,7 @@
 #include "platform/dos_path.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
+#include "platform/posix_io.h"
 #include "platform/posix_replacement.h"
 
 namespace tolva {
@@ -116,6 +117,7 @@ class PosixFileSystem final : public FileSystem {
  public:
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
@@ -238,15 +240,8 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
     if (std::find(openInputs_.begin(), openInputs_.end(), identity) != openInputs_.end()) {
       return {nullptr, FailureCode::kFileAlreadyOpen};
     }
-    // A file with no write bit at all is read-only, as the DOS attribute is,
-    // whoever runs the program.
-    if (!S_ISREG(where.info.st_mode) || (where.info.st_mode & 0222) == 0) {
-      return {nullptr, FailureCode::kPathFileAccessError};
-    }
-    // Renaming over a file needs only the directory's permission; a file
-    // this user may not write is refused as writing it in place would be.
-    if (::faccessat(AT_FDCWD, where.path.c_str(), W_OK, AT_EACCESS) != 0) {
-      return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
+    if (const FailureCode refused = mayReplace(where.path, where.info); refused != FailureCode::kNone) {
+      return {nullptr, refused};
     }
     keptMode = where.info.st_mode & 07777;
   }
@@ -256,6 +251,12 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
   const FailureCode failure = replacement->start(where.directory, targetName, keptMode);
   if (failure != FailureCode::kNone) return {nullptr, failure};
   return {std::make_unique<PosixOutputFile>(std::move(replacement)), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
+  const Resolved where = resolve(dosPath);
+  if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
+  return identityOf(where.info);
 }
 
 void PosixFileSystem::forget(dev_t device, ino_t inode) {

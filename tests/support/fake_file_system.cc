@@ -174,4 +174,10 @@ Opened<OutputFile> FakeFileSystem::createForWriting(std::string_view dosPath) {
   return {std::make_unique<FakeOutputFile>(*this, key), FailureCode::kNone};
 }
 
+std::optional<FileIdentity> FakeFileSystem::identify(std::string_view dosPath) {
+  std::string key;
+  if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
+  return FileIdentity{0, std::hash<std::string>{}(key)};
+}
+
 }  // namespace tolva::testing

@@ -42,6 +42,8 @@ class FakeFileSystem final : public FileSystem {
 
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  // A file's identity is its key.
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Files open now, of either kind.
   int openCount() const { return openCount_; }
