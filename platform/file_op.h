@@ -5,6 +5,7 @@
 namespace tolva {
 
 enum class FileOp {
+  kFindFolder,  // looking up a folder on the path of a file
   kOpenForReading,
   kRead,
   kCreate,

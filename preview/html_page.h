@@ -24,7 +24,7 @@ struct HtmlPageInput {
   const Screen& screen;
   bool showCursor = false;
   bool echoOn = false;  // the screen shows the program run with batch echo on
-  const KeyTable* keys = nullptr;
+  const std::vector<KeyRow>* keys = nullptr;
   std::vector<Warning> warnings;
 };
 
