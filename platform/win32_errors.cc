@@ -85,6 +85,9 @@ FailureCode writeCode(DWORD err) {
 FailureCode codeFromWin32Error(unsigned long err, FileOp op) {
   if (const FailureCode device = deviceCode(err); device != FailureCode::kNone) return device;
   switch (op) {
+    case FileOp::kFindFolder:
+      // A folder on the path that is not there.
+      return err == ERROR_FILE_NOT_FOUND ? FailureCode::kPathNotFound : openForReadingCode(err);
     case FileOp::kOpenForReading:
       return openForReadingCode(err);
     case FileOp::kRead:

@@ -1,10 +1,8 @@
 // Windows resolves names as DOS does (without regard to case, a trailing dot
 // meaning no extension), so a DOS path only needs its separators and empty
 // steps made plain before the system sees it. The batch program is written
-// to a temporary file beside its target, flushed, and moved over the target
-// only when complete, so a failed run never leaves a damaged program.
-#include "platform/win32_host.h"
-
+// through a replacement of the target (win32_replacement.h), so a failed run
+// never leaves a damaged program.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,29 +11,19 @@
 
 #include "platform/dos_path.h"
 #include "platform/win32_errors.h"
+#include "platform/win32_file_info.h"
+#include "platform/win32_host.h"
+#include "platform/win32_replacement.h"
 
 namespace tolva {
 namespace {
 
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr DWORD kLongestRead = 1u << 30;
-constexpr std::wstring_view kTemporaryPrefix = L".tolva-";
-constexpr std::wstring_view kTemporarySuffix = L".tmp";
-// Temporary names tried before the creation gives up: one per run is the
-// rule, the rest only step past files left by killed runs of the same id.
-constexpr int kTemporaryTries = 100;
 
-// What makes two open names the same file.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD indexHigh = 0;
-  DWORD indexLow = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
+FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
 
-FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
+std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
 // A DOS path as Windows takes it: "\" between the steps, empty steps
 // dropped (so that "\\x" cannot become a network name), trailing dots gone.
@@ -78,8 +66,6 @@ HostPath hostPath(std::string_view dosPath) {
   return out;
 }
 
-FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
-
 class Win32FileSystem;
 
 class Win32InputFile final : public InputFile {
@@ -90,79 +76,77 @@ class Win32InputFile final : public InputFile {
   Win32InputFile(const Win32InputFile&) = delete;
   Win32InputFile& operator=(const Win32InputFile&) = delete;
 
+  // Every read names its offset, so that readAt leaves where read goes on
+  // as it was.
   ReadResult read(std::span<char> buffer) override {
+    const ReadResult got = readAt(next_, buffer);
+    next_ += got.count;
+    return got;
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kLongestRead));
-    if (::ReadFile(handle_, buffer.data(), wanted, &got, nullptr)) return {got, FailureCode::kNone};
+    if (::ReadFile(handle_, buffer.data(), wanted, &got, &at)) return {got, FailureCode::kNone};
     if (::GetLastError() == ERROR_HANDLE_EOF) return {0, FailureCode::kNone};
     return {0, lastFailure(FileOp::kRead)};
+  }
+
+  VersionResult version() override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (!::GetFileInformationByHandle(handle_, &info) ||
+        !::GetFileInformationByHandleEx(handle_, FileBasicInfo, &times, sizeof times)) {
+      return {{}, lastFailure(FileOp::kRead)};
+    }
+    VersionResult result;
+    result.version.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+    result.version.marks = {info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                            static_cast<std::uint64_t>(times.LastWriteTime.QuadPart),
+                            static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
+    return result;
   }
 
  private:
   Win32FileSystem& owner_;
   HANDLE handle_;
   FileIdentity identity_;
+  std::uint64_t next_ = 0;
 };
 
+// Buffers the batch program and hands it to a replacement of the target.
 class Win32OutputFile final : public OutputFile {
  public:
-  Win32OutputFile(HANDLE handle, std::wstring temporary, std::wstring target)
-      : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {
+  explicit Win32OutputFile(std::unique_ptr<ReplacementFile> replacement) : replacement_(std::move(replacement)) {
     buffer_.reserve(kWriteBuffer);
   }
-  ~Win32OutputFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    if (!committed_) ::DeleteFileW(temporary_.c_str());
-  }
-  Win32OutputFile(const Win32OutputFile&) = delete;
-  Win32OutputFile& operator=(const Win32OutputFile&) = delete;
 
   FailureCode write(std::string_view bytes) override {
     if (buffer_.size() + bytes.size() > kWriteBuffer) {
       if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
     }
-    if (bytes.size() >= kWriteBuffer) return writeOut(bytes);
+    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
     buffer_.append(bytes);
     return FailureCode::kNone;
   }
 
   FailureCode commit() override {
     if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    if (!::FlushFileBuffers(handle_)) return lastFailure(FileOp::kCommit);
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(handle)) return lastFailure(FileOp::kCommit);
-    if (!::MoveFileExW(temporary_.c_str(), target_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return lastFailure(FileOp::kCommit);
-    }
-    committed_ = true;
-    return FailureCode::kNone;
+    return replacement_->commit();
   }
 
  private:
   FailureCode flush() {
-    const FailureCode failure = writeOut(buffer_);
+    const FailureCode failure = replacement_->write(buffer_);
     buffer_.clear();
     return failure;
   }
 
-  FailureCode writeOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLongestRead));
-      DWORD put = 0;
-      if (!::WriteFile(handle_, bytes.data(), wanted, &put, nullptr)) return lastFailure(FileOp::kWrite);
-      if (put == 0) return FailureCode::kDiskFull;
-      bytes.remove_prefix(put);
-    }
-    return FailureCode::kNone;
-  }
-
-  HANDLE handle_;
-  std::wstring temporary_;
-  std::wstring target_;
+  std::unique_ptr<ReplacementFile> replacement_;
   std::string buffer_;
-  bool committed_ = false;
 };
 
 // What is known of an existing file before it is replaced.
@@ -177,11 +161,7 @@ struct ExistingFile {
 ExistingFile lookAt(const HostPath& where) {
   ExistingFile out;
   const std::wstring path = where.full();
-  // Opened only to read its identity and attributes: no other program is
-  // disturbed, and a folder opens too.
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = openToInspect(path);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD err = ::GetLastError();
     if (err != ERROR_FILE_NOT_FOUND) out.failure = codeFromWin32Error(err, FileOp::kCreate);
@@ -207,21 +187,11 @@ ExistingFile lookAt(const HostPath& where) {
   return out;
 }
 
-// Whether this run could write the file in place: refused when another
-// program holds it without sharing, or when this user may not write it.
-FailureCode checkWritable(const std::wstring& path) {
-  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return lastFailure(FileOp::kCreate);
-  ::CloseHandle(handle);
-  return FailureCode::kNone;
-}
-
 class Win32FileSystem final : public FileSystem {
  public:
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   void forget(const FileIdentity& identity) {
     const auto it = std::find(openInputs_.begin(), openInputs_.end(), identity);
@@ -265,37 +235,27 @@ Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
   }
   const ExistingFile existing = lookAt(where);
   if (existing.failure != FailureCode::kNone) return {nullptr, existing.failure};
-  std::wstring target = where.full();
+  std::wstring targetName = where.name;
   if (existing.exists) {
     if (std::find(openInputs_.begin(), openInputs_.end(), existing.identity) != openInputs_.end()) {
       return {nullptr, FailureCode::kFileAlreadyOpen};
     }
-    if ((existing.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-      return {nullptr, FailureCode::kPathFileAccessError};
-    }
-    if (const FailureCode refused = checkWritable(target); refused != FailureCode::kNone) {
+    if (const FailureCode refused = mayReplace(where.full(), existing.attributes); refused != FailureCode::kNone) {
       return {nullptr, refused};
     }
     // The replaced file keeps the name it has: "tolva main" replaces MAIN.BTM.
-    if (!existing.name.empty()) target = where.directory + existing.name;
+    if (!existing.name.empty()) targetName = existing.name;
   }
-  const std::wstring stem = where.directory + std::wstring(kTemporaryPrefix) + where.name + L"." +
-                            std::to_wstring(::GetCurrentProcessId());
-  for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
-    std::wstring temporary = stem + (attempt == 0 ? L"" : L"-" + std::to_wstring(attempt)) +
-                             std::wstring(kTemporarySuffix);
-    const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      return {std::make_unique<Win32OutputFile>(handle, std::move(temporary), std::move(target)),
-              FailureCode::kNone};
-    }
-    const DWORD err = ::GetLastError();
-    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) {
-      return {nullptr, codeFromWin32Error(err, FileOp::kCreate)};
-    }
-  }
-  return {nullptr, FailureCode::kTooManyFiles};
+  auto replacement = std::make_unique<ReplacementFile>();
+  const FailureCode failure = replacement->start(where.directory, targetName, existing.attributes);
+  if (failure != FailureCode::kNone) return {nullptr, failure};
+  return {std::make_unique<Win32OutputFile>(std::move(replacement)), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> Win32FileSystem::identify(std::string_view dosPath) {
+  const HostPath where = hostPath(dosPath);
+  if (where.failure != FailureCode::kNone) return std::nullopt;
+  return identityAt(where.full());
 }
 
 }  // namespace

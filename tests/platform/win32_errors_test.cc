@@ -13,6 +13,9 @@ TEST(CodeFromWin32Error, MapsEachOperation) {
     FailureCode want;
   };
   const Case cases[] = {
+      {ERROR_FILE_NOT_FOUND, FileOp::kFindFolder, FailureCode::kPathNotFound},
+      {ERROR_PATH_NOT_FOUND, FileOp::kFindFolder, FailureCode::kPathNotFound},
+      {ERROR_ACCESS_DENIED, FileOp::kFindFolder, FailureCode::kPathFileAccessError},
       {ERROR_FILE_NOT_FOUND, FileOp::kOpenForReading, FailureCode::kFileNotFound},
       {ERROR_TOO_MANY_OPEN_FILES, FileOp::kOpenForReading, FailureCode::kFileNotFound},
       {ERROR_PATH_NOT_FOUND, FileOp::kOpenForReading, FailureCode::kPathNotFound},

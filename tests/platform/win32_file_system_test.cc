@@ -205,3 +205,52 @@ TEST_F(Win32FileSystemTest, RefusesTargetsThatCannotBeReplaced) {
 
 }  // namespace
 }  // namespace tolva
+
+namespace tolva {
+namespace {
+
+TEST_F(Win32FileSystemTest, PositionedReadsLeaveTheForwardReadWhereItWas) {
+  dir_.write("main.mnu", "0123456789");
+  Opened<InputFile> opened = files_->openForReading("main.mnu");
+  ASSERT_EQ(opened.failure, FailureCode::kNone);
+  std::array<char, 4> buffer{};
+  ASSERT_EQ(opened.file->read(buffer).count, 4u);
+  EXPECT_EQ(opened.file->readAt(7, buffer).count, 3u);
+  EXPECT_EQ(std::string(buffer.data(), 3), "789");
+  EXPECT_EQ(opened.file->readAt(10, buffer).count, 0u);
+  EXPECT_EQ(opened.file->readAt(1ull << 40, buffer).failure, FailureCode::kNone);
+  ASSERT_EQ(opened.file->read(buffer).count, 4u);
+  EXPECT_EQ(std::string(buffer.data(), 4), "4567");
+}
+
+TEST_F(Win32FileSystemTest, VersionsAndIdentitiesTellFilesApart) {
+  dir_.write("main.mnu", "first");
+  dir_.write("other.mnu", "first");
+  Opened<InputFile> opened = files_->openForReading("main.mnu");
+  ASSERT_EQ(opened.failure, FailureCode::kNone);
+  const VersionResult before = opened.file->version();
+  ASSERT_EQ(before.failure, FailureCode::kNone);
+  EXPECT_EQ(before.version.size, 5u);
+  EXPECT_EQ(opened.file->version().version, before.version);
+
+  const std::optional<FileIdentity> main = files_->identify("main.mnu");
+  ASSERT_TRUE(main.has_value());
+  EXPECT_EQ(files_->identify(".\\MAIN.MNU"), main);
+  EXPECT_EQ(files_->identify(driveOfDir() + "main.mnu"), main);
+  EXPECT_NE(files_->identify("other.mnu"), main);
+  EXPECT_EQ(files_->identify("missing.mnu"), std::nullopt);
+  EXPECT_EQ(files_->identify("bad*.mnu"), std::nullopt);
+  opened.file.reset();
+
+  // Others may not write the file while it is open for reading; once it is
+  // closed and written, its version differs.
+  Opened<InputFile> again = files_->openForReading("main.mnu");
+  const FileVersion old = again.file->version().version;
+  again.file.reset();
+  dir_.write("main.mnu", "second, longer");
+  Opened<InputFile> changed = files_->openForReading("main.mnu");
+  EXPECT_NE(changed.file->version().version, old);
+}
+
+}  // namespace
+}  // namespace tolva
