@@ -5,6 +5,7 @@
 #include "platform/ascii_text.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
+#include "preview/batch_program_limit.h"
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
 #include "preview/dos_batch_path.h"
@@ -84,12 +85,10 @@ std::string_view firstWord(std::string_view command) {
 BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
     : batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
   auto read = std::make_shared<Program>();
-  if (program.size() > kLargestProgram) {
-    // 4DOS reads the whole program first and runs nothing of one this large.
+  if (tooLargeFor4Dos(program.size())) {
+    // 4DOS reads the whole program first and runs nothing of one this
+    // large; the warning is the reader's, who knows the file's full size.
     screen_.writeTty(batchName_ + " [0]  Out of memory \"" + batchName_ + "\"\r\n");
-    addWarning(warnings_, 0,
-               "the batch program is " + std::to_string(program.size()) +
-                   " bytes long: 4DOS runs none of a program of 64K bytes (65536) or more and shows \"Out of memory\"");
     program_ = std::move(read);
     return;
   }

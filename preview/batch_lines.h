@@ -14,10 +14,6 @@ inline constexpr char kTakeNextLiterally = 0x18;
 // The longest line 4DOS takes, before and after %-expansion.
 inline constexpr std::size_t kLongestLine = 511;
 
-// The largest batch program 4DOS runs is one byte short of 64K: of this
-// size or more it reports "Out of memory" and runs none of it.
-inline constexpr std::size_t kLargestProgram = 65535;
-
 std::vector<std::string> splitBatchLines(std::string_view program);
 
 // The lines as 4DOS runs them: a line of more than 511 bytes is read 511

@@ -103,8 +103,8 @@ TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
   EXPECT_EQ(run.exitStatus, 0);
   // No cls: the message on the screen as it was, then nothing.
   EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}}));
-  EXPECT_TRUE(run.err.starts_with("tolva-preview: line 0: the batch program is 65536 bytes long: 4DOS runs none of a "
-                                  "program of 64K bytes (65536) or more and shows \"Out of memory\"\n"))
+  EXPECT_TRUE(run.err.starts_with("tolva-preview: line 0: the batch program is 65536 bytes, and 4DOS refuses one of "
+                                  "64K (65536) bytes or more with \"Out of memory\"\n"))
       << run.err;
 
   dir.write("fits.btm", programOfSize(65535));
