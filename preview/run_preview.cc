@@ -162,7 +162,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   warnAboutCutTexts(*source, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
-    addWarning(warnings, static_cast<int>(interpreter.lines().size()),
+    addWarning(warnings, interpreter.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   warnings = sortedByLine(std::move(warnings));
