@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "driver/file_names.h"
-#include "driver/run.h"
 #include "driver/typed_item.h"
-#include "platform/dos_path.h"
 #include "fuzz/require.h"
+#include "platform/dos_path.h"
+#include "run/run_context.h"
 #include "tests/support/fake_platform.h"
 
 namespace tolva {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 namespace tolva {
 
@@ -27,16 +27,29 @@ class InputFile {
   virtual ReadResult read(std::span<char> buffer) = 0;
 };
 
-// A batch program being written. Nothing is visible under its name until
-// commit() succeeds; destroying it uncommitted leaves any earlier file of that
-// name as it was and removes what was written.
+// A batch program being written, as a file that will replace its target in
+// one step. What every host must keep, however many outputs of one target
+// are written at once (by this process or by others):
+// - each OutputFile writes to a temporary file of its own, which no other
+//   output shares, reuses or removes;
+// - the target is at every moment either the file it was or the whole of
+//   one committed output: a reader never sees a part of one;
+// - commit() succeeds only when this output itself was put in place (a
+//   later output may replace it in turn);
+// - destroying an output uncommitted, or a failed commit(), leaves the
+//   target as it was and removes only what this output created;
+// - a run that is killed leaves nothing behind where the host can manage
+//   it; where it must leave a temporary file, that file names the run that
+//   made it, and only a later output that can prove the run gone removes it.
+// "File exists" met while naming a temporary file is never a failure: the
+// next name is tried.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   // Appends bytes; they may be buffered until commit().
   virtual FailureCode write(std::string_view bytes) = 0;
-  // Writes out what is buffered, closes the file and puts it in place of the
-  // target. After a failure the target is unchanged.
+  // Writes out what is buffered, makes the file durable, closes it and puts
+  // it in place of the target. After a failure the target is unchanged.
   virtual FailureCode commit() = 0;
 };
 
@@ -51,8 +64,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens an existing regular file for reading.
   virtual Opened<InputFile> openForReading(std::string_view dosPath) = 0;
-  // Starts a new file that will replace the one of that name, if any.
-  // Refused with kFileAlreadyOpen when the path names a file open for reading.
+  // Starts a new file that will replace the one of that name, if any (the
+  // one whose name matches without regard to case), keeping its permission
+  // bits. Refused with kFileAlreadyOpen when the path names a file open for
+  // reading, and with kPathFileAccessError when the file is read-only.
   virtual Opened<OutputFile> createForWriting(std::string_view dosPath) = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
 
@@ -15,11 +15,11 @@ std::vector<std::string> conditionWords(std::string_view text) {
   std::vector<std::string> words;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;
     if (pos == text.size()) break;
     std::string word;
     bool inQuotes = false;
-    while (pos < text.size() && (inQuotes || !isBlank(text[pos]))) {
+    while (pos < text.size() && (inQuotes || !isBlankOrTab(text[pos]))) {
       if (text[pos] == '"') inQuotes = !inQuotes;
       word += text[pos++];
     }

@@ -2,7 +2,9 @@
 // warnings about their colours and texts.
 #include <cstdint>
 
+#include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_lines.h"
 #include "preview/batch_text.h"
 #include "preview/box_characters.h"
 #include "preview/colour_words.h"
@@ -15,7 +17,6 @@ namespace {
 constexpr int kCentre = 999;
 constexpr int kCentreRow = 12;  // the row 999 stands for
 constexpr std::uint8_t kShadowAttribute = 0x08;
-constexpr char kEscape = 0x18;
 
 constexpr std::string_view kColorUsage = "COLOR [BRI][BLI] fg ON [BRI] bg [BORDER bc]";
 constexpr std::string_view kDrawboxUsage =
@@ -56,7 +57,7 @@ Position positionWords(const std::vector<Word>& words) {
 // A SCRPUT or SCREEN coordinate: "+n" and "-n" count from the cursor, 999
 // centres. The result may be off the screen.
 std::optional<int> coordinate(std::string_view word, int cursor, int centred) {
-  const std::optional<int> value = wholeNumber(word);
+  const std::optional<int> value = signedNumber(word);
   if (!value) return std::nullopt;
   if (word[0] == '+' || word[0] == '-') return cursor + *value;
   if (*value == kCentre) return centred;
@@ -75,11 +76,11 @@ std::string scrputText(std::string_view text) {
       lastQuoted = pos + 1;
     }
   }
-  while (keep > lastQuoted && isBlank(text[keep - 1])) --keep;
+  while (keep > lastQuoted && isBlankOrTab(text[keep - 1])) --keep;
   std::string out;
   for (std::size_t pos = 0; pos < keep; ++pos) {
     if (text[pos] == '`') continue;
-    if (text[pos] == kEscape && pos + 1 < keep) ++pos;
+    if (text[pos] == kTakeNextLiterally && pos + 1 < keep) ++pos;
     out += text[pos];
   }
   return out;
@@ -115,6 +116,7 @@ void BatchInterpreter::cls(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 1) {
     screen_.clear(kNormalAttribute);
+    if (press_) press_->outcome->screenCleared = true;
     return;
   }
   const ColourParse colours = parseColourPair(words, 1);
@@ -125,7 +127,7 @@ void BatchInterpreter::cls(std::string_view command) {
   }
   warnAboutMisreadColours(colours);
   screen_.clear(*colours.attribute);
-  if (outcome_ != nullptr) outcome_->screenCleared = true;
+  if (press_) press_->outcome->screenCleared = true;
 }
 
 void BatchInterpreter::drawbox(std::string_view command) {
@@ -139,7 +141,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
   int corner[4];
   const char* names[4] = {"row", "column", "row", "column"};
   for (int i = 0; i < 4; ++i) {
-    const auto value = wholeNumber(words[1 + i].text);
+    const auto value = signedNumber(words[1 + i].text);
     if (!value) {
       refuse(usage, refused + quoted(words[1 + i].text) + " is not a number");
       return;
@@ -155,7 +157,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
       return;
     }
   }
-  const auto style = wholeNumber(words[5].text);
+  const auto style = signedNumber(words[5].text);
   if (!style) {
     refuse(usage, refused + quoted(words[5].text) + " is not a box style");
     return;
@@ -228,11 +230,34 @@ void BatchInterpreter::drawbox(std::string_view command) {
 }
 
 void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
-  const std::string meant = withDoubledPercentsUndone(rawText);
-  const std::string shown = expandPercents(rawText, variables_, batchName_);
-  if (meant == shown) return;
-  warn("the text " + shortened(trimmedRight(rawText)) + " has a percent sign: 4DOS shows " +
-       shortened(trimmedRight(shown)) + " (write %% for one percent sign)");
+  const Expansion shown = expandPercentsNoting(rawText, variables_, batchName_);
+  const std::string text = shortened(withoutTrailingBlanksAndTabs(rawText));
+  const std::string result = shortened(withoutTrailingBlanksAndTabs(shown.text));
+  bool percentSign = false;
+  for (const ExpansionNote& note : shown.notes) {
+    switch (note.kind) {
+      case ExpansionNote::Kind::kDroppedPercent:
+      case ExpansionNote::Kind::kArgument:
+        percentSign = true;
+        break;
+      case ExpansionNote::Kind::kUnsetVariable:
+        warn("the text " + text + " shows the variable " + note.name +
+             ": 4DOS puts its value there when the DOS machine's environment has one (PATH and COMSPEC "
+             "always do), else nothing; the preview cannot know it and shows " + result +
+             " (write %% for a percent sign meant as text)");
+        break;
+      case ExpansionNote::Kind::kInternalVariable:
+        warn("the text " + text + " shows 4DOS's internal variable " + note.name +
+             ": 4DOS puts its value there (such as the date, or the exit code of the last program); the preview "
+             "cannot know it and shows " + result);
+        break;
+      case ExpansionNote::Kind::kUnknownFunction:
+        warn("the text " + text + " uses the variable function " + note.name +
+             ", which the preview does not evaluate: 4DOS shows its result there; the preview shows " + result);
+        break;
+    }
+  }
+  if (percentSign) warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)");
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {

@@ -1,6 +1,7 @@
 // INKEY: its options, its prompt, and the wait for a key it starts.
 #include <algorithm>
 
+#include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
@@ -25,7 +26,7 @@ InkeyParts inkeyParts(std::string_view command) {
   const auto words = splitWords(command);
   std::size_t pos = words.empty() ? 0 : words[0].end;
   for (;;) {
-    while (pos < command.size() && isBlank(command[pos])) ++pos;
+    while (pos < command.size() && isBlankOrTab(command[pos])) ++pos;
     if (pos + 1 >= command.size() || command[pos] != '/') break;
     const char option = static_cast<char>(command[pos + 1] | 0x20);
     pos += 2;
@@ -55,12 +56,12 @@ InkeyParts inkeyParts(std::string_view command) {
       parts.lineEnd = false;
     }
   }
-  const std::string_view rest = trimmedRight(command.substr(std::min(pos, command.size())));
+  const std::string_view rest = withoutTrailingBlanksAndTabs(command.substr(std::min(pos, command.size())));
   const std::size_t lastBlank = rest.find_last_of(" \t");
   parts.last = lastBlank == std::string_view::npos ? rest : rest.substr(lastBlank + 1);
   parts.prompt = lastBlank == std::string_view::npos ? std::string_view() : rest.substr(0, lastBlank + 1);
   // One blank just before the variable belongs to it.
-  if (!parts.prompt.empty() && isBlank(parts.prompt.back())) parts.prompt.remove_suffix(1);
+  if (!parts.prompt.empty() && isBlankOrTab(parts.prompt.back())) parts.prompt.remove_suffix(1);
   return parts;
 }
 

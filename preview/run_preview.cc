@@ -2,11 +2,14 @@
 
 #include <optional>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
+#include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/dos_batch_path.h"
+#include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
@@ -29,19 +32,11 @@ bool namesBatchProgram(std::string_view file) {
   return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
 }
 
-// What 4DOS calls the batch program in its messages: its file name in
-// capitals. (4DOS shows the full path it was started by, which only the DOS
-// machine knows.)
-std::string dosBatchName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return upperCased(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
     HostFileRead read = platform.hostFiles.readWhole(file);
-    if (!read.ok) {
-      platform.err << kProgram << "cannot read " << file << ": " << read.error << "\n";
+    if (read.failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
     return BatchSource{std::move(read.bytes), file};
@@ -63,35 +58,9 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
-}
-
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
-  }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
-}
-
-void showScreen(const PreviewPlatform& platform, const PreviewOptions& options, const Screen& screen) {
-  if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal) {
-    platform.out << ansiScreenText(screen);
-  } else {
-    platform.out << plainScreenText(screen);
-  }
+void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
+  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+  platform.err.flush();
 }
 
 }  // namespace
@@ -111,55 +80,78 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
     if (!pressed) {
-      platform.err << kProgram << "no key is called " << *options.key
-                   << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      if (options.key->starts_with('@')) {
+        platform.err << kProgram << "no key press gives " << *options.key << ": " << keyFix(*options.key) << "\n";
+      } else {
+        platform.err << kProgram << "no key is called " << *options.key
+                     << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      }
       return kPreviewFailed;
     }
   }
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
 
-  BatchInterpreter interpreter(source->program, dosBatchName(source->path));
+  BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
-  const Screen shown = interpreter.screen();
   std::vector<Warning> warnings;
-  KeyTable keys;
+  std::vector<KeyRow> keys;
   if (waits) {
-    keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(keys, warnings);
+    const ChoiceModel choices = readChoices(interpreter);
+    keys = keyRows(choices);
+    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
   }
+  // After a key press the screen is the one 4DOS leaves: the key echoed,
+  // and whatever the commands it runs printed.
   std::string pressLine;
+  bool waitsAtTheEnd = waits;
   if (pressed) {
-    pressLine = waits ? describePress(keyDisplayName(*pressed), interpreter.press(*pressed))
-                      : "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    if (waits) {
+      const PressOutcome outcome = interpreter.press(*pressed);
+      pressLine = "Key " + keyDisplayName(*pressed) + ": " + describeOutcome(outcome);
+      waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
+    } else {
+      pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    }
   }
+  const Screen& shown = interpreter.screen();
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   warnings = sortedByLine(std::move(warnings));
+  const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {
-    HtmlPageInput page;
-    page.title = source->path;
-    page.screen = &shown;
-    page.showCursor = waits;
-    page.keys = waits ? &keys : nullptr;
-    page.warnings = warnings;
-    const std::string error = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
-    if (!error.empty()) {
-      platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
+    const HtmlPageInput page{.title = source->path,
+                             .screen = shown,
+                             .showCursor = waitsAtTheEnd,
+                             .echoOn = options.echoOn,
+                             .keys = waits ? &keys : nullptr,
+                             .warnings = warnings};
+    const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
+    if (failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
-  } else if (!pressed || options.output == PreviewOptions::Output::kText) {
-    showScreen(platform, options, shown);
+  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed &&
+             !options.keys) {
+    // The screen comes last, so that the terminal's cursor stays on the
+    // cell where 4DOS leaves its own.
+    writeWarnings(platform, warnings);
+    warnings.clear();
+    platform.out << ansiScreenText(shown, platform.terminalColours);
+  } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
+    platform.out << plainScreenText(shown);
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
   }
   if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.out.flush();
-  platform.err.flush();
-  if (options.strict && !warnings.empty()) return kPreviewWarned;
+  writeWarnings(platform, warnings);
+  if (options.strict && warned) return kPreviewWarned;
   return kPreviewShown;
 }
 

@@ -1,5 +1,3 @@
-#include "platform/posix_file_system.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +5,15 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/host_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
 namespace tolva {
 namespace {
 
-// Runs each test inside a fresh directory, as tolva runs in the user's.
+// The file system of the host tolva is built for, seen as a DOS disk. Runs
+// each test inside a fresh directory, as tolva runs in the user's.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   PosixFileSystemTest() : previous_(std::filesystem::current_path()) {
@@ -38,7 +38,8 @@ class PosixFileSystemTest : public ::testing::Test {
   FailureCode openFailure(std::string_view dosPath) { return files_.openForReading(dosPath).failure; }
 
   testing::TempDir dir_;
-  PosixFileSystem files_;
+  std::unique_ptr<HostPlatform> host_ = makeHostPlatform();
+  FileSystem& files_ = host_->dosFiles();
 
  private:
   std::filesystem::path previous_;
@@ -65,6 +66,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
   dir_.write("file.mnu", "x");
   std::filesystem::create_directory(dir_.path() / "sub.mnu");
   ASSERT_EQ(::mkfifo("pipe.mnu", 0600), 0);
+  // Symbolic links that lead round in a loop: a folder, and the file itself.
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.mnu", "self.mnu"), 0);
   struct Case {
     std::string_view path;
     FailureCode want;
@@ -75,6 +79,9 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
       {"file.mnu\\x.mnu", FailureCode::kPathNotFound},
       {"sub.mnu", FailureCode::kPathFileAccessError},
       {"pipe.mnu", FailureCode::kPathFileAccessError},
+      {"loop\\x.mnu", FailureCode::kPathNotFound},
+      {"LOOP\\x.mnu", FailureCode::kPathNotFound},
+      {"self.mnu", FailureCode::kPathFileAccessError},
       {"q:file.mnu", FailureCode::kDeviceUnavailable},
       {"fi*e.mnu", FailureCode::kBadFileName},
   };
@@ -89,7 +96,9 @@ TEST_F(PosixFileSystemTest, UnreadableFileIsAnAccessError) {
   const testing::UnprivilegedRun run = testing::runUnprivileged(dir_.path(), [this] {
     dir_.write("secret.mnu", "x");
     std::filesystem::permissions(dir_.path() / "secret.mnu", std::filesystem::perms::none);
-    return std::string(failureText(PosixFileSystem().openForReading("secret.mnu").failure));
+    // A file system of its own, made after the user changed.
+    const std::unique_ptr<HostPlatform> host = makeHostPlatform();
+    return std::string(failureText(host->dosFiles().openForReading("secret.mnu").failure));
   });
   if (!run.ran) GTEST_SKIP() << run.whyNot;
   EXPECT_EQ(run.result, failureText(FailureCode::kPathFileAccessError));
@@ -125,6 +134,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   std::filesystem::permissions(dir_.path() / "ro.btm", std::filesystem::perms(0444));
   std::filesystem::create_directory(dir_.path() / "dir.btm");
   ASSERT_EQ(::link("open.btm", "alias.btm"), 0);
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::symlink("self.btm", "self.btm"), 0);
   Opened<InputFile> description = files_.openForReading("OPEN.BTM");
   ASSERT_EQ(description.failure, FailureCode::kNone);
   struct Case {
@@ -138,6 +149,8 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
       {"ro.btm", FailureCode::kPathFileAccessError},
       {"dir.btm", FailureCode::kPathFileAccessError},
       {"nodir\\x.btm", FailureCode::kPathNotFound},
+      {"loop\\x.btm", FailureCode::kPathNotFound},
+      {"self.btm", FailureCode::kPathFileAccessError},
       {"a?.btm", FailureCode::kBadFileName},
   };
   for (const Case& c : cases) {
@@ -157,7 +170,8 @@ TEST_F(PosixFileSystemTest, RefusesToReplaceAFileThisUserMayNotWrite) {
     // A write bit for the group only: the owner may not write it.
     dir_.write("theirs.btm", "someone else's");
     std::filesystem::permissions(dir_.path() / "theirs.btm", std::filesystem::perms(0420));
-    return std::string(failureText(PosixFileSystem().createForWriting("theirs.btm").failure));
+    const std::unique_ptr<HostPlatform> host = makeHostPlatform();
+    return std::string(failureText(host->dosFiles().createForWriting("theirs.btm").failure));
   });
   if (!run.ran) GTEST_SKIP() << run.whyNot;
   EXPECT_EQ(run.result, failureText(FailureCode::kPathFileAccessError));
