@@ -1,9 +1,11 @@
 #include "preview/run_preview.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
 #include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
@@ -24,8 +26,10 @@ constexpr std::string_view kProgram = "tolva-preview: ";
 
 // The batch program to run and the name 4DOS knows it by.
 struct BatchSource {
-  std::string program;
+  std::string program;  // at most the first kBatchProgramLimit bytes
   std::string path;
+  std::uint64_t size = 0;  // the whole program's size
+  std::optional<FileIdentity> input;  // the file previewed: the program or its description
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -34,17 +38,18 @@ bool namesBatchProgram(std::string_view file) {
 
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readWhole(file);
+    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
     if (read.failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
-    return BatchSource{std::move(read.bytes), file};
+    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
   }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file);
+  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath};
+      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
+                         platform.dosFiles.identify(compiled.descriptionPath)};
     case CompiledDescription::Outcome::kFailed:
       platform.err << compiled.report;
       return std::nullopt;
@@ -56,6 +61,25 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The page is never written over the file being previewed.
+bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
+                           const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
+  return platform.hostFiles.identify(options.htmlPath) == source.input;
+}
+
+// What the preview can say of a program 4DOS refuses for its size; 4DOS
+// gives its "Out of memory" at line 0, before it runs any line.
+void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
+  if (!tooLargeFor4Dos(source.size)) return;
+  std::string text = "the batch program is " + std::to_string(source.size) +
+                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
+  if (source.size > source.program.size()) {
+    text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
+  }
+  addWarning(warnings, 0, std::move(text));
 }
 
 void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
@@ -91,6 +115,11 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   }
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
+  if (pageWouldReplaceInput(platform, options, *source)) {
+    platform.err << kProgram << "will not write the page over " << options.htmlPath
+                 << ": it is the file being previewed\n";
+    return kPreviewFailed;
+  }
 
   BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
@@ -115,6 +144,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     }
   }
   const Screen& shown = interpreter.screen();
+  warnAboutSize(*source, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),
