@@ -1,10 +1,11 @@
-#include "tests/support/fake_file_system.h"
+#include "platform/memory_file_system.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/dos_path.h"
 
-namespace tolva::testing {
+namespace tolva {
 namespace {
 
 std::string normalised(std::string_view dosPath) {
@@ -17,23 +18,22 @@ std::string normalised(std::string_view dosPath) {
   return key;
 }
 
-class FakeInputFile final : public InputFile {
+class MemoryInputFile final : public InputFile {
  public:
-  FakeInputFile(FakeFileSystem& disk, std::string key, std::string bytes)
+  MemoryInputFile(MemoryFileSystem& disk, std::string key, std::string bytes)
       : disk_(disk), key_(std::move(key)), bytes_(std::move(bytes)) {
     disk_.opened(1);
     disk_.openInputs.insert(key_);
   }
-  ~FakeInputFile() override {
-    disk_.log.push_back("close " + key_);
+  ~MemoryInputFile() override {
+    disk_.note("close " + key_);
     disk_.opened(-1);
     disk_.openInputs.erase(disk_.openInputs.find(key_));
   }
 
   ReadResult read(std::span<char> buffer) override {
-    disk_.log.push_back("read " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return {0, fault};
+    disk_.note("read " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {0, fault};
     const std::size_t count = std::min({buffer.size(), disk_.readChunk, bytes_.size() - pos_});
     std::copy_n(bytes_.data() + pos_, count, buffer.data());
     pos_ += count;
@@ -41,26 +41,25 @@ class FakeInputFile final : public InputFile {
   }
 
  private:
-  FakeFileSystem& disk_;
+  MemoryFileSystem& disk_;
   std::string key_;
   std::string bytes_;
   std::size_t pos_ = 0;
 };
 
-class FakeOutputFile final : public OutputFile {
+class MemoryOutputFile final : public OutputFile {
  public:
-  FakeOutputFile(FakeFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {
+  MemoryOutputFile(MemoryFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {
     disk_.opened(1);
   }
-  ~FakeOutputFile() override {
-    if (!committed_) disk_.log.push_back("abandon " + key_);
+  ~MemoryOutputFile() override {
+    if (!committed_) disk_.note("abandon " + key_);
     disk_.opened(-1);
   }
 
   FailureCode write(std::string_view bytes) override {
-    disk_.log.push_back("write " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return fault;
+    disk_.note("write " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
     if (pending_.size() + bytes.size() > disk_.diskCapacity) {
       pending_.append(bytes.substr(0, disk_.diskCapacity - pending_.size()));
       return FailureCode::kDiskFull;
@@ -70,16 +69,15 @@ class FakeOutputFile final : public OutputFile {
   }
 
   FailureCode commit() override {
-    disk_.log.push_back("commit " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return fault;
+    disk_.note("commit " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
     disk_.files[key_] = pending_;
     committed_ = true;
     return FailureCode::kNone;
   }
 
  private:
-  FakeFileSystem& disk_;
+  MemoryFileSystem& disk_;
   std::string key_;
   std::string pending_;
   bool committed_ = false;
@@ -87,14 +85,7 @@ class FakeOutputFile final : public OutputFile {
 
 }  // namespace
 
-bool FakeFileSystem::injectFault(FailureCode& out) {
-  ++operations_;
-  if (failAt == 0 || operations_ != failAt) return false;
-  out = failWith;
-  return true;
-}
-
-FailureCode FakeFileSystem::locate(std::string_view dosPath, std::string& key, bool mustExist) {
+FailureCode MemoryFileSystem::locate(std::string_view dosPath, std::string& key, bool mustExist) {
   if (const FailureCode bad = checkDosPath(dosPath); bad != FailureCode::kNone) return bad;
   key = normalised(dosPath);
   const auto slash = key.rfind('/');
@@ -113,29 +104,25 @@ FailureCode FakeFileSystem::locate(std::string_view dosPath, std::string& key, b
   return mustExist ? FailureCode::kFileNotFound : FailureCode::kNone;
 }
 
-Opened<InputFile> FakeFileSystem::openForReading(std::string_view dosPath) {
-  const std::string path(dosPath);
-  if (beforeOpen) beforeOpen(path);
-  log.push_back("open " + path);
+Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
+  note("open " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  FailureCode fault{};
-  if (injectFault(fault)) return {nullptr, fault};
-  return {std::make_unique<FakeInputFile>(*this, key, files[key]), FailureCode::kNone};
+  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
 }
 
-Opened<OutputFile> FakeFileSystem::createForWriting(std::string_view dosPath) {
-  log.push_back("create " + std::string(dosPath));
+Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
+  note("create " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
   if (openInputs.count(key) != 0) return {nullptr, FailureCode::kFileAlreadyOpen};
-  FailureCode fault{};
-  if (injectFault(fault)) return {nullptr, fault};
-  return {std::make_unique<FakeOutputFile>(*this, key), FailureCode::kNone};
+  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }
 
-}  // namespace tolva::testing
+}  // namespace tolva
