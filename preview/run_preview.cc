@@ -3,14 +3,11 @@
 #include <optional>
 
 #include "platform/dos_path.h"
-#include "preview/batch_interpreter.h"
-#include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
-#include "preview/key_table.h"
-#include "preview/percent_expansion.h"
+#include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 
@@ -27,14 +24,6 @@ struct BatchSource {
 
 bool namesBatchProgram(std::string_view file) {
   return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
-}
-
-// What 4DOS calls the batch program in its messages: its file name in
-// capitals. (4DOS shows the full path it was started by, which only the DOS
-// machine knows.)
-std::string dosBatchName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return upperCased(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
@@ -61,29 +50,6 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
-}
-
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
-  }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
 }
 
 void showScreen(const PreviewPlatform& platform, const PreviewOptions& options, const Screen& screen) {
@@ -119,47 +85,28 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
 
-  BatchInterpreter interpreter(source->program, dosBatchName(source->path));
-  const bool waits = interpreter.runToKeyWait();
-  const Screen shown = interpreter.screen();
-  std::vector<Warning> warnings;
-  KeyTable keys;
-  if (waits) {
-    keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(keys, warnings);
-  }
-  std::string pressLine;
-  if (pressed) {
-    pressLine = waits ? describePress(keyDisplayName(*pressed), interpreter.press(*pressed))
-                      : "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
-  }
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
-  if (!waits) {
-    addWarning(warnings, static_cast<int>(interpreter.lines().size()),
-               "the batch program ends without waiting for a key; the screen is shown as it is at its end");
-  }
-  warnings = sortedByLine(std::move(warnings));
+  const MenuPreview preview = previewMenu(source->program, source->path, pressed);
 
   if (options.output == PreviewOptions::Output::kHtml) {
     HtmlPageInput page;
     page.title = source->path;
-    page.screen = &shown;
-    page.showCursor = waits;
-    page.keys = waits ? &keys : nullptr;
-    page.warnings = warnings;
+    page.screen = &preview.screen;
+    page.showCursor = preview.waits;
+    page.keys = preview.waits ? &preview.keys : nullptr;
+    page.warnings = preview.warnings;
     const std::string error = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
     if (!error.empty()) {
       platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
       return kPreviewFailed;
     }
   } else if (!pressed || options.output == PreviewOptions::Output::kText) {
-    showScreen(platform, options, shown);
+    showScreen(platform, options, preview.screen);
   }
-  if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+  if (pressed) platform.out << utf8OfCp437(preview.pressLine) << "\n";
+  for (const Warning& warning : preview.warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.out.flush();
   platform.err.flush();
-  if (options.strict && !warnings.empty()) return kPreviewWarned;
+  if (options.strict && !preview.warnings.empty()) return kPreviewWarned;
   return kPreviewShown;
 }
 
