@@ -30,47 +30,6 @@ std::string escaped(std::string_view bytes) {
   return out;
 }
 
-std::string styleSheet() {
-  const std::string width = std::to_string(kCellWidth) + "px";
-  const std::string height = std::to_string(kCellHeight) + "px";
-  std::string css =
-      "html,body{margin:0;padding:0;background:" + std::string(kPageBackground) +
-      ";color:#e0e0e0;font-family:sans-serif}\n"
-      "#screen{display:grid;grid-template-columns:repeat(80," + width + ");grid-template-rows:repeat(25," +
-      height + ");width:" + std::to_string(80 * kCellWidth) + "px;height:" + std::to_string(25 * kCellHeight) +
-      "px;margin:0;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace;font-size:16px;line-height:" +
-      height + "}\n"
-      "#screen span{display:block;width:" + width + ";height:" + height +
-      ";overflow:hidden;white-space:pre;text-align:center}\n"
-      "#screen span.cursor{box-shadow:inset 0 -3px 0 currentColor}\n"
-      "section{padding:8px 16px}\n"
-      "table{border-collapse:collapse}\n"
-      "td,th{border:1px solid #808080;padding:2px 8px;text-align:left;font-family:monospace}\n";
-  for (int i = 0; i < 16; ++i) {
-    css += ".f" + std::to_string(i) + "{color:" + hexColour(kVgaPalette[i]) + "}";
-    css += ".b" + std::to_string(i) + "{background:" + hexColour(kVgaPalette[i]) + "}\n";
-  }
-  return css;
-}
-
-std::string screenCells(const Screen& screen, bool showCursor) {
-  std::string out = "<div id=\"screen\">";
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
-      out += "<span class=\"f" + std::to_string(foregroundOf(cell.attribute)) + " b" +
-             std::to_string(backgroundOf(cell.attribute));
-      if (showCursor && row == screen.cursorRow() && column == screen.cursorColumn()) out += " cursor";
-      out += "\">";
-      out += escaped(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
-      out += "</span>";
-    }
-    out += '\n';
-  }
-  out += "</div>\n";
-  return out;
-}
-
 std::string keySection(const KeyTable& keys) {
   std::string out = "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Key</th><th>Runs</th></tr>\n";
   for (const KeyChoice& choice : keys.choices) {
@@ -93,11 +52,52 @@ std::string warningSection(const std::vector<Warning>& warnings) {
 
 }  // namespace
 
+std::string htmlStyleSheet() {
+  const std::string width = std::to_string(kCellWidth) + "px";
+  const std::string height = std::to_string(kCellHeight) + "px";
+  std::string css =
+      "html,body{margin:0;padding:0;background:" + std::string(kPageBackground) +
+      ";color:#e0e0e0;font-family:sans-serif}\n"
+      "#screen{display:grid;grid-template-columns:repeat(80," + width + ");grid-template-rows:repeat(25," +
+      height + ");width:" + std::to_string(80 * kCellWidth) + "px;height:" + std::to_string(25 * kCellHeight) +
+      "px;margin:0;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace;font-size:16px;line-height:" +
+      height + "}\n"
+      "#screen span{display:block;width:" + width + ";height:" + height +
+      ";overflow:hidden;white-space:pre;text-align:center}\n"
+      "#screen span.cursor{box-shadow:inset 0 -3px 0 currentColor}\n"
+      "section{padding:8px 16px}\n"
+      "table{border-collapse:collapse}\n"
+      "td,th{border:1px solid #808080;padding:2px 8px;text-align:left;font-family:monospace}\n";
+  for (int i = 0; i < 16; ++i) {
+    css += ".f" + std::to_string(i) + "{color:" + hexColour(kVgaPalette[i]) + "}";
+    css += ".b" + std::to_string(i) + "{background:" + hexColour(kVgaPalette[i]) + "}\n";
+  }
+  return css;
+}
+
+std::string htmlScreen(const Screen& screen, bool showCursor) {
+  std::string out = "<div id=\"screen\">";
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell& cell = screen.at(row, column);
+      out += "<span class=\"f" + std::to_string(foregroundOf(cell.attribute)) + " b" +
+             std::to_string(backgroundOf(cell.attribute));
+      if (showCursor && row == screen.cursorRow() && column == screen.cursorColumn()) out += " cursor";
+      out += "\">";
+      out += escaped(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
+      out += "</span>";
+    }
+    out += '\n';
+  }
+  out += "</div>\n";
+  return out;
+}
+
 std::string htmlPage(const HtmlPageInput& input) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                     escaped(input.title) + ": menu preview</title>\n<style>\n" + styleSheet() +
+                     escaped(input.title) + ": menu preview</title>\n<style>\n" + htmlStyleSheet() +
                      "</style></head>\n<body>\n";
-  page += screenCells(*input.screen, input.showCursor);
+  page += htmlScreen(*input.screen, input.showCursor);
   if (input.keys != nullptr) page += keySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";

@@ -29,4 +29,9 @@ struct HtmlPageInput {
 
 std::string htmlPage(const HtmlPageInput& input);
 
+// The page's style sheet and its screen, for a page of one's own around them
+// (the browser build shows its screen with these).
+std::string htmlStyleSheet();
+std::string htmlScreen(const Screen& screen, bool showCursor);
+
 }  // namespace tolva::preview
