@@ -104,7 +104,9 @@ function show(result) {
   page.holder.classList.toggle('stale', !compiled);
   if (compiled) {
     page.holder.innerHTML = result.screen;
-    page.warnings.replaceChildren(...result.warnings.map((w) => listItem(w.shown, w.descriptionLine || 0, 1)));
+    const warnings = result.warnings.map((w) => listItem(w.shown, w.descriptionLine || 0, 1));
+    if (warnings.length === 0) warnings.push(listItem('None: the menu does what it says.', 0, 0));
+    page.warnings.replaceChildren(...warnings);
     showKeys(result);
   }
   page.answer.textContent = '';

@@ -110,7 +110,7 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
   CompiledDescription compiled = compileDescription(disk, fileName);
 
   std::string json = "{\"outcome\":" + jsonString(outcomeName(compiled.outcome)) +
-                     ",\"report\":" + jsonString(utf8OfCp437(compiled.report)) +
+                     ",\"report\":" + jsonString(utf8TextOfCp437(compiled.report)) +
                      ",\"missing\":" + missingJson(description.missing);
   if (compiled.outcome == CompiledDescription::Outcome::kCompiled) {
     std::optional<std::string> pressed;
