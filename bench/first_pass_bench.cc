@@ -7,7 +7,7 @@
 #include <string>
 
 #include "description/description_reader.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 namespace {

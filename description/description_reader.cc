@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {
@@ -37,6 +37,17 @@ void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::si
   }
 }
 
+// Reads the next three lines into the entry's description (cut to its
+// width), command (whole) and key.
+void readEntry(LineReader& reader, MenuEntry& entry) {
+  std::string kept;
+  reader.readTrimmedLine(kDescriptionWidth, kept);
+  entry.description.store(kept);
+  entry.command = reader.readTrimmedLine();
+  reader.readTrimmedLine(kKeyWidth, kept);
+  entry.key.store(kept);
+}
+
 }  // namespace
 
 std::int64_t countEntries(RunContext& run) {
@@ -55,18 +66,7 @@ std::int64_t countEntries(RunContext& run) {
   return counter / kLinesPerEntry;
 }
 
-void readEntry(LineReader& reader, MenuEntry& entry) {
-  std::string kept;
-  reader.readTrimmedLine(kDescriptionWidth, kept);
-  entry.description.store(kept);
-  reader.readTrimmedLine(kCommandWidth, kept);
-  entry.command.store(kept);
-  reader.readTrimmedLine(kKeyWidth, kept);
-  entry.key.store(kept);
-}
-
 void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded) {
-  loaded.entryCount = count;
   if (count > kMaxEntries) raiseFailure(run, FailureCode::kTooManyEntries, Site::kStop);
   if (count <= 0) raiseFailure(run, FailureCode::kSubscriptOutOfRange, Site::kCreateEntries);
   loaded.entries.assign(static_cast<std::size_t>(count), MenuEntry{});

@@ -6,7 +6,7 @@
 
 #include "description/line_reader.h"
 #include "description/menu_description.h"
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 
@@ -17,9 +17,6 @@ inline constexpr std::int64_t kMaxEntries = 19;
 // the number of entries (0 for exactly eight lines). Raises 101 at a key line
 // longer than 4 bytes and 102 for a wrong number of lines.
 std::int64_t countEntries(RunContext& run);
-
-// Reads the next three lines into the entry's description, command and key.
-void readEntry(LineReader& reader, MenuEntry& entry);
 
 // Second pass: with the count from countEntries, raises 100 for too many
 // entries and 9 for none, opens descriptionPath again and loads the header,

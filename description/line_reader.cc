@@ -11,7 +11,7 @@
 
 #include "description/block_scan.h"
 #include "description/chunked_text.h"
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {
@@ -334,16 +334,6 @@ LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
     }
   }
   return scan;
-}
-
-std::int64_t LineReader::skipLines(std::int64_t most) {
-  SkippingSink sink;
-  std::int64_t passed = 0;
-  while (passed < most && !atEnd()) {
-    scanLine(sink);
-    ++passed;
-  }
-  return passed;
 }
 
 }  // namespace tolva

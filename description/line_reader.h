@@ -7,8 +7,8 @@
 #include <string>
 
 #include "description/block_scan.h"
-#include "driver/failure_site.h"
-#include "driver/run.h"
+#include "run/failure_site.h"
+#include "run/run_context.h"
 
 namespace tolva {
 
@@ -44,10 +44,6 @@ class LineReader {
 
   // Reads past the next line, keeping nothing of it.
   void skipLine();
-
-  // Reads past up to `most` lines, stopping early at the end of the file;
-  // returns how many it passed. Never reads at the end.
-  std::int64_t skipLines(std::int64_t most);
 
   // What scanToEnd saw.
   struct Scan {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
+
 namespace tolva {
 
 // A text field of fixed width: shorter values are padded with blanks, longer
@@ -26,9 +28,7 @@ class FixedField {
 
   // The stored value without its trailing blanks (blanks only).
   std::string_view value() const {
-    std::string_view all(bytes_.data(), Width);
-    const auto last = all.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : all.substr(0, last + 1);
+    return withoutTrailingBlanks(std::string_view(bytes_.data(), Width));
   }
 
  private:
@@ -36,13 +36,14 @@ class FixedField {
 };
 
 inline constexpr std::size_t kDescriptionWidth = 80;
-inline constexpr std::size_t kCommandWidth = 80;
 inline constexpr std::size_t kKeyWidth = 4;
 
-// One choice of the menu.
+// One choice of the menu. The text shown is cut to the screen's width; the
+// command is kept whole, as the title is, since a cut command is another
+// command.
 struct MenuEntry {
   FixedField<kDescriptionWidth> description;
-  FixedField<kCommandWidth> command;
+  std::string command;  // trimmed, whole
   FixedField<kKeyWidth> key;
 };
 
@@ -63,8 +64,9 @@ struct MenuHeader {
 struct LoadedDescription {
   MenuHeader header;
   std::vector<MenuEntry> entries;  // entry i of the menu is entries[i - 1]
-  std::int64_t entryCount = 0;
   std::int64_t menuWidth = 0;      // widest of the title and the stored descriptions
+
+  std::int64_t entryCount() const { return static_cast<std::int64_t>(entries.size()); }
 };
 
 }  // namespace tolva

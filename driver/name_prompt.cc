@@ -1,7 +1,7 @@
 #include "driver/name_prompt.h"
 
-#include "driver/failure_handler.h"
 #include "driver/typed_item.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 

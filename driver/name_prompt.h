@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/run.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

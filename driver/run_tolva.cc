@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "description/description_reader.h"
-#include "driver/failure_handler.h"
 #include "driver/file_names.h"
 #include "driver/name_prompt.h"
-#include "driver/run.h"
 #include "driver/typed_item.h"
 #include "generator/batch_writer.h"
 #include "generator/menu_layout.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 
 namespace tolva {
 namespace {
@@ -17,11 +17,6 @@ namespace {
 constexpr int kTextColour = 14;  // yellow
 constexpr int kBackColour = 0;   // black
 constexpr int kBorderColour = 0;
-
-constexpr std::string_view kBanner =
-    "Tolva Version 1.0\n"
-    "Menu compiler: writes a 4DOS batch menu from a menu description\n"
-    "Free software under the MIT licence\n";
 
 void setConsoleColours(RunContext& run) {
   const FailureCode failure = run.console.setColours(kTextColour, kBackColour, kBorderColour);
@@ -54,7 +49,7 @@ int runTolva(const Platform& platform, std::string_view commandTail) {
     const std::int64_t count = countEntries(run);
     LoadedDescription loaded;
     loadDescription(run, count, loaded);
-    const MenuLayout layout = computeLayout(loaded.entryCount, loaded.menuWidth,
+    const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth,
                                             static_cast<std::int64_t>(loaded.header.title.size()));
     writeBatchMenu(run, loaded, layout);
     return kExitNormal;

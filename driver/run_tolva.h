@@ -9,6 +9,12 @@ namespace tolva {
 
 inline constexpr std::string_view kExitName = "nul.mnu";
 
+// What every run prints first.
+inline constexpr std::string_view kBanner =
+    "Tolva Version 1.0\n"
+    "Menu compiler: writes a 4DOS batch menu from a menu description\n"
+    "Free software under the MIT licence\n";
+
 // Runs the program once with the given command tail; returns the exit status.
 int runTolva(const Platform& platform, std::string_view commandTail);
 

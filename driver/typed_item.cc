@@ -1,5 +1,7 @@
 #include "driver/typed_item.h"
 
+#include "platform/ascii_text.h"
+
 namespace tolva {
 namespace {
 
@@ -15,12 +17,7 @@ bool onlySeparatorSpace(std::string_view rest) {
 }  // namespace
 
 std::string commandText(std::string_view tail) {
-  const auto first = tail.find_first_not_of(' ');
-  std::string text(first == std::string_view::npos ? std::string_view() : tail.substr(first));
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return upperCased(withoutLeadingBlanks(tail));
 }
 
 std::optional<std::string> typedItem(std::string_view line) {
@@ -36,8 +33,7 @@ std::optional<std::string> typedItem(std::string_view line) {
   // A comma ends the item, and nothing may follow an item but spacing: a
   // line with a comma outside double quotes is always refused.
   if (line.find(',') != std::string_view::npos) return std::nullopt;
-  const auto last = line.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1));
+  return std::string(withoutTrailingBlanks(line));
 }
 
 }  // namespace tolva

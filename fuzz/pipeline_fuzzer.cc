@@ -17,11 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/failure_code.h"
-#include "driver/failure_handler.h"
-#include "driver/run.h"
 #include "fuzz/require.h"
+#include "platform/failure_code.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/report_text.h"
 
 namespace tolva {
 namespace {
@@ -146,7 +147,7 @@ void checkConsole(const Outcome& outcome, const Expected& expected) {
                              reportLine("STOP", Site::kStop) + "\n";
     require(said == stop, "a rejection does not print its message and the stop line");
   } else {
-    const std::string head = "\n" + std::string(failureText(expected.failure)) + " in line 0 of module TOLVA    at address ";
+    const std::string head = "\n" + testing::reportLineStart(failureText(expected.failure));
     require(startsWith(said, head) && said.size() == head.size() + 10 && said.back() == '\n',
             "an unexpected failure does not print its report line");
   }
@@ -178,7 +179,7 @@ void checkBatchProgram(std::string_view file, const Expected& expected) {
   for (std::size_t i = 0; i < entries; ++i) {
     const std::string test = std::string(i == 0 ? "\r\n   iff " : "\r\n   elseiff ") +
                              "\"%menuevar\" == \"" + lines[10 + 3 * i] + "\" then\r\n        " +
-                             stored(lines[9 + 3 * i], 80) + "\r\n";
+                             lines[9 + 3 * i] + "\r\n";
     at = file.find(test, at);
     require(at != std::string_view::npos, "a key test or its command is missing or out of order");
   }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "driver/file_names.h"
-#include "driver/run.h"
 #include "driver/typed_item.h"
-#include "platform/dos_path.h"
 #include "fuzz/require.h"
+#include "platform/dos_path.h"
+#include "run/run_context.h"
 #include "tests/support/fake_platform.h"
 
 namespace tolva {
@@ -79,8 +79,8 @@ testing::FakeFileSystem& populated(testing::FakeFileSystem& files) {
 
 // Derives the paths for name and checks them against the rules: a name with
 // a blank inside is the usage failure; otherwise the batch program is the
-// text before the first dot plus ".btm", and the description keeps the
-// user's extension or gets ".mnu".
+// text before the first dot of the last name of the path plus ".btm", and
+// the description keeps the user's extension or gets ".mnu".
 void checkDerivation(std::string_view name) {
   testing::FakePlatform fake;
   RunContext run(fake.platform());
@@ -104,7 +104,13 @@ void checkDerivation(std::string_view name) {
   const std::string& output = run.state.outputPath;
   require(endsWith(output, kBatchExtension), "the batch program ends with .btm");
   require(!hasUpperCase(output) && !hasUpperCase(description), "paths are lowered");
-  const auto dot = trimmed.find('.');
+  // The last name starts after the last backslash or slash; its first dot
+  // starts the extension, and dots in folder names count for nothing.
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    if (trimmed[i] == '\\' || trimmed[i] == '/') nameStart = i + 1;
+  }
+  const auto dot = trimmed.find('.', nameStart);
   if (dot == std::string::npos) {
     const std::string base = lowered(name);
     require(description == base + std::string(kDescriptionExtension),
@@ -114,8 +120,8 @@ void checkDerivation(std::string_view name) {
     require(description == trimmed, "a dotted name keeps its own extension");
     require(output == trimmed.substr(0, dot) + std::string(kBatchExtension),
             "the batch program replaces everything from the first dot");
-    require(output.find('.') == output.size() - kBatchExtension.size(),
-            "the batch program has no dot before .btm");
+    require(output.find('.', nameStart) == output.size() - kBatchExtension.size(),
+            "the batch program's own name has no dot before .btm");
   }
 
   // The name check and the fake disk take any path without crashing, and

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 namespace {
@@ -111,7 +111,7 @@ LineWriter& scrput(LineWriter& out, const MenuHeader& header, std::int64_t row, 
 
 void writeScreen(LineWriter& out, const LoadedDescription& loaded, const MenuLayout& layout) {
   const MenuHeader& header = loaded.header;
-  const std::int64_t n = loaded.entryCount;
+  const std::int64_t n = loaded.entryCount();
   out.text(":").text(kLabel).end();
   out.text(kIndent).text("cls ").text(header.screenFg).text(" on ").text(header.screenBg).end();
   out.text(kIndent).text("drawbox").item(layout.topRow - 4).item(layout.leftColumn - 2)
@@ -130,11 +130,11 @@ void writeScreen(LineWriter& out, const LoadedDescription& loaded, const MenuLay
 void writeKeyTests(LineWriter& out, const LoadedDescription& loaded) {
   out.text(kIndent).text("inkey %").text(kVariable).end();
   out.end();
-  for (std::int64_t i = 1; i <= loaded.entryCount; ++i) {
+  for (std::int64_t i = 1; i <= loaded.entryCount(); ++i) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
     out.text(kIndent).text(i == 1 ? "iff " : "elseiff ").text("\"").text(kVariable).text("\" == \"")
         .text(entry.key.value()).text("\" then").end();
-    out.text(kCommandIndent).text(entry.command.value()).end();
+    out.text(kCommandIndent).text(entry.command).end();
   }
   out.text(kIndent).text("else").end();
   out.text(kJumpIndent).text("beep 200 4").end();

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "description/menu_description.h"
-#include "driver/run.h"
 #include "generator/menu_layout.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

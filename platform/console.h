@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 namespace tolva {
 

@@ -1,15 +1,13 @@
 #include "platform/dos_path.h"
 
+#include "platform/ascii_text.h"
+
 namespace tolva {
 namespace {
 
 constexpr std::string_view kForbidden = "\"|+,;<=>[]*?:";
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool hasDriveLetter(std::string_view path) {
   return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
@@ -54,14 +52,6 @@ DosPathParts splitDosPath(std::string_view path) {
     }
   }
   return parts;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowered(a[i]) != lowered(b[i])) return false;
-  }
-  return true;
 }
 
 std::string_view withoutTrailingDot(std::string_view component) {

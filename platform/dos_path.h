@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 namespace tolva {
 
@@ -24,9 +24,6 @@ struct DosPathParts {
   std::vector<std::string_view> components;
 };
 DosPathParts splitDosPath(std::string_view path);
-
-// True when a and b are equal once A-Z and a-z are taken as the same.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 // A component as DOS resolves it: a trailing dot means "no extension", so
 // "main." names the file main. "." and ".." stay as they are.

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 namespace tolva {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ascii_text.h"
 #include "platform/dos_path.h"
 
 namespace tolva {

@@ -1,13 +1,19 @@
-#include "platform/posix_console.h"
-
+// The console of a POSIX host: standard input and standard output, with a
+// small line editor of its own when standard input is a terminal.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
+#include <string>
 
+#include "platform/ansi_colours.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_host.h"
+#include "platform/posix_io.h"
+#include "platform/posix_terminal_mode.h"
 
 namespace tolva {
 namespace {
@@ -19,11 +25,8 @@ constexpr long kPauseNs = 200'000'000;
 constexpr char kBreakKey = 3;       // Ctrl-C
 constexpr char kEndKey = 4;         // Ctrl-D
 constexpr char kBackspace = 8;
-constexpr char kEscape = 27;
+constexpr char kEscapeKey = 27;
 constexpr char kDelete = 127;
-
-// The PC palette lists blue before red; ANSI lists red first.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Reads one byte from a terminal; false at its end or on a failure.
 bool readTerminalByte(char& byte) {
@@ -40,7 +43,36 @@ bool inputWaiting(int timeoutMs) {
   return ::poll(&poller, 1, timeoutMs) > 0;
 }
 
-}  // namespace
+class PosixConsole final : public Console {
+ public:
+  PosixConsole();
+
+  bool inputIsConsole() const override { return inputIsTerminal_; }
+  bool outputIsConsole() const override { return outputIsTerminal_; }
+  FailureCode setColours(int foreground, int background, int border) override;
+  FailureCode write(std::string_view text) override;
+  LineRead readLine(std::size_t maxBytes) override;
+  void pause() override;
+  void waitForKey() override;
+
+ private:
+  LineRead editLine(std::size_t maxBytes);
+  LineRead readRedirectedLine(std::size_t maxBytes);
+  // Next byte of redirected input: -1 at its end, -2 on a failure.
+  int nextInputByte();
+  void swallowEscapeSequence();
+
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+  std::string input_;          // redirected input read ahead
+  std::size_t inputPos_ = 0;
+  bool inputEnded_ = false;
+  int inputError_ = 0;
+  bool skipLineFeed_ = false;  // a line ended at a CR; an LF after it belongs to it
+  // Held from the pause to the end of the key wait, so that keys pressed in
+  // the pause are not echoed either.
+  std::optional<RawTerminalMode> keyWaitMode_;
+};
 
 PosixConsole::PosixConsole()
     : inputIsTerminal_(::isatty(STDIN_FILENO) == 1), outputIsTerminal_(::isatty(STDOUT_FILENO) == 1) {}
@@ -48,20 +80,14 @@ PosixConsole::PosixConsole()
 FailureCode PosixConsole::setColours(int foreground, int background, int /*border*/) {
   // Colour codes would only be noise in a file or pipe.
   if (!outputIsTerminal_) return FailureCode::kNone;
-  const int fg = (foreground & 8 ? 90 : 30) + kAnsiOfPc[foreground & 7];
-  const int bg = (background & 8 ? 100 : 40) + kAnsiOfPc[background & 7];
-  return write("\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m");
+  return write("\x1b[" + std::to_string(ansiForeground(foreground)) + ";" +
+               std::to_string(ansiBackground(background)) + "m");
 }
 
 FailureCode PosixConsole::write(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return codeFromErrno(errno, FileOp::kConsoleWrite);
-    if (put == 0) return FailureCode::kDeviceIoError;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return FailureCode::kNone;
+  const int failed = writeAll(STDOUT_FILENO, text);
+  if (failed == 0) return FailureCode::kNone;
+  return failed == kWroteNothing ? FailureCode::kDeviceIoError : codeFromErrno(failed, FileOp::kConsoleWrite);
 }
 
 LineRead PosixConsole::readLine(std::size_t maxBytes) {
@@ -99,7 +125,7 @@ LineRead PosixConsole::editLine(std::size_t maxBytes) {
       }
       continue;
     }
-    if (byte == kEscape) {
+    if (byte == kEscapeKey) {
       swallowEscapeSequence();
       continue;
     }
@@ -207,5 +233,9 @@ void PosixConsole::waitForKey() {
   }
   keyWaitMode_.reset();
 }
+
+}  // namespace
+
+std::unique_ptr<Console> makePosixConsole() { return std::make_unique<PosixConsole>(); }
 
 }  // namespace tolva

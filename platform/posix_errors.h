@@ -1,7 +1,7 @@
 // How the host's errno values become failure codes: one table, one place.
 #pragma once
 
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 namespace tolva {
 

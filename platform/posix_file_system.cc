@@ -2,8 +2,6 @@
 // first, else the entry that matches without regard to case. The batch
 // program is written to a temporary file beside its target and renamed over
 // it only when complete, so a failed run never leaves a damaged program.
-#include "platform/posix_file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +11,14 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/dos_path.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_host.h"
+#include "platform/posix_io.h"
 
 namespace tolva {
 namespace {
@@ -107,6 +110,20 @@ Resolved resolve(std::string_view dosPath) {
   return out;
 }
 
+class PosixFileSystem final : public FileSystem {
+ public:
+  Opened<InputFile> openForReading(std::string_view dosPath) override;
+  Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+
+  // Called by an input file when it closes.
+  void forget(dev_t device, ino_t inode);
+
+ private:
+  // The files open for reading, by device and inode, so that creating one of
+  // them is refused however its name is spelt.
+  std::vector<std::pair<dev_t, ino_t>> openInputs_;
+};
+
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(PosixFileSystem& owner, int fd, dev_t device, ino_t inode)
@@ -176,14 +193,9 @@ class PosixOutputFile final : public OutputFile {
   }
 
   FailureCode writeOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return codeFromErrno(errno, FileOp::kWrite);
-      if (put == 0) return FailureCode::kDiskFull;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return FailureCode::kNone;
+    const int failed = writeAll(fd_, bytes);
+    if (failed == 0) return FailureCode::kNone;
+    return failed == kWroteNothing ? FailureCode::kDiskFull : codeFromErrno(failed, FileOp::kWrite);
   }
 
   int fd_;
@@ -192,8 +204,6 @@ class PosixOutputFile final : public OutputFile {
   std::string buffer_;
   bool committed_ = false;
 };
-
-}  // namespace
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
   const Resolved where = resolve(dosPath);
@@ -253,5 +263,9 @@ void PosixFileSystem::forget(dev_t device, ino_t inode) {
   const auto it = std::find(openInputs_.begin(), openInputs_.end(), std::make_pair(device, inode));
   if (it != openInputs_.end()) openInputs_.erase(it);
 }
+
+}  // namespace
+
+std::unique_ptr<FileSystem> makePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 }  // namespace tolva

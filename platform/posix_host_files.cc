@@ -1,32 +1,36 @@
-#include "platform/posix_host_files.h"
-
+// HostFiles on a POSIX host.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/posix_errors.h"
+#include "platform/posix_host.h"
+#include "platform/posix_io.h"
 
 namespace tolva {
 namespace {
 
 constexpr std::size_t kReadBuffer = 64 * 1024;
 
-std::string reason(int err) { return std::strerror(err); }
-
-}  // namespace
+class PosixHostFiles final : public HostFiles {
+ public:
+  HostFileRead readWhole(const std::string& path) override;
+  FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
+};
 
 HostFileRead PosixHostFiles::readWhole(const std::string& path) {
   HostFileRead result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    result.error = reason(errno);
+    result.failure = codeFromErrno(errno, FileOp::kOpenForReading);
     return result;
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    result.error = reason(EISDIR);
+    result.failure = codeFromErrno(EISDIR, FileOp::kOpenForReading);
     return result;
   }
   char buffer[kReadBuffer];
@@ -34,7 +38,8 @@ HostFileRead PosixHostFiles::readWhole(const std::string& path) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      result.error = reason(errno);
+      result.failure = codeFromErrno(errno, FileOp::kRead);
+      result.bytes.clear();
       ::close(fd);
       return result;
     }
@@ -42,27 +47,23 @@ HostFileRead PosixHostFiles::readWhole(const std::string& path) {
     result.bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  result.ok = true;
   return result;
 }
 
-std::string PosixHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
+FailureCode PosixHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return reason(errno);
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int err = errno;
-      ::close(fd);
-      return reason(err);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+  if (fd < 0) return codeFromErrno(errno, FileOp::kCreate);
+  const int failed = writeAll(fd, bytes);
+  if (failed != 0) {
+    ::close(fd);
+    return failed == kWroteNothing ? FailureCode::kDiskFull : codeFromErrno(failed, FileOp::kWrite);
   }
-  if (::close(fd) != 0) return reason(errno);
-  return {};
+  if (::close(fd) != 0) return codeFromErrno(errno, FileOp::kCommit);
+  return FailureCode::kNone;
 }
 
-bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+}  // namespace
+
+std::unique_ptr<HostFiles> makePosixHostFiles() { return std::make_unique<PosixHostFiles>(); }
 
 }  // namespace tolva

@@ -3,6 +3,11 @@
 // / endiff, beep, goto, echo, set, unset. A command 4DOS would refuse is
 // skipped, its usage message is printed on the screen as 4DOS prints it, and
 // a warning is noted. Other commands are not run, only noted.
+//
+// The class is defined in parts: control flow (the run, labels, goto,
+// iff blocks, set) in batch_interpreter.cc, the drawing commands in
+// drawing_commands.cc, INKEY in inkey_command.cc; IFF tests are read by
+// batch_condition.h.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +44,10 @@ struct PressOutcome {
 
 class BatchInterpreter {
  public:
-  // batchName is the name 4DOS shows in its messages.
-  BatchInterpreter(std::string_view program, std::string batchName);
+  // batchName is the name 4DOS shows in its messages. echoOn is batch echo
+  // at the start: on when the program is typed at the 4DOS prompt, off when
+  // it is started from a batch file that turned echo off.
+  BatchInterpreter(std::string_view program, std::string batchName, bool echoOn = false);
 
   // Runs from the top until an INKEY waits (true) or the program ends.
   bool runToKeyWait();
@@ -83,6 +90,8 @@ class BatchInterpreter {
   Step inkey(std::string_view raw, std::string_view command);
   Step gotoLabel(std::string_view command);
   void echo(std::string_view command);
+  // With batch echo on, 4DOS shows each command it runs at the cursor.
+  void echoCommand(std::string_view command);
   void set(std::string_view command);
   void unset(std::string_view command);
 
@@ -102,6 +111,7 @@ class BatchInterpreter {
   std::vector<Warning> warnings_;
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
+  bool echoOn_ = false;
 
   std::size_t lineIndex_ = 0;
   std::vector<std::string> commands_;  // of the current line

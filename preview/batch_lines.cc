@@ -4,7 +4,6 @@ namespace tolva::preview {
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
-constexpr char kEscape = 0x18;  // Ctrl-X: the next byte is taken literally
 
 }  // namespace
 
@@ -36,7 +35,7 @@ std::vector<std::string> splitCommands(std::string_view line) {
   bool inBackQuotes = false;
   for (std::size_t pos = 0; pos < line.size(); ++pos) {
     const char byte = line[pos];
-    if (byte == kEscape && pos + 1 < line.size()) {
+    if (byte == kTakeNextLiterally && pos + 1 < line.size()) {
       command += byte;
       command += line[++pos];
       continue;

@@ -8,6 +8,9 @@
 
 namespace tolva::preview {
 
+// Ctrl-X, 4DOS's escape character: the byte after it is taken literally.
+inline constexpr char kTakeNextLiterally = 0x18;
+
 // The longest line 4DOS takes, before and after %-expansion.
 inline constexpr std::size_t kLongestLine = 511;
 

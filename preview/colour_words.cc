@@ -1,10 +1,9 @@
 #include "preview/colour_words.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 
 namespace tolva::preview {
 namespace {
@@ -16,10 +15,8 @@ constexpr int kBright = 8;
 constexpr std::uint8_t kBit7 = 0x80;
 
 std::optional<int> numberOf(std::string_view word) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  if (value < 0 || value > 15) return std::nullopt;
+  const std::optional<int> value = wholeNumber(word);
+  if (!value || *value < 0 || *value > 15) return std::nullopt;
   return value;
 }
 

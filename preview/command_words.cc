@@ -1,19 +1,17 @@
 #include "preview/command_words.h"
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 
 namespace tolva::preview {
-
-bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
 std::vector<Word> splitWords(std::string_view command) {
   std::vector<Word> words;
   std::size_t pos = 0;
   while (pos < command.size()) {
-    while (pos < command.size() && isBlank(command[pos])) ++pos;
+    while (pos < command.size() && isBlankOrTab(command[pos])) ++pos;
     if (pos == command.size()) break;
     const std::size_t begin = pos;
-    while (pos < command.size() && !isBlank(command[pos])) ++pos;
+    while (pos < command.size() && !isBlankOrTab(command[pos])) ++pos;
     words.push_back(Word{command.substr(begin, pos - begin), begin, pos});
   }
   return words;

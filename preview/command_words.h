@@ -15,8 +15,6 @@ struct Word {
   std::size_t end = 0;    // offset just past the last byte
 };
 
-bool isBlank(char byte);
-
 // The words of a command, in order.
 std::vector<Word> splitWords(std::string_view command);
 

@@ -1,27 +1,22 @@
 #include "preview/compile_description.h"
 
-#include "driver/run.h"
 #include "driver/run_tolva.h"
-#include "preview/capture_console.h"
+#include "platform/memory_console.h"
 #include "preview/memory_output_file_system.h"
+#include "run/run_context.h"
 
 namespace tolva::preview {
 namespace {
 
-// The banner is the first three lines of every run.
+// What a run printed after the banner it starts with.
 std::string afterBanner(const std::string& output) {
-  std::size_t pos = 0;
-  for (int line = 0; line < 3 && pos != std::string::npos; ++line) {
-    pos = output.find('\n', pos);
-    if (pos != std::string::npos) ++pos;
-  }
-  return pos == std::string::npos ? std::string() : output.substr(pos);
+  return output.starts_with(kBanner) ? output.substr(kBanner.size()) : std::string();
 }
 
 }  // namespace
 
 CompiledDescription compileDescription(FileSystem& files, std::string_view name) {
-  CaptureConsole console;
+  MemoryConsole console;
   MemoryOutputFileSystem memory(files);
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;

@@ -21,8 +21,9 @@ inline constexpr std::string_view kPageBackground = "#303030";
 
 struct HtmlPageInput {
   std::string_view title;  // the batch program's name
-  const Screen* screen = nullptr;
+  const Screen& screen;
   bool showCursor = false;
+  bool echoOn = false;  // the screen shows the program run with batch echo on
   const KeyTable* keys = nullptr;
   std::vector<Warning> warnings;
 };

@@ -1,10 +1,9 @@
 #include "preview/key_names.h"
 
 #include <array>
-#include <charconv>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/command_words.h"
 
 namespace tolva::preview {
@@ -62,14 +61,6 @@ const std::vector<ExtendedKey>& extendedKeys() {
 constexpr std::array<NamedCode, 4> kNamedCharacters = {{{"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", 32}}};
 constexpr int kCtrlC = 3;
 
-std::optional<int> decimal(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
-}
-
 const ExtendedKey* extendedByCode(int code) {
   for (const ExtendedKey& key : extendedKeys()) {
     if (key.code == code) return &key;
@@ -85,7 +76,7 @@ std::optional<std::string> storedValueOfKey(std::string_view key) {
     return std::string(key);
   }
   if (key.size() > 1 && key[0] == '@') {
-    const auto code = decimal(key.substr(1));
+    const auto code = wholeNumber(key.substr(1));
     if (!code || *code < 1 || *code > 255) return std::nullopt;
     return "@" + std::to_string(*code);
   }
@@ -98,8 +89,7 @@ std::optional<std::string> storedValueOfKey(std::string_view key) {
   if (key.size() == 6 && equalIgnoringCase(key.substr(0, 5), "ctrl-")) {
     const char letter = key[5];
     int code = 0;
-    if (letter >= 'a' && letter <= 'z') code = letter - 'a' + 1;
-    if (letter >= 'A' && letter <= 'Z') code = letter - 'A' + 1;
+    if (isAsciiLetter(letter)) code = raisedAscii(letter) - 'A' + 1;
     if (code != 0 && code != kCtrlC) return std::string(1, static_cast<char>(code));
   }
   return std::nullopt;
@@ -112,7 +102,7 @@ bool keyPressCanGive(std::string_view value) {
     return code != 0 && code != kCtrlC && code != '\r';
   }
   if (value.size() > 1 && value[0] == '@') {
-    const auto code = decimal(value.substr(1));
+    const auto code = wholeNumber(value.substr(1));
     return code && extendedByCode(*code) != nullptr && value.substr(1) == std::to_string(*code);
   }
   return false;
@@ -128,7 +118,7 @@ std::string keyDisplayName(std::string_view value) {
     return std::string(value);
   }
   if (value.size() > 1 && value[0] == '@') {
-    const auto code = decimal(value.substr(1));
+    const auto code = wholeNumber(value.substr(1));
     if (code) {
       if (const ExtendedKey* key = extendedByCode(*code)) return key->name;
     }

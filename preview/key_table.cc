@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/batch_lines.h"
 #include "preview/command_words.h"
 #include "preview/key_names.h"
@@ -10,12 +10,6 @@
 
 namespace tolva::preview {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string_view withoutQuotes(std::string_view word) {
   if (word.size() >= 2 && word.front() == '"' && word.back() == '"') return word.substr(1, word.size() - 2);
@@ -57,13 +51,13 @@ KeyTable readKeyTable(const std::vector<std::string>& lines, int inkeyLine, std:
   std::deque<std::vector<std::string>> branches;  // one per choice; a deque keeps branch valid
   std::vector<std::string> otherwise;
   for (std::size_t i = static_cast<std::size_t>(inkeyLine); i < lines.size(); ++i) {
-    const std::string_view line = trimmed(lines[i]);
+    const std::string_view line = trimmedOfBlanksAndTabs(lines[i]);
     if (line.starts_with(':')) {
       if (depth == 0) branch = nullptr;
       continue;
     }
     for (const std::string& piece : splitCommands(line)) {
-      const std::string_view command = trimmed(piece);
+      const std::string_view command = trimmedOfBlanksAndTabs(piece);
       if (command.empty()) continue;
       const auto words = splitWords(command);
       const std::string_view name = words[0].text;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/ascii_text.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -9,8 +11,7 @@ namespace {
 std::string dosKey(std::string_view path) {
   std::string key(path);
   for (char& byte : key) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-    if (byte == '/') byte = '\\';
+    byte = byte == '/' ? '\\' : loweredAscii(byte);
   }
   return key;
 }

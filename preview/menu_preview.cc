@@ -1,19 +1,11 @@
 #include "preview/menu_preview.h"
 
 #include "preview/batch_interpreter.h"
+#include "preview/dos_batch_path.h"
 #include "preview/key_names.h"
-#include "preview/percent_expansion.h"
 
 namespace tolva::preview {
 namespace {
-
-// What 4DOS calls the batch program in its messages: its file name in
-// capitals. (4DOS shows the full path it was started by, which only the DOS
-// machine knows.)
-std::string dosBatchName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return upperCased(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 std::string joinedCommands(const std::vector<RunCommand>& commands) {
   std::string text;
@@ -40,22 +32,27 @@ std::string describePress(const std::string& keyName, const PressOutcome& outcom
 
 }  // namespace
 
-MenuPreview previewMenu(std::string_view program, std::string_view batchPath,
+MenuPreview previewMenu(std::string_view program, std::string_view batchPath, bool echoOn,
                         const std::optional<std::string>& pressed) {
-  BatchInterpreter interpreter(program, dosBatchName(batchPath));
+  BatchInterpreter interpreter(program, dosBatchPath(batchPath), echoOn);
   MenuPreview preview;
   preview.waits = interpreter.runToKeyWait();
-  preview.screen = interpreter.screen();
+  preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   if (preview.waits) {
     preview.keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
     warnAboutKeys(preview.keys, warnings);
   }
   if (pressed) {
-    preview.pressLine = preview.waits
-                            ? describePress(keyDisplayName(*pressed), interpreter.press(*pressed))
-                            : "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    if (preview.waits) {
+      const PressOutcome outcome = interpreter.press(*pressed);
+      preview.pressLine = describePress(keyDisplayName(*pressed), outcome);
+      preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
+    } else {
+      preview.pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    }
   }
+  preview.screen = interpreter.screen();
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!preview.waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),

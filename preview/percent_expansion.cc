@@ -1,24 +1,17 @@
 #include "preview/percent_expansion.h"
 
+#include "platform/ascii_text.h"
+
 namespace tolva::preview {
 namespace {
 
 constexpr char kBackQuote = '`';
 
 bool isNameByte(char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-         byte == '_' || byte == '$';
+  return isAsciiLetter(byte) || (byte >= '0' && byte <= '9') || byte == '_' || byte == '$';
 }
 
 }  // namespace
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& byte : upper) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string expandPercents(std::string_view command, const Variables& variables, std::string_view batchName) {
   std::string out;

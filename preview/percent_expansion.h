@@ -12,8 +12,6 @@ namespace tolva::preview {
 // Batch variables by upper-cased name.
 using Variables = std::map<std::string, std::string>;
 
-std::string upperCased(std::string_view text);
-
 // Expands command; batchName is what %0 gives.
 std::string expandPercents(std::string_view command, const Variables& variables, std::string_view batchName = {});
 

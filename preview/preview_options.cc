@@ -21,6 +21,11 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
       if (i + 1 == arguments.size()) return refuse("--key needs a key");
       if (options.key) return refuse("--key is given twice");
       options.key = arguments[++i];
+    } else if (argument == "--echo") {
+      if (i + 1 == arguments.size()) return refuse("--echo needs on or off");
+      const std::string& state = arguments[++i];
+      if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
+      options.echoOn = state == "on";
     } else if (argument == "--text" || argument == "--html") {
       if (haveOutput) return refuse("give only one of --text and --html");
       haveOutput = true;

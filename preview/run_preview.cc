@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "platform/dos_path.h"
+#include "platform/ascii_text.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/menu_preview.h"
@@ -29,8 +30,8 @@ bool namesBatchProgram(std::string_view file) {
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
     HostFileRead read = platform.hostFiles.readWhole(file);
-    if (!read.ok) {
-      platform.err << kProgram << "cannot read " << file << ": " << read.error << "\n";
+    if (read.failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
     return BatchSource{std::move(read.bytes), file};
@@ -52,12 +53,9 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
-void showScreen(const PreviewPlatform& platform, const PreviewOptions& options, const Screen& screen) {
-  if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal) {
-    platform.out << ansiScreenText(screen);
-  } else {
-    platform.out << plainScreenText(screen);
-  }
+void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
+  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+  platform.err.flush();
 }
 
 }  // namespace
@@ -85,28 +83,35 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
 
-  const MenuPreview preview = previewMenu(source->program, source->path, pressed);
+  MenuPreview preview = previewMenu(source->program, source->path, options.echoOn, pressed);
+  std::vector<Warning>& warnings = preview.warnings;
+  const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {
-    HtmlPageInput page;
-    page.title = source->path;
-    page.screen = &preview.screen;
-    page.showCursor = preview.waits;
-    page.keys = preview.waits ? &preview.keys : nullptr;
-    page.warnings = preview.warnings;
-    const std::string error = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
-    if (!error.empty()) {
-      platform.err << kProgram << "cannot write " << options.htmlPath << ": " << error << "\n";
+    const HtmlPageInput page{.title = source->path,
+                             .screen = preview.screen,
+                             .showCursor = preview.waitsAtTheEnd,
+                             .echoOn = options.echoOn,
+                             .keys = preview.waits ? &preview.keys : nullptr,
+                             .warnings = warnings};
+    const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
+    if (failure != FailureCode::kNone) {
+      platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
+  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed) {
+    // The screen comes last, so that the terminal's cursor stays on the
+    // cell where 4DOS leaves its own.
+    writeWarnings(platform, warnings);
+    warnings.clear();
+    platform.out << ansiScreenText(preview.screen, platform.terminalColours);
   } else if (!pressed || options.output == PreviewOptions::Output::kText) {
-    showScreen(platform, options, preview.screen);
+    platform.out << plainScreenText(preview.screen);
   }
   if (pressed) platform.out << utf8OfCp437(preview.pressLine) << "\n";
-  for (const Warning& warning : preview.warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.out.flush();
-  platform.err.flush();
-  if (options.strict && !preview.warnings.empty()) return kPreviewWarned;
+  writeWarnings(platform, warnings);
+  if (options.strict && warned) return kPreviewWarned;
   return kPreviewShown;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_file_system.h"
+#include "platform/host_platform.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/html_page.h"
@@ -19,6 +19,19 @@ namespace tolva::web {
 namespace {
 
 using namespace tolva::preview;
+
+// The page's host, whose disk keeps the descriptions it is given.
+HostPlatform& host() {
+  static const std::unique_ptr<HostPlatform> platform = makeHostPlatform();
+  return *platform;
+}
+
+// Puts the description on the host's disk under its name, as a file opened
+// from a DOS disk would be. A name DOS refuses is left for tolva to report.
+void putOnDisk(std::string_view name, std::string_view bytes) {
+  Opened<OutputFile> file = host().dosFiles().createForWriting(name);
+  if (file.file && file.file->write(bytes) == FailureCode::kNone) file.file->commit();
+}
 
 // What the last call made, kept for the page to read.
 struct LastRun {
@@ -104,10 +117,8 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
   last().description = description.bytes;
   last().batchProgram.clear();
 
-  // The description lies alone on a disk of its own, under its name.
-  MemoryFileSystem disk;
-  disk.files[std::string(fileName)] = description.bytes;
-  CompiledDescription compiled = compileDescription(disk, fileName);
+  putOnDisk(fileName, description.bytes);
+  CompiledDescription compiled = compileDescription(host().dosFiles(), fileName);
 
   std::string json = "{\"outcome\":" + jsonString(outcomeName(compiled.outcome)) +
                      ",\"report\":" + jsonString(utf8TextOfCp437(compiled.report)) +
@@ -119,9 +130,9 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
       if (!pressed) unknownKey = std::string(keyName);
     }
-    const MenuPreview preview = previewMenu(compiled.batchProgram, compiled.batchPath, pressed);
+    const MenuPreview preview = previewMenu(compiled.batchProgram, compiled.batchPath, false, pressed);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
-            ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waits)) +
+            ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
             ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + keysJson(preview.keys) +
             ",\"warnings\":" + warningsJson(preview.warnings) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
             ",\"unknownKey\":" + jsonString(unknownKey);

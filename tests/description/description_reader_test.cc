@@ -5,31 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dos_text.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/report_text.h"
 
 namespace tolva {
 namespace {
 
 using testing::FakePlatform;
+using testing::dosText;
 using testing::kBannerText;
+using testing::reportText;
 using namespace std::string_literals;
 
-constexpr std::string_view kStopLine = "STOP in line 0 of module TOLVA    at address 1F4A:00A2";
+const std::string kStopLine = reportText("STOP", "1F4A:00A2");
 
 std::string rejection(std::string_view message) {
   return "\n" + std::string(message) + "\n\n\n" + std::string(kStopLine) + "\n";
 }
 
 std::string report(std::string_view text, std::string_view location) {
-  return "\n" + std::string(text) + " in line 0 of module TOLVA    at address " +
-         std::string(location) + "\n";
-}
-
-// The lines of a description joined with CR LF.
-std::string joined(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
-  std::string out;
-  for (const std::string& line : lines) out += line + std::string(end);
-  return out;
+  return "\n" + reportText(text, location) + "\n";
 }
 
 std::vector<std::string> header(std::string border = "2", std::string title = "Main menu") {
@@ -99,19 +95,19 @@ TEST(DescriptionReader, NumberOfLines) {
   std::vector<std::string> seven = header();
   seven.pop_back();
   expectOutcomes({
-      {"11 lines", joined(menuLines(1)), ""},
-      {"65 lines", joined(menuLines(19)), ""},
-      {"68 lines", joined(menuLines(20)), kTooMany},
-      {"8 lines", joined(header()), kNoEntries},
-      {"7 lines", joined(seven), kWrongCount},
-      {"9 lines", joined(header()) + "x\r\n", kWrongCount},
-      {"10 lines", joined(header()) + "x\r\ny\r\n", kWrongCount},
-      {"12 lines", joined(twelve), kWrongCount},
+      {"11 lines", dosText(menuLines(1)), ""},
+      {"65 lines", dosText(menuLines(19)), ""},
+      {"68 lines", dosText(menuLines(20)), kTooMany},
+      {"8 lines", dosText(header()), kNoEntries},
+      {"7 lines", dosText(seven), kWrongCount},
+      {"9 lines", dosText(header()) + "x\r\n", kWrongCount},
+      {"10 lines", dosText(header()) + "x\r\ny\r\n", kWrongCount},
+      {"12 lines", dosText(twelve), kWrongCount},
       {"empty file", "", kWrongCount},
-      {"a blank line at the end", joined(menuLines(2)) + "\r\n", kWrongCount},
-      {"line feeds alone", joined(menuLines(2), "\n"), kWrongCount},
-      {"Ctrl-Z in the middle", joined(menuLines(2)).insert(40, "\x1a"), kWrongCount},
-      {"Ctrl-Z after the last line end", joined(menuLines(2)) + "\x1a junk\r\n", ""},
+      {"a blank line at the end", dosText(menuLines(2)) + "\r\n", kWrongCount},
+      {"line feeds alone", dosText(menuLines(2), "\n"), kWrongCount},
+      {"Ctrl-Z in the middle", dosText(menuLines(2)).insert(40, "\x1a"), kWrongCount},
+      {"Ctrl-Z after the last line end", dosText(menuLines(2)) + "\x1a junk\r\n", ""},
   });
 }
 
@@ -122,40 +118,40 @@ TEST(DescriptionReader, ChecksComeInTheirOrder) {
   bothWrong[13] = bothWrong[10];
   expectOutcomes({
       // A long key is found while counting, before the count is judged.
-      {"12 lines, 5-character 11th line", joined(twelve), kKeyTooLong},
-      {"20 entries with a 5-character key", joined(withLine(menuLines(20), 62, "kkkkk")),
+      {"12 lines, 5-character 11th line", dosText(twelve), kKeyTooLong},
+      {"20 entries with a 5-character key", dosText(withLine(menuLines(20), 62, "kkkkk")),
        kKeyTooLong},
-      {"20 entries with a bad border", joined(withLine(menuLines(20), 7, "0")), kTooMany},
-      {"8 lines with a bad border", joined(withLine(header(), 7, "x")), kNoEntries},
-      {"bad border and equal keys", joined(bothWrong), kBadBorder},
+      {"20 entries with a bad border", dosText(withLine(menuLines(20), 7, "0")), kTooMany},
+      {"8 lines with a bad border", dosText(withLine(header(), 7, "x")), kNoEntries},
+      {"bad border and equal keys", dosText(bothWrong), kBadBorder},
   });
 }
 
 TEST(DescriptionReader, KeyLength) {
   expectOutcomes({
-      {"4 characters", joined(withLine(menuLines(2), 14, "abcd")), ""},
-      {"5 characters", joined(withLine(menuLines(2), 14, "abcde")), kKeyTooLong},
-      {"4 between blanks", joined(withLine(menuLines(2), 14, "   abcd   ")), ""},
-      {"tab counts", joined(withLine(menuLines(2), 14, "\tabcd")), kKeyTooLong},
-      {"NULs do not count", joined(withLine(menuLines(2), 14, "ab\0\0cd"s)), ""},
-      {"inner blanks count", joined(withLine(menuLines(2), 14, "a   b")), kKeyTooLong},
+      {"4 characters", dosText(withLine(menuLines(2), 14, "abcd")), ""},
+      {"5 characters", dosText(withLine(menuLines(2), 14, "abcde")), kKeyTooLong},
+      {"4 between blanks", dosText(withLine(menuLines(2), 14, "   abcd   ")), ""},
+      {"tab counts", dosText(withLine(menuLines(2), 14, "\tabcd")), kKeyTooLong},
+      {"NULs do not count", dosText(withLine(menuLines(2), 14, "ab\0\0cd"s)), ""},
+      {"inner blanks count", dosText(withLine(menuLines(2), 14, "a   b")), kKeyTooLong},
   });
 }
 
 TEST(DescriptionReader, BorderStyle) {
   for (const char* good : {"1", "2", "3", "4", "  3  "}) {
     SCOPED_TRACE(good);
-    Loaded load(joined(withLine(menuLines(1), 7, good)));
+    Loaded load(dosText(withLine(menuLines(1), 7, good)));
     EXPECT_EQ(load.fake.console.output, "");
   }
   // A NUL vanishes, so "3" followed by one is "3".
   for (const std::string& good : {"3\0"s, "\0" "4"s}) {
-    Loaded load(joined(withLine(menuLines(1), 7, good)));
+    Loaded load(dosText(withLine(menuLines(1), 7, good)));
     EXPECT_EQ(load.fake.console.output, "");
   }
   for (const char* bad : {"0", "5", "12", "", "x", "\t3", "3.", "1 2"}) {
     SCOPED_TRACE(bad);
-    Loaded load(joined(withLine(menuLines(1), 7, bad)));
+    Loaded load(dosText(withLine(menuLines(1), 7, bad)));
     EXPECT_EQ(load.fake.console.output, kBadBorder);
   }
 }
@@ -164,7 +160,7 @@ TEST(DescriptionReader, KeysAreComparedByteForByte) {
   const auto keys = [](std::vector<std::string> keyLines) {
     std::vector<std::string> lines = menuLines(static_cast<int>(keyLines.size()));
     for (std::size_t i = 0; i < keyLines.size(); ++i) lines[10 + 3 * i] = keyLines[i];
-    return joined(lines);
+    return dosText(lines);
   };
   expectOutcomes({
       {"a and A", keys({"a", "A"}), ""},
@@ -173,10 +169,10 @@ TEST(DescriptionReader, KeysAreComparedByteForByte) {
       {"two empty keys", keys({"", "x", "   "}), kSameKey},
       {"entries 2 and 5", keys({"1", "2", "3", "4", "2"}), kSameKey},
       {"inner blanks", keys({"a b", "ab", "a  b"}), ""},
-      {"three blank lines add an entry", joined(menuLines(2)) + "\r\n\r\n\r\n", ""},
+      {"three blank lines add an entry", dosText(menuLines(2)) + "\r\n\r\n\r\n", ""},
       {"the added entry's key is taken",
-       joined(withLine(menuLines(2), 14, "")) + "\r\n\r\n\r\n", kSameKey},
-      {"the added entry is the 20th", joined(menuLines(19)) + "\r\n\r\n\r\n", kTooMany},
+       dosText(withLine(menuLines(2), 14, "")) + "\r\n\r\n\r\n", kSameKey},
+      {"the added entry is the 20th", dosText(menuLines(19)) + "\r\n\r\n\r\n", kTooMany},
   });
 }
 
@@ -184,7 +180,7 @@ TEST(DescriptionReader, SameKeyIsFoundWhenTheLaterEntryIsRead) {
   std::vector<std::string> lines = menuLines(6);
   lines[10 + 3 * 4] = lines[10 + 3 * 1];  // entry 5 repeats entry 2's key
   lines[6] = "2";
-  Loaded load(joined(lines));
+  Loaded load(dosText(lines));
   EXPECT_EQ(load.fake.console.output, kSameKey);
   EXPECT_EQ(load.loaded.entries[3].description.value(), "Choice 4");
   EXPECT_EQ(load.loaded.entries[4].description.value(), "Choice 5");
@@ -196,7 +192,7 @@ TEST(DescriptionReader, LoadsTheWorkedExample) {
       "white", "black", "white", "blue", "yellow", "blue", "2", "Main menu",
       "Edit the diary (e)", "edit diary.txt", "e", "Quit the menu (q)", "quit", "q"};
   for (const std::string_view end : {"\r\n", "\r"}) {
-    Loaded load(joined(lines, end));
+    Loaded load(dosText(lines, end));
     ASSERT_EQ(load.fake.console.output, "");
     const LoadedDescription& d = load.loaded;
     EXPECT_EQ(d.header.screenFg, "white");
@@ -207,13 +203,13 @@ TEST(DescriptionReader, LoadsTheWorkedExample) {
     EXPECT_EQ(d.header.boxBg, "blue");
     EXPECT_EQ(d.header.borderStyle, "2");
     EXPECT_EQ(d.header.title, "Main menu");
-    ASSERT_EQ(d.entryCount, 2);
+    ASSERT_EQ(d.entryCount(), 2);
     ASSERT_EQ(d.entries.size(), 2u);
     EXPECT_EQ(d.entries[0].description.value(), "Edit the diary (e)");
-    EXPECT_EQ(d.entries[0].command.value(), "edit diary.txt");
+    EXPECT_EQ(d.entries[0].command, "edit diary.txt");
     EXPECT_EQ(d.entries[0].key.value(), "e");
     EXPECT_EQ(d.entries[1].description.value(), "Quit the menu (q)");
-    EXPECT_EQ(d.entries[1].command.value(), "quit");
+    EXPECT_EQ(d.entries[1].command, "quit");
     EXPECT_EQ(d.entries[1].key.value(), "q");
     EXPECT_EQ(d.menuWidth, 18);
   }
@@ -226,43 +222,44 @@ TEST(DescriptionReader, MixedLineEndsGiveTheSameDescription) {
     // The last line has no line end.
     mixed += lines[i] + (i + 1 == lines.size() ? "" : i % 2 ? "\r" : "\r\n");
   }
-  Loaded crlf(joined(lines));
+  Loaded crlf(dosText(lines));
   Loaded mix(mixed);
   ASSERT_EQ(mix.fake.console.output, "");
   EXPECT_EQ(mix.loaded.header.title, crlf.loaded.header.title);
   EXPECT_EQ(mix.loaded.entries[1].key.value(), "k2");
-  EXPECT_EQ(mix.loaded.entries[1].command.value(), "run 2");
+  EXPECT_EQ(mix.loaded.entries[1].command, "run 2");
 }
 
-TEST(DescriptionReader, FieldsAreCutAndWidthMeasured) {
-  const std::string longCommand = std::string(80, 'c') + "dropped";
+TEST(DescriptionReader, DescriptionsAreCutCommandsKeptWholeAndWidthMeasured) {
+  // A command is kept whole, blanks inside and all.
+  const std::string longCommand = std::string(80, 'c') + "   kept " + std::string(600, 'k');
   // 85 characters: the 79th a letter, the 80th a blank.
   const std::string cutAtBlank = std::string(78, 'd') + "e fghij";
   std::vector<std::string> lines = header("2", "Short");
   lines.insert(lines.end(), {cutAtBlank, longCommand, "a"});
   lines.insert(lines.end(), {"\tTabbed", "  x\0y  "s, "b"});
-  Loaded load(joined(lines));
+  Loaded load(dosText(lines));
   ASSERT_EQ(load.fake.console.output, "");
   const LoadedDescription& d = load.loaded;
   EXPECT_EQ(d.entries[0].description.value(), cutAtBlank.substr(0, 79));
-  EXPECT_EQ(d.entries[0].command.value(), longCommand.substr(0, 80));
+  EXPECT_EQ(d.entries[0].command, longCommand);
   EXPECT_EQ(d.entries[1].description.value(), "\tTabbed");
-  EXPECT_EQ(d.entries[1].command.value(), "xy");
+  EXPECT_EQ(d.entries[1].command, "xy");
   EXPECT_EQ(d.menuWidth, 79);
 
   const std::string longTitle = "  " + std::string(300, 't') + "  ";
-  Loaded titled(joined(withLine(menuLines(1), 8, longTitle)));
+  Loaded titled(dosText(withLine(menuLines(1), 8, longTitle)));
   EXPECT_EQ(titled.loaded.header.title, std::string(300, 't'));
   EXPECT_EQ(titled.loaded.menuWidth, 300);
 
-  Loaded tabbed(joined(withLine(withLine(menuLines(1), 8, "ab"), 9, "\tab")));
+  Loaded tabbed(dosText(withLine(withLine(menuLines(1), 8, "ab"), 9, "\tab")));
   EXPECT_EQ(tabbed.loaded.menuWidth, 3);
 }
 
 TEST(DescriptionReader, HeaderLinesMayBeEmptyAndAreKeptWhole) {
   std::vector<std::string> lines = {"", "  ", "", "", "", "", "1", "", "", "", "k"};
   lines[5] = " light   blue " + std::string(200, 'z') + " ";
-  Loaded load(joined(lines));
+  Loaded load(dosText(lines));
   ASSERT_EQ(load.fake.console.output, "");
   EXPECT_EQ(load.loaded.header.screenFg, "");
   EXPECT_EQ(load.loaded.header.screenBg, "");
@@ -272,7 +269,7 @@ TEST(DescriptionReader, HeaderLinesMayBeEmptyAndAreKeptWhole) {
 }
 
 TEST(DescriptionReader, OpensTwiceAndLeavesTheSecondOpen) {
-  Loaded load(joined(menuLines(1)));
+  Loaded load(dosText(menuLines(1)));
   ASSERT_EQ(load.status, kExitNormal);
   std::vector<std::string> opensAndCloses;
   for (const std::string& entry : load.fake.files.log) {
@@ -286,13 +283,13 @@ TEST(DescriptionReader, OpensTwiceAndLeavesTheSecondOpen) {
 TEST(DescriptionReader, LongLinesInTheFirstPassAreCountedNotKept) {
   // A key line of a million blanks around one character measures 1.
   const std::string key = std::string(1 << 20, ' ') + "k" + std::string(1 << 20, ' ');
-  Loaded load(joined(withLine(menuLines(1), 11, key)));
+  Loaded load(dosText(withLine(menuLines(1), 11, key)));
   EXPECT_EQ(load.fake.console.output, "");
   EXPECT_EQ(load.loaded.entries[0].key.value(), "k");
 }
 
 TEST(DescriptionReader, FileChangedBetweenThePasses) {
-  const std::string valid = joined(menuLines(2));
+  const std::string valid = dosText(menuLines(2));
   struct Change {
     std::string name;
     int atOpen;                 // 2: the first pass, 3: the second
@@ -302,9 +299,9 @@ TEST(DescriptionReader, FileChangedBetweenThePasses) {
   const Change changes[] = {
       {"gone before the first pass", 2, "", report("Bad file name or number", "22C1:00B6")},
       {"gone before the second pass", 3, "", report("Bad file name or number", "22C1:01F0")},
-      {"shrunk before the second pass", 3, joined(menuLines(1)),
+      {"shrunk before the second pass", 3, dosText(menuLines(1)),
        report("Input past end of file", "22C1:01F0")},
-      {"grown before the second pass", 3, joined(menuLines(3)), ""},
+      {"grown before the second pass", 3, dosText(menuLines(3)), ""},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
@@ -341,7 +338,7 @@ TEST(DescriptionReader, RefusedReadsAreReportedWhereTheyHappen) {
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.failAt);
     FakePlatform fake;
-    fake.files.files["main.mnu"] = joined(menuLines(1));
+    fake.files.files["main.mnu"] = dosText(menuLines(1));
     fake.files.failAt = c.failAt;
     EXPECT_EQ(fake.run("main"), kExitFailure);
     EXPECT_EQ(fake.console.output, std::string(kBannerText) + c.output);

@@ -1,9 +1,10 @@
-#include "driver/run.h"
 #include "driver/run_tolva.h"
 
 #include <gtest/gtest.h>
 
+#include "run/run_context.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/report_text.h"
 
 namespace tolva {
 namespace {
@@ -100,7 +101,7 @@ TEST(MainSequence, UnexpectedFailuresOfTheExistenceTestEndTheRun) {
     FakePlatform fake;
     EXPECT_EQ(fake.run(c.tail), kExitFailure);
     EXPECT_EQ(fake.console.output,
-              banner("\n" + std::string(c.text) + " in line 0 of module TOLVA    at address 1F4A:0274\n"));
+              banner("\n" + testing::reportText(c.text, "1F4A:0274") + "\n"));
   }
 }
 

@@ -72,6 +72,8 @@ TEST(BatchMenu, ProgramsForUnusualMenus) {
     std::vector<std::string> want;   // of the batch program
   };
   const std::string title90(90, 'T');
+  const std::string longCommand = "cd c:\\apps\\wp51\\program ^ wp.exe /nk /m=startup.mac "
+                                  "/d-c:\\temp\\wpwork ^ cd \\ " + std::string(520, 'x');
   const std::string wide = "0123456789012345678901234567890123456789"
                            "0123456789012345678901234567890123456789";
   std::vector<Case> cases = {
@@ -95,13 +97,13 @@ TEST(BatchMenu, ProgramsForUnusualMenus) {
                 "   scrput 10  40 yellow on blue ", "   scrput 11  40 yellow on blue ",
                 "   scrput 12  40 yellow on blue ", "   screen 13  40 ", "   inkey %%menuevar", "",
                 "   iff \"%menuevar\" == \"\" then", "        "})},
-      {"a description of 80 characters, a command cut to 80",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "2", "Wide", wide,
-        std::string(78, 'c') + "   cut off", "w"},
+      {"a description of 80 characters, a command of 600 written whole",
+       {"white", "black", "yellow", "blue", "bright white", "blue", "2", "Wide", wide + "cut off",
+        longCommand, "w"},
        withEnd({":menulabel", "   cls white on black", "   drawbox 8 -2  14  81 2 bright white on blue fill blue",
                 "   scrput 10  38 yellow on blue Wide", "   scrput 11  0 yellow on blue " + ruleBytes(80),
                 "   scrput 12  0 yellow on blue " + wide, "   screen 13  0 ", "   inkey %%menuevar", "",
-                "   iff \"%menuevar\" == \"w\" then", "        " + std::string(78, 'c')})},
+                "   iff \"%menuevar\" == \"w\" then", "        " + longCommand})},
   };
 
   // Nineteen entries: the box's top is row -1, right after "drawbox".

@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/dos_text.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
 namespace {
-
-std::string lines(const std::vector<std::string>& all) {
-  std::string out;
-  for (const std::string& line : all) out += line + "\r\n";
-  return out;
-}
 
 const std::vector<std::string> kHeader = {"white", "black", "yellow", "blue",
                                           "white", "blue",  "2",      "Programs"};
@@ -28,7 +23,7 @@ std::string withEntries(int count, std::string border = "2") {
   for (int i = 1; i <= count; ++i) {
     all.insert(all.end(), {"Choice " + std::to_string(i), "run", std::to_string(i)});
   }
-  return lines(all);
+  return dosText(all);
 }
 
 std::string stopped(std::string_view message) {
@@ -49,7 +44,7 @@ TEST(DescriptionRejection, TranscriptsAndNothingWritten) {
       {"line count", withEntries(1) + "\r\n", stopped("Incorrect number of lines for proper format")},
       {"same key", withEntries(2) + "Again\r\nrun\r\n1\r\n", stopped("Same key used for two actions.")},
       {"border style", withEntries(1, "5"), stopped("Border style must be in the range 1-4")},
-      {"exactly eight lines", lines(kHeader),
+      {"exactly eight lines", dosText(kHeader),
        std::string(kBannerText) + "\n" + reportText("Subscript out of range", "22C1:0168") + "\n"},
   };
   const std::string oldBatch = "@echo off\r\necho an earlier menu\r\n";

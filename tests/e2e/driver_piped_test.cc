@@ -73,6 +73,27 @@ TEST(DriverPiped, QuotedAndSpacedNamesAreFound) {
   }
 }
 
+TEST(DriverPiped, ADottedFolderIsNoExtension) {
+  // The batch program goes beside the description, whatever dots the folders
+  // have; an unrelated a.btm stays as it is.
+  TempDir dir;
+  dir.write("a.old/main.mnu", kTwoChoiceMenu);
+  dir.write("menus/main.mnu", kTwoChoiceMenu);
+  dir.write("a.btm", "unrelated");
+  dir.write("work/keep", "");
+  const Finished dotted = runPiped(dir.path(), {"A.OLD\\main.mnu"});
+  EXPECT_EQ(dotted.exitStatus, 0);
+  EXPECT_EQ(dotted.out, banner());
+  EXPECT_TRUE(dir.exists("a.old/main.btm"));
+  const Finished parent = runPiped(dir.path() / "work", {"..\\menus\\main"});
+  EXPECT_EQ(parent.exitStatus, 0);
+  EXPECT_EQ(parent.out, banner());
+  EXPECT_TRUE(dir.exists("menus/main.btm"));
+  EXPECT_EQ(dir.read("a.btm"), "unrelated");
+  EXPECT_EQ(dir.listing(), "a.btm\na.old\nmenus\nwork\n");
+  EXPECT_FALSE(dir.exists("work/.btm"));
+}
+
 TEST(DriverPiped, TwoWordsAreTheUsageFailure) {
   TempDir dir;
   const std::string usage =

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/report_text.h"
+
 namespace tolva::testing {
 
 // A valid two-choice description with DOS line ends.
@@ -12,9 +14,5 @@ inline constexpr std::string_view kTwoChoiceMenu =
     "Edit a document\r\nedit letter.txt\r\nE\r\nLeave the menu\r\nquit\r\nQ\r\n";
 
 inline constexpr std::string_view kPromptText = "Input file-name[.mnu] or NUL to exit: ";
-
-inline std::string reportText(std::string_view what, std::string_view location) {
-  return std::string(what) + " in line 0 of module TOLVA    at address " + std::string(location);
-}
 
 }  // namespace tolva::testing

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 #include "tests/generator/worked_example.h"
 #include "tests/support/fake_platform.h"
 
@@ -16,7 +16,7 @@ using testing::FakePlatform;
 int write(FakePlatform& fake, const LoadedDescription& loaded, std::string_view outputPath = "main.btm") {
   RunContext run(fake.platform());
   run.state.outputPath = outputPath;
-  const MenuLayout layout = computeLayout(loaded.entryCount, loaded.menuWidth,
+  const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth,
                                           static_cast<std::int64_t>(loaded.header.title.size()));
   try {
     writeBatchMenu(run, loaded, layout);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "description/menu_description.h"
+#include "tests/support/dos_text.h"
 
 namespace tolva::testing {
 
@@ -15,12 +16,11 @@ inline LoadedDescription workedExampleDescription() {
   loaded.header = {"white", "black", "yellow", "blue", "bright white", "blue", "2", "Programs"};
   loaded.entries.resize(2);
   loaded.entries[0].description.store("Edit a document");
-  loaded.entries[0].command.store("edit letter.txt");
+  loaded.entries[0].command = "edit letter.txt";
   loaded.entries[0].key.store("E");
   loaded.entries[1].description.store("Leave the menu");
-  loaded.entries[1].command.store("quit");
+  loaded.entries[1].command = "quit";
   loaded.entries[1].key.store("Q");
-  loaded.entryCount = 2;
   loaded.menuWidth = 15;
   return loaded;
 }
@@ -50,17 +50,6 @@ inline std::array<std::string, 18> workedExampleLines() {
       "       goto menulabel",
       "   endiff",
   };
-}
-
-// Lines joined as a DOS text file: CR LF after each, nothing after the last.
-template <class Lines>
-std::string dosText(const Lines& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
 }
 
 inline std::string workedExampleProgram() { return dosText(workedExampleLines()); }

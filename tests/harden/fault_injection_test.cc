@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/failure_code.h"
-#include "driver/failure_handler.h"
-#include "driver/run.h"
+#include "platform/failure_code.h"
+#include "run/failure_handler.h"
+#include "run/run_context.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/fake_platform.h"
 
@@ -151,7 +151,7 @@ TEST(FaultInjection, CodesAtChosenOperationsGiveTheirReports) {
     fake.files.failAt = c.at;
     fake.files.failWith = c.code;
     EXPECT_EQ(fake.run("menu"), kExitFailure);
-    const std::string head = "\n" + std::string(c.report) + " in line 0 of module TOLVA    at address ";
+    const std::string head = "\n" + reportLineStart(c.report);
     const auto found = fake.console.output.find(head);
     ASSERT_NE(found, std::string::npos) << fake.console.output;
     EXPECT_EQ(fake.console.output.size(), found + head.size() + 10) << fake.console.output;

@@ -45,10 +45,7 @@ TEST(SplitDosPath, SplitsAtBothSeparators) {
   EXPECT_FALSE(splitDosPath("a").fromRoot);
 }
 
-TEST(DosNames, CaseAndTrailingDot) {
-  EXPECT_TRUE(equalIgnoringCase("MAIN.MNU", "main.mnu"));
-  EXPECT_FALSE(equalIgnoringCase("main\xc4", "main\xe4"));
-  EXPECT_FALSE(equalIgnoringCase("main", "main."));
+TEST(DosNames, TrailingDot) {
   EXPECT_EQ(withoutTrailingDot("main."), "main");
   EXPECT_EQ(withoutTrailingDot(".."), "..");
   EXPECT_EQ(withoutTrailingDot("."), ".");

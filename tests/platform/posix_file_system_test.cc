@@ -1,5 +1,3 @@
-#include "platform/posix_file_system.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,12 +5,14 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/host_platform.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
-// Runs each test inside a fresh directory, as tolva runs in the user's.
+// The file system of the host tolva is built for, seen as a DOS disk. Runs
+// each test inside a fresh directory, as tolva runs in the user's.
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   PosixFileSystemTest() : previous_(std::filesystem::current_path()) {
@@ -37,7 +37,8 @@ class PosixFileSystemTest : public ::testing::Test {
   FailureCode openFailure(std::string_view dosPath) { return files_.openForReading(dosPath).failure; }
 
   testing::TempDir dir_;
-  PosixFileSystem files_;
+  std::unique_ptr<HostPlatform> host_ = makeHostPlatform();
+  FileSystem& files_ = host_->dosFiles();
 
  private:
   std::filesystem::path previous_;

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "preview/screen_text.h"
+#include "tests/support/dos_text.h"
 
 namespace tolva::preview {
 namespace {
 
-std::string program(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (const std::string_view line : lines) text += std::string(line) + "\r\n";
-  return text;
-}
+using testing::dosText;
 
 std::vector<std::string> warningTexts(const BatchInterpreter& batch) {
   std::vector<std::string> texts;
@@ -33,7 +30,7 @@ TEST(Drawbox, FrameBytesOfEachStyleAtInclusiveCorners) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    BatchInterpreter batch(program({"drawbox 2 3 5 9 " + std::to_string(c.style) + " bright white on blue"}), "T.BTM");
+    BatchInterpreter batch(dosText({"drawbox 2 3 5 9 " + std::to_string(c.style) + " bright white on blue"}), "T.BTM");
     EXPECT_FALSE(batch.runToKeyWait());
     const Screen& screen = batch.screen();
     EXPECT_EQ(screen.at(2, 3).character, c.topLeft);
@@ -51,7 +48,7 @@ TEST(Drawbox, FrameBytesOfEachStyleAtInclusiveCorners) {
 }
 
 TEST(Drawbox, FillClearsTheRectangleInBlackOnTheFillColour) {
-  BatchInterpreter batch(program({"cls white on red", "scrput 3 5 white on red X", "drawbox 2 3 5 9 1 white on blue fill green",
+  BatchInterpreter batch(dosText({"cls white on red", "scrput 3 5 white on red X", "drawbox 2 3 5 9 1 white on blue fill green",
                                   "drawbox 10 10 12 12 1 white on blue"}),
                          "T.BTM");
   batch.runToKeyWait();
@@ -63,7 +60,7 @@ TEST(Drawbox, FillClearsTheRectangleInBlackOnTheFillColour) {
 }
 
 TEST(Drawbox, ShadowDarkensTheRowBelowAndTwoColumnsRight) {
-  BatchInterpreter batch(program({"cls white on blue", "drawbox 2 3 5 9 1 white on blue shadow"}), "T.BTM");
+  BatchInterpreter batch(dosText({"cls white on blue", "drawbox 2 3 5 9 1 white on blue shadow"}), "T.BTM");
   batch.runToKeyWait();
   const Screen& screen = batch.screen();
   EXPECT_EQ(screen.at(6, 5).attribute, 0x08);
@@ -88,7 +85,7 @@ TEST(Drawbox, OffScreenCornerOrBadColourIsRefusedAndDrawsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    BatchInterpreter batch(program({"cls white on black", c.command}), "MENU.BTM");
+    BatchInterpreter batch(dosText({"cls white on black", c.command}), "MENU.BTM");
     batch.runToKeyWait();
     EXPECT_EQ(batch.screen().at(8, 30).character, ' ');
     EXPECT_EQ(warningTexts(batch), std::vector<std::string>{c.warning});
@@ -97,14 +94,14 @@ TEST(Drawbox, OffScreenCornerOrBadColourIsRefusedAndDrawsNothing) {
 }
 
 TEST(Drawbox, NineNineNineCentres) {
-  BatchInterpreter batch(program({"drawbox 999 999 4 10 1 white on blue"}), "T.BTM");
+  BatchInterpreter batch(dosText({"drawbox 999 999 4 10 1 white on blue"}), "T.BTM");
   batch.runToKeyWait();
   EXPECT_EQ(batch.screen().at(10, 35).character, 0xDA);  // (24-4)/2, (80-10)/2
   EXPECT_EQ(batch.screen().at(14, 45).character, 0xD9);
 }
 
 TEST(Scrput, RelativeCentredAndCutAtTheRightEdge) {
-  BatchInterpreter batch(program({"cls white on black", "screen 5 10", "scrput +1 -2 yellow on blue AB",
+  BatchInterpreter batch(dosText({"cls white on black", "screen 5 10", "scrput +1 -2 yellow on blue AB",
                                   "scrput 999 999 white on black Centre", "scrput 0,76 white on black Cut off",
                                   "scrput 2 0 white on black `  kept  `  "}),
                          "T.BTM");
@@ -124,7 +121,7 @@ TEST(Scrput, RelativeCentredAndCutAtTheRightEdge) {
 }
 
 TEST(Cls, BareClsIsWhiteOnBlackAndABadColourLeavesTheScreen) {
-  BatchInterpreter batch(program({"cls yellow on blue", "cls", "scrput 1 1 white on red X", "cls gray on black"}), "T.BTM");
+  BatchInterpreter batch(dosText({"cls yellow on blue", "cls", "scrput 1 1 white on red X", "cls gray on black"}), "T.BTM");
   batch.runToKeyWait();
   EXPECT_EQ(batch.screen().at(0, 0).attribute, 0x07);
   EXPECT_EQ(batch.screen().at(1, 1).character, 'X');
@@ -134,7 +131,7 @@ TEST(Cls, BareClsIsWhiteOnBlackAndABadColourLeavesTheScreen) {
 }
 
 TEST(Cls, AColourWordReadByItsFirstThreeLettersIsWarnedAbout) {
-  BatchInterpreter batch(program({"cls Grey on Blueish"}), "T.BTM");
+  BatchInterpreter batch(dosText({"cls Grey on Blueish"}), "T.BTM");
   batch.runToKeyWait();
   EXPECT_EQ(batch.screen().at(0, 0).attribute, 0x12);
   EXPECT_EQ(warningTexts(batch),
@@ -144,7 +141,7 @@ TEST(Cls, AColourWordReadByItsFirstThreeLettersIsWarnedAbout) {
 }
 
 TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
-  const std::string batchText = program({
+  const std::string batchText = dosText({
       "inkey %%k",
       "iff \"%k\" == \"a\" then",
       "  iff \"%k\" eqc \"a\" then",
@@ -185,7 +182,7 @@ TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
 }
 
 TEST(Goto, JumpsToALabelInAnyCaseAndAMissingLabelEndsTheProgram) {
-  BatchInterpreter batch(program({"goto LATER", "skipped", ":later with words", "goto nowhere", "never"}), "T.BTM");
+  BatchInterpreter batch(dosText({"goto LATER", "skipped", ":later with words", "goto nowhere", "never"}), "T.BTM");
   EXPECT_FALSE(batch.runToKeyWait());
   EXPECT_EQ(warningTexts(batch),
             std::vector<std::string>{"line 4: 4DOS finds no label \"nowhere\" and ends the batch program"});
@@ -193,14 +190,14 @@ TEST(Goto, JumpsToALabelInAnyCaseAndAMissingLabelEndsTheProgram) {
 }
 
 TEST(Goto, ALoopWithoutAKeyWaitIsStopped) {
-  BatchInterpreter batch(program({":top", "goto top"}), "T.BTM");
+  BatchInterpreter batch(dosText({":top", "goto top"}), "T.BTM");
   EXPECT_FALSE(batch.runToKeyWait());
   ASSERT_EQ(batch.warnings().size(), 1u);
   EXPECT_NE(batch.warnings()[0].text.find("without waiting for a key"), std::string::npos);
 }
 
 TEST(Inkey, KeyListRefusesOtherKeysAndThePromptIsShown) {
-  BatchInterpreter batch(program({"cls", "screen 3 0 ", "inkey /K\"yn[Esc]\" Sure?  %%answer", "said %answer"}), "T.BTM");
+  BatchInterpreter batch(dosText({"cls", "screen 3 0 ", "inkey /K\"yn[Esc]\" Sure?  %%answer", "said %answer"}), "T.BTM");
   ASSERT_TRUE(batch.runToKeyWait());
   EXPECT_EQ(plainScreenText(batch.screen()).substr(0, 10), "\n\n\nSure?\n\n");
   EXPECT_EQ(batch.screen().cursorColumn(), 6);  // one of the two blanks goes with the variable

@@ -75,8 +75,8 @@ TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
   std::map<int, std::string> rows = {
       // 4DOS prints its message at the cursor, home after cls; the title
       // then lands on the message's second row.
-      {0, "NINETEEN.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON ["},
-      {1, "BRI] bg [FILL bg] [SHA] [ZOOM]      Nineteen"},
+      {0, "c:\\nineteen.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg O"},
+      {1, "N [BRI] bg [FILL bg] [SHA] [ZOOM]   Nineteen"},
       {2, "                                    ─────────"},
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
@@ -94,12 +94,13 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
   EXPECT_EQ(run.exitStatus, 0);
   const std::string scrput = "Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text";
   EXPECT_EQ(run.out, screenText({
-                         {0, "WIDE.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [BRI]"},
-                         {1, " bg [FILL bg] [SHA] [ZOOM]"},
-                         {2, "WIDE.BTM [4]  " + scrput},
-                         {3, "WIDE.BTM [5]  " + scrput},
-                         {4, "WIDE.BTM [6]  " + scrput},
-                         {5, "WIDE.BTM [7]  Usage : SCREEN row col [text]"},
+                         // The path 4DOS knows the program by, in lower case.
+                         {0, "c:\\wide.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [B"},
+                         {1, "RI] bg [FILL bg] [SHA] [ZOOM]"},
+                         {2, "c:\\wide.btm [4]  " + scrput},
+                         {3, "c:\\wide.btm [5]  " + scrput},
+                         {4, "c:\\wide.btm [6]  " + scrput},
+                         {5, "c:\\wide.btm [7]  Usage : SCREEN row col [text]"},
                      }));
   const std::string off = "column -5 is off the screen (columns 0 to 79)\n";
   EXPECT_EQ(run.err,
@@ -115,6 +116,65 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
                 }() +
                 "...\": " + off + "tolva-preview: line 6: 4DOS refuses this scrput and shows nothing of \"Go\": " + off +
                 "tolva-preview: line 7: 4DOS refuses this screen and leaves the cursor where it was: " + off);
+}
+
+TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
+  // The echo of cls is cleared by cls itself; each later line is echoed at
+  // the cursor in the colours of the cells it lands on, inkey's after
+  // expansion inside the box, and the key wait sits at the next row's start.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
+                         {1, "scrput 8  35 bright white on blue Main Menu"},
+                         {2, "scrput 9  30 bright white on blue ───────────────────"},
+                         {3, "scrput 10  30 bright white on blue W  WordPerfect"},
+                         {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
+                         {5, "scrput 12  30 bright white on blue N  Norton Commander"},
+                         {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
+                         {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
+                         {8, "screen 15  30               ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ inkey %menuevar     ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }));
+  EXPECT_EQ(run.err, "");
+  const Finished off = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
+  const Finished byDefault = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
+  EXPECT_EQ(off.out, byDefault.out);
+  EXPECT_EQ(byDefault.out.find("drawbox"), std::string::npos);
+}
+
+TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
+  struct Case {
+    std::string program;
+    std::map<int, std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"@cls\r\nscrput 2 1 white on black A\r\n@inkey %%k\r\n", {{0, "scrput 2 1 white on black A"}, {2, " A"}}},
+      {"cls\r\necho off\r\nscrput 2 1 white on black A\r\ninkey %%k\r\n", {{0, "echo off"}, {2, " A"}}},
+      {"@echo off\r\necho on\r\nset k=x\r\ninkey %%k\r\n", {{0, "set k=x"}, {1, "inkey %k"}}},
+      // Only the branch that runs is echoed, with the block words around it.
+      {"@set k=b\r\niff \"%k\" == \"a\" then\r\n  echo A\r\nelse\r\n  echo B\r\nendiff\r\n@inkey %%k\r\n",
+       {{0, "iff \"b\" == \"a\" then"}, {1, "else"}, {2, "echo B"}, {3, "B"}, {4, "endiff"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TempDir dir;
+    dir.write("e.btm", c.program);
+    const Finished run = runPreview(dir.path(), {"e.btm", "--echo", "on", "--text"});
+    EXPECT_EQ(run.out, screenText(c.rows));
+    EXPECT_EQ(run.err, "");
+  }
+  TempDir dir;
+  const Finished bad = runPreview(dir.path(), {"e.btm", "--echo", "yes"});
+  EXPECT_EQ(bad.exitStatus, 1);
+  EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
 }
 
 // Each warning, from a small menu that sets it off.
@@ -208,6 +268,27 @@ TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
   EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\\n");
 }
 
+TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
+  // INKEY echoes the key at its cursor, inside the box, and ends the line;
+  // the program then runs the choice's command and ends.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {6, "                            ╔═════════════════════╗"},
+                         {7, "                            ║                     ║"},
+                         {8, "                            ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ w                   ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe\n");
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   TempDir dir;
   dir.write("help.mnu", description("1", "Help", {{"Help", "help.exe", "@59"}}));
@@ -227,7 +308,7 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
 
   const Finished missing = runPreview(dir.path(), {"gone.btm"});
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: No such file or directory\n");
+  EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: File not found\n");
 
   const Finished noDescription = runPreview(dir.path(), {"gone"});
   EXPECT_EQ(noDescription.exitStatus, 1);
@@ -240,8 +321,8 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--text | --html OUT.html] "
-            "[--strict]\n");
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--echo on|off] [--text | --html "
+            "OUT.html] [--strict]\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\n");
 }
 

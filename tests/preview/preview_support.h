@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/dos_text.h"
 #include "tests/support/process.h"
 
 namespace tolva::testing {
@@ -20,14 +21,13 @@ inline Finished runPreview(const std::filesystem::path& dir, const std::vector<s
 // per choice its text, command and key.
 inline std::string description(std::string_view style, std::string_view title,
                                const std::vector<std::vector<std::string>>& choices,
-                               std::string_view colours = "white\nblack\nyellow\nblue\nbright white\nblue\n") {
-  std::string text;
-  for (const char byte : colours) text += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
-  text += std::string(style) + "\r\n" + std::string(title) + "\r\n";
-  for (const auto& choice : choices) {
-    for (const std::string& line : choice) text += line + "\r\n";
-  }
-  return text;
+                               std::vector<std::string> colours = {"white", "black", "yellow", "blue",
+                                                                   "bright white", "blue"}) {
+  std::vector<std::string> lines = std::move(colours);
+  lines.emplace_back(style);
+  lines.emplace_back(title);
+  for (const auto& choice : choices) lines.insert(lines.end(), choice.begin(), choice.end());
+  return dosText(lines);
 }
 
 // The --text form of a screen whose rows are blank but for those given.

@@ -51,14 +51,18 @@ function nativePreview(...args) {
   return execFileSync(tolvaPreview, [path.join(root, 'examples/demo.mnu'), ...args], { encoding: 'utf8' });
 }
 
-// The screen's 25 rows as text, cell by cell.
+// The screen's 25 rows as text, cell by cell; a line or block character is
+// drawn as a picture of its pixels and stands here as "#".
 function screenRows() {
   return page.$$eval('#screen span', (cells) => {
     const rows = [];
-    for (let row = 0; row < 25; ++row) rows.push(cells.slice(row * 80, row * 80 + 80).map((c) => c.textContent).join(''));
+    for (let row = 0; row < 25; ++row) {
+      rows.push(cells.slice(row * 80, row * 80 + 80).map((c) => (c.querySelector('svg') ? '#' : c.textContent)).join(''));
+    }
     return rows;
   });
 }
+const asDrawn = (text) => text.replace(/[\u2500-\u259f]/g, '#');
 
 async function setDescription(text) {
   await page.$eval('#editor', (editor, value) => {
@@ -132,13 +136,21 @@ after(async () => {
 test('the demo opens in the editor and its screen is the one tolva-preview shows', async () => {
   assert.equal(await page.$eval('#editor', (e) => e.value), demo.toString('latin1').replaceAll('\r\n', '\n'));
   const rows = await screenRows();
-  assert.deepEqual(rows.map((r) => r.trimEnd()), nativePreview('--text').split('\n').slice(0, 25).map((r) => r.trimEnd()));
+  assert.deepEqual(rows.map((r) => r.trimEnd()),
+    nativePreview('--text').split('\n').slice(0, 25).map((r) => asDrawn(r).trimEnd()));
   // The same cells, colours and cursor as the HTML page of tolva-preview.
   const html = path.join(work, 'demo.html');
   nativePreview('--html', html);
   const nativeScreen = fs.readFileSync(html, 'utf8').match(/<div id="screen">[\s\S]*?<\/div>/)[0];
-  assert.equal(await page.$eval('#screen', (s) => s.outerHTML), nativeScreen);
-  assert.equal(await page.$eval('#screen span:nth-child(509)', (c) => c.className + ' ' + c.textContent), 'f14 b1 ╔');
+  // Both as the browser reads them, so that the pictures' markup compares alike.
+  const same = await page.$eval('#screen', (screen, native) => {
+    const parsed = document.createElement('template');
+    parsed.innerHTML = native;
+    return parsed.content.firstElementChild.outerHTML === screen.outerHTML;
+  }, nativeScreen);
+  assert.ok(same, 'the screen differs from the one in tolva-preview\'s page');
+  assert.equal(await page.$eval('#screen span:nth-child(509)', (c) => c.className), 'f14 b1');
+  assert.equal(rows[6][28], '#');
   const keys = await page.$$eval('#keys tbody tr', (rows) => rows.map((r) => r.textContent));
   assert.deepEqual(keys.slice(0, 2), ['wc:\\wp51\\wp.exe', 'lc:\\123\\123.exe']);
   assert.match(keys.at(-1), /^any other key/);

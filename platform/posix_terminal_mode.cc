@@ -1,4 +1,4 @@
-#include "platform/terminal_mode.h"
+#include "platform/posix_terminal_mode.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "driver/failure_code.h"
+#include "platform/failure_code.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "driver/run.h"
+#include "run/run_context.h"
 
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 namespace tolva {
 

@@ -1,4 +1,4 @@
-#include "driver/failure_handler.h"
+#include "run/failure_handler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/failure_site.h"
+#include "run/failure_site.h"
 
 #include <array>
 #include <utility>

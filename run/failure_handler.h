@@ -1,9 +1,9 @@
 // The one handler every failure of a run reaches.
 #pragma once
 
-#include "driver/failure_code.h"
-#include "driver/failure_site.h"
-#include "driver/run.h"
+#include "platform/failure_code.h"
+#include "run/failure_site.h"
+#include "run/run_context.h"
 
 namespace tolva {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/failure_site.h"
 #include "platform/platform.h"
+#include "run/failure_site.h"
 
 namespace tolva {
 
