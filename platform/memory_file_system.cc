@@ -1,6 +1,7 @@
 #include "platform/memory_file_system.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/ascii_text.h"
@@ -19,10 +20,13 @@ std::string normalised(std::string_view dosPath) {
   return key;
 }
 
+// Reads the file's bytes as they are on the disk at each call, as a host
+// shows an open file that another program writes; a file removed while open
+// keeps the bytes it had when it was opened.
 class MemoryInputFile final : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem& disk, std::string key, std::string bytes)
-      : disk_(disk), key_(std::move(key)), bytes_(std::move(bytes)) {
+      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {
     disk_.opened(1);
     disk_.openInputs.insert(key_);
   }
@@ -34,18 +38,47 @@ class MemoryInputFile final : public InputFile {
 
   ReadResult read(std::span<char> buffer) override {
     disk_.note("read " + key_);
-    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {0, fault};
-    const std::size_t count = std::min({buffer.size(), disk_.readChunk, bytes_.size() - pos_});
-    std::copy_n(bytes_.data() + pos_, count, buffer.data());
-    pos_ += count;
-    return {count, FailureCode::kNone};
+    const ReadResult got = copyOut(pos_, buffer);
+    pos_ += got.count;
+    return got;
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    disk_.note("readat " + key_);
+    return copyOut(offset, buffer);
+  }
+
+  // The size and a digest of the bytes: any change of them is a new version.
+  VersionResult version() override {
+    disk_.note("version " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {{}, fault};
+    const std::string& bytes = contents();
+    VersionResult result;
+    result.version.size = bytes.size();
+    result.version.marks[0] = std::hash<std::string>{}(bytes);
+    return result;
   }
 
  private:
+  const std::string& contents() const {
+    const auto found = disk_.files.find(key_);
+    return found == disk_.files.end() ? opened_ : found->second;
+  }
+
+  ReadResult copyOut(std::uint64_t offset, std::span<char> buffer) {
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {0, fault};
+    const std::string& bytes = contents();
+    if (offset >= bytes.size()) return {};
+    const std::size_t count =
+        std::min({buffer.size(), disk_.readChunk, bytes.size() - static_cast<std::size_t>(offset)});
+    std::copy_n(bytes.data() + offset, count, buffer.data());
+    return {count, FailureCode::kNone};
+  }
+
   MemoryFileSystem& disk_;
   std::string key_;
-  std::string bytes_;
-  std::size_t pos_ = 0;
+  std::string opened_;
+  std::uint64_t pos_ = 0;
 };
 
 class MemoryOutputFile final : public OutputFile {
@@ -124,6 +157,12 @@ Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) 
   if (openInputs.count(key) != 0) return {nullptr, FailureCode::kFileAlreadyOpen};
   if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> MemoryFileSystem::identify(std::string_view dosPath) {
+  std::string key;
+  if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
+  return FileIdentity{0, std::hash<std::string>{}(key)};
 }
 
 }  // namespace tolva

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,17 +26,19 @@ class MemoryFileSystem : public FileSystem {
 
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  // A file's identity is its key.
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Files open now, of either kind.
   int openCount() const { return openCount_; }
 
-  // Called with one line per operation: "open P" (P as given), and with the
-  // file's key "read P", "close P", "create P", "write P", "commit P",
-  // "abandon P".
+  // Called with one line per operation: "open P" and "create P" (P as
+  // given), and with the file's key "read P", "readat P", "version P",
+  // "close P", "write P", "commit P", "abandon P".
   virtual void note(std::string /*operation*/) {}
-  // Asked before each open, read, create, write and commit goes ahead; a
-  // failure returned here is that operation's failure. The disk itself never
-  // fails one.
+  // Asked before each open, read of either kind, version, create, write and
+  // commit goes ahead; a failure returned here is that operation's failure.
+  // The disk itself never fails one.
   virtual FailureCode failureOfNextOperation() { return FailureCode::kNone; }
 
   // Internal to the disk's files.

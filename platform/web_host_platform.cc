@@ -1,7 +1,9 @@
 // The browser's host: a page has no terminal and no disk of its own, so the
 // console, the DOS disk and the files by path are all in memory. The page
 // puts a description on the disk and reads what a run writes there.
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/command_tail.h"
 #include "platform/host_platform.h"
@@ -11,16 +13,21 @@
 namespace tolva {
 namespace {
 
+// Files by path, exactly as named.
 class WebHostFiles final : public HostFiles {
  public:
-  HostFileRead readWhole(const std::string& path) override {
+  HostFileRead readStart(const std::string& path, std::size_t limit) override {
     const auto found = files_.find(path);
-    if (found == files_.end()) return {{}, FailureCode::kFileNotFound};
-    return {found->second, FailureCode::kNone};
+    if (found == files_.end()) return {{}, 0, FailureCode::kFileNotFound};
+    return {found->second.substr(0, limit), found->second.size(), FailureCode::kNone};
   }
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
     files_[path] = std::string(bytes);
     return FailureCode::kNone;
+  }
+  std::optional<FileIdentity> identify(const std::string& path) override {
+    if (!files_.contains(path)) return std::nullopt;
+    return FileIdentity{0, std::hash<std::string>{}(path)};
   }
 
  private:

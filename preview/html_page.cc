@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "preview/cp437.h"
-#include "preview/key_names.h"
 #include "preview/line_glyphs.h"
 #include "preview/vga_palette.h"
 
@@ -121,17 +120,20 @@ std::string howShown(bool echoOn) {
   return "<p class=\"how\">" + echo + " Cells with bit 7 of the colour set blink, as on a VGA text screen.</p>\n";
 }
 
-std::string keySection(const KeyTable& keys) {
-  std::string out = "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Key</th><th>Runs</th></tr>\n";
-  for (const KeyChoice& choice : keys.choices) {
-    out += "<tr><td>" + escaped(keyDisplayName(choice.key)) + "</td><td>" + escaped(choice.commands) + "</td></tr>\n";
-  }
-  if (keys.hasOtherwise) {
-    out += "<tr><td>any other key</td><td>" + escaped(keys.otherwise) + "</td></tr>\n";
+}  // namespace
+
+std::string htmlKeySection(const std::vector<KeyRow>& rows) {
+  std::string out =
+      "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Line</th><th>Key</th><th>Pressed as</th><th>Runs</th></tr>\n";
+  for (const KeyRow& row : rows) {
+    out += "<tr><td>" + (row.line == 0 ? std::string() : std::to_string(row.line)) + "</td><td>" + escaped(row.key) +
+           "</td><td>" + escaped(row.pressedAs) + "</td><td>" + escaped(row.runs) + "</td></tr>\n";
   }
   out += "</table></section>\n";
   return out;
 }
+
+namespace {
 
 std::string warningSection(const std::vector<Warning>& warnings) {
   if (warnings.empty()) return {};
@@ -149,7 +151,7 @@ std::string htmlPage(const HtmlPageInput& input) {
                      "</style></head>\n<body>\n";
   page += htmlScreen(input.screen, input.showCursor);
   page += howShown(input.echoOn);
-  if (input.keys != nullptr) page += keySection(*input.keys);
+  if (input.keys != nullptr) page += htmlKeySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";
   return page;

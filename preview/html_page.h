@@ -24,15 +24,16 @@ struct HtmlPageInput {
   const Screen& screen;
   bool showCursor = false;
   bool echoOn = false;  // the screen shows the program run with batch echo on
-  const KeyTable* keys = nullptr;
+  const std::vector<KeyRow>* keys = nullptr;
   std::vector<Warning> warnings;
 };
 
 std::string htmlPage(const HtmlPageInput& input);
 
-// The page's style sheet and its screen, for a page of one's own around them
-// (the browser build shows its screen with these).
+// The page's style sheet, its screen and its key table, for a page of one's
+// own around them (the browser build shows its screen and keys with these).
 std::string htmlStyleSheet();
 std::string htmlScreen(const Screen& screen, bool showCursor);
+std::string htmlKeySection(const std::vector<KeyRow>& rows);
 
 }  // namespace tolva::preview

@@ -1,58 +1,50 @@
 #include "preview/menu_preview.h"
 
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
+#include "preview/choice_model.h"
 #include "preview/dos_batch_path.h"
 #include "preview/key_names.h"
 
 namespace tolva::preview {
 namespace {
 
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
-}
-
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
-  }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
+// What the preview can say of a program 4DOS refuses for its size; 4DOS
+// gives its "Out of memory" at line 0, before it runs any line.
+void warnAboutSize(std::uint64_t size, std::size_t read, std::vector<Warning>& warnings) {
+  if (!tooLargeFor4Dos(size)) return;
+  std::string text = "the batch program is " + std::to_string(size) +
+                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
+  if (size > read) text += "; only its first " + std::to_string(read) + " bytes were read";
+  addWarning(warnings, 0, std::move(text));
 }
 
 }  // namespace
 
-MenuPreview previewMenu(std::string_view program, std::string_view batchPath, bool echoOn,
-                        const std::optional<std::string>& pressed) {
+MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
+                        bool echoOn, const std::optional<std::string>& pressed) {
   BatchInterpreter interpreter(program, dosBatchPath(batchPath), echoOn);
   MenuPreview preview;
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   if (preview.waits) {
-    preview.keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(preview.keys, warnings);
+    const ChoiceModel choices = readChoices(interpreter);
+    preview.keys = keyRows(choices);
+    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
   }
   if (pressed) {
+    const std::string start = "Key " + keyDisplayName(*pressed) + ": ";
     if (preview.waits) {
       const PressOutcome outcome = interpreter.press(*pressed);
-      preview.pressLine = describePress(keyDisplayName(*pressed), outcome);
+      preview.pressLine = start + describeOutcome(outcome);
       preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
     } else {
-      preview.pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+      preview.pressLine = start + "the batch program never waits for a key";
     }
   }
   preview.screen = interpreter.screen();
+  warnAboutSize(programSize, program.size(), warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!preview.waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),

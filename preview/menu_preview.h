@@ -3,6 +3,7 @@
 // screen 4DOS then shows. tolva-preview and the browser page both show this.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,15 +21,16 @@ struct MenuPreview {
   Screen screen;
   bool waits = false;              // an INKEY waits; else the screen is the one at the end
   bool waitsAtTheEnd = false;      // an INKEY waits on the screen shown (its cursor is shown)
-  KeyTable keys;                   // read only when waits
+  std::vector<KeyRow> keys;        // read only when waits
   std::vector<Warning> warnings;   // in order of their lines
   std::string pressLine;           // "Key W: 4DOS runs: ..." when a key was pressed
 };
 
-// batchPath is the path the program was read from or would be written to;
-// echoOn runs it as typed at the 4DOS prompt; pressed is the stored value of
-// the key to press (see key_names.h).
-MenuPreview previewMenu(std::string_view program, std::string_view batchPath, bool echoOn,
-                        const std::optional<std::string>& pressed);
+// program is at most the first kBatchProgramLimit bytes of a program of
+// programSize bytes; batchPath is the path it was read from or would be
+// written to; echoOn runs it as typed at the 4DOS prompt; pressed is the
+// stored value of the key to press (see key_names.h).
+MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
+                        bool echoOn, const std::optional<std::string>& pressed);
 
 }  // namespace tolva::preview

@@ -15,6 +15,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--keys") {
+      options.keys = true;
     } else if (argument == "--strict") {
       options.strict = true;
     } else if (argument == "--key") {

@@ -1,4 +1,4 @@
-// The command line of tolva-preview: FILE [--key K] [--echo on|off]
+// The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
 // [--text | --html OUT] [--strict].
 #pragma once
 
@@ -9,7 +9,7 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -20,6 +20,7 @@ struct PreviewOptions {
   bool echoOn = false;
   Output output = Output::kTerminal;
   std::string htmlPath;
+  bool keys = false;  // print the key table
   bool strict = false;
   bool help = false;
 };

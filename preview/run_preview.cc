@@ -1,13 +1,16 @@
 #include "preview/run_preview.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/ascii_text.h"
+#include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
+#include "preview/key_table.h"
 #include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
@@ -19,8 +22,10 @@ constexpr std::string_view kProgram = "tolva-preview: ";
 
 // The batch program to run and the name 4DOS knows it by.
 struct BatchSource {
-  std::string program;
+  std::string program;  // at most the first kBatchProgramLimit bytes
   std::string path;
+  std::uint64_t size = 0;  // the whole program's size
+  std::optional<FileIdentity> input;  // the file previewed: the program or its description
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -29,17 +34,18 @@ bool namesBatchProgram(std::string_view file) {
 
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readWhole(file);
+    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
     if (read.failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
-    return BatchSource{std::move(read.bytes), file};
+    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
   }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file);
+  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath};
+      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
+                         platform.dosFiles.identify(compiled.descriptionPath)};
     case CompiledDescription::Outcome::kFailed:
       platform.err << compiled.report;
       return std::nullopt;
@@ -51,6 +57,13 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The page is never written over the file being previewed.
+bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
+                           const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
+  return platform.hostFiles.identify(options.htmlPath) == source.input;
 }
 
 void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
@@ -75,15 +88,24 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
     if (!pressed) {
-      platform.err << kProgram << "no key is called " << *options.key
-                   << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      if (options.key->starts_with('@')) {
+        platform.err << kProgram << "no key press gives " << *options.key << ": " << keyFix(*options.key) << "\n";
+      } else {
+        platform.err << kProgram << "no key is called " << *options.key
+                     << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      }
       return kPreviewFailed;
     }
   }
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
+  if (pageWouldReplaceInput(platform, options, *source)) {
+    platform.err << kProgram << "will not write the page over " << options.htmlPath
+                 << ": it is the file being previewed\n";
+    return kPreviewFailed;
+  }
 
-  MenuPreview preview = previewMenu(source->program, source->path, options.echoOn, pressed);
+  MenuPreview preview = previewMenu(source->program, source->path, source->size, options.echoOn, pressed);
   std::vector<Warning>& warnings = preview.warnings;
   const bool warned = !warnings.empty();
 
@@ -99,14 +121,18 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
-  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed) {
+  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed &&
+             !options.keys) {
     // The screen comes last, so that the terminal's cursor stays on the
     // cell where 4DOS leaves its own.
     writeWarnings(platform, warnings);
     warnings.clear();
     platform.out << ansiScreenText(preview.screen, platform.terminalColours);
-  } else if (!pressed || options.output == PreviewOptions::Output::kText) {
+  } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
     platform.out << plainScreenText(preview.screen);
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (preview.waits ? utf8OfCp437Lines(keyTableText(preview.keys)) : std::string("The batch program never waits for a key.\n"));
   }
   if (pressed) platform.out << utf8OfCp437(preview.pressLine) << "\n";
   platform.out.flush();

@@ -13,7 +13,7 @@ const page = {
   report: document.getElementById('report'),
   warnings: document.getElementById('warnings'),
   missing: document.getElementById('missing'),
-  keys: document.querySelector('#keys tbody'),
+  keys: document.getElementById('keys-holder'),
   saveBatch: document.getElementById('save-batch'),
   saveDescription: document.getElementById('save-description'),
   keyName: document.getElementById('key-name'),
@@ -74,25 +74,6 @@ function showMissing(missing) {
     'is not in code page 437 and is written as ?', m.line, m.column)));
 }
 
-function showKeys(result) {
-  const rows = (result.keys || []).map((choice) => {
-    const row = document.createElement('tr');
-    for (const text of [choice.key, choice.runs]) {
-      const cell = document.createElement('td');
-      cell.textContent = text;
-      row.append(cell);
-    }
-    return row;
-  });
-  if (result.otherwise !== undefined) {
-    const row = document.createElement('tr');
-    row.innerHTML = '<td>any other key</td><td></td>';
-    row.lastChild.textContent = result.otherwise;
-    rows.push(row);
-  }
-  page.keys.replaceChildren(...rows);
-}
-
 function show(result) {
   last = result;
   showMissing(result.missing);
@@ -107,7 +88,7 @@ function show(result) {
     const warnings = result.warnings.map((w) => listItem(w.shown, w.descriptionLine || 0, 1));
     if (warnings.length === 0) warnings.push(listItem('None: the menu does what it says.', 0, 0));
     page.warnings.replaceChildren(...warnings);
-    showKeys(result);
+    page.keys.innerHTML = result.keys;
   }
   page.answer.textContent = '';
 }

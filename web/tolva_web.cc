@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/host_platform.h"
+#include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/html_page.h"
@@ -90,18 +91,6 @@ std::string missingJson(const std::vector<Cp437Text::Missing>& missing) {
   return out + "]";
 }
 
-std::string keysJson(const KeyTable& keys) {
-  std::string out = "[";
-  for (const KeyChoice& choice : keys.choices) {
-    if (out.size() > 1) out += ',';
-    out += "{\"key\":" + jsonString(utf8OfCp437(keyDisplayName(choice.key))) +
-           ",\"runs\":" + jsonString(utf8OfCp437(choice.commands)) + ",\"line\":" + std::to_string(choice.line) + "}";
-  }
-  out += "]";
-  if (keys.hasOtherwise) out += ",\"otherwise\":" + jsonString(utf8OfCp437(keys.otherwise));
-  return out;
-}
-
 std::string warningsJson(const std::vector<Warning>& warnings) {
   std::string out = "[";
   for (const Warning& warning : warnings) {
@@ -118,7 +107,9 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
   last().batchProgram.clear();
 
   putOnDisk(fileName, description.bytes);
-  CompiledDescription compiled = compileDescription(host().dosFiles(), fileName);
+  // The whole program is kept for its download; the preview reads what
+  // 4DOS would.
+  CompiledDescription compiled = compileDescription(host().dosFiles(), fileName, static_cast<std::size_t>(-1));
 
   std::string json = "{\"outcome\":" + jsonString(outcomeName(compiled.outcome)) +
                      ",\"report\":" + jsonString(utf8TextOfCp437(compiled.report)) +
@@ -130,10 +121,11 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
       if (!pressed) unknownKey = std::string(keyName);
     }
-    const MenuPreview preview = previewMenu(compiled.batchProgram, compiled.batchPath, false, pressed);
+    const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
+    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, false, pressed);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
             ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
-            ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + keysJson(preview.keys) +
+            ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +
             ",\"warnings\":" + warningsJson(preview.warnings) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
             ",\"unknownKey\":" + jsonString(unknownKey);
     last().batchProgram = std::move(compiled.batchProgram);

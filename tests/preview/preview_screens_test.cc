@@ -201,13 +201,24 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        "line 4: the line is 527 bytes long; 4DOS reads no more than 511 bytes of a line"},
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
        "line 6: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one percent sign)"},
+      {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
+       "line 6: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS machine's "
+       "environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and shows "
+       "\"Path:\" (write %% for a percent sign meant as text)"},
+      {"an internal variable in a choice", "date.mnu", description("1", "Date", {{"Today %_date", "go.exe", "g"}}),
+       "line 6: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value there (such as "
+       "the date, or the exit code of the last program); the preview cannot know it and shows \"Today\""},
+      {"a variable function the preview does not evaluate", "eval.mnu",
+       description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
+       "line 6: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does not evaluate: "
+       "4DOS shows its result there; the preview shows \"Sum\""},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
        "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
        "regard to case, so this choice can never be chosen"},
       {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
-       "line 10: no key press gives \"F1\": 4DOS stores one character, or @ and a key code, so this choice can "
-       "never be chosen"},
+       "line 10: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as @59: write "
+       "@59"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,6 +246,15 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Percent: 100% sure"), std::string::npos);
+}
+
+TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
+  TempDir dir;
+  dir.write("upper.mnu", description("1", "%@upper[main] menu", {{"%@repeat[*,3] Go", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"upper", "--text", "--strict"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("MAIN menu"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("*** Go"), std::string::npos) << run.out;
 }
 
 TEST(PreviewKey, TellsWhatAKeyPressDoes) {
@@ -321,8 +341,8 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--echo on|off] [--text | --html "
-            "OUT.html] [--strict]\n");
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+            "--html OUT.html] [--strict]\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\n");
 }
 

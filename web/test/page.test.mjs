@@ -151,9 +151,16 @@ test('the demo opens in the editor and its screen is the one tolva-preview shows
   assert.ok(same, 'the screen differs from the one in tolva-preview\'s page');
   assert.equal(await page.$eval('#screen span:nth-child(509)', (c) => c.className), 'f14 b1');
   assert.equal(rows[6][28], '#');
-  const keys = await page.$$eval('#keys tbody tr', (rows) => rows.map((r) => r.textContent));
-  assert.deepEqual(keys.slice(0, 2), ['wc:\\wp51\\wp.exe', 'lc:\\123\\123.exe']);
-  assert.match(keys.at(-1), /^any other key/);
+  // The key table is the one of tolva-preview's page too.
+  const nativeKeys = fs.readFileSync(html, 'utf8').match(/<section id="keys">[\s\S]*?<\/section>/)[0];
+  const sameKeys = await page.$eval('#keys', (keys, native) => {
+    const parsed = document.createElement('template');
+    parsed.innerHTML = native;
+    return parsed.content.firstElementChild.outerHTML === keys.outerHTML;
+  }, nativeKeys);
+  assert.ok(sameKeys, 'the key table differs from the one in tolva-preview\'s page');
+  const keyCells = await page.$$eval('#keys tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(keyCells[1], ['14', '"w"', 'w, W', '4DOS runs: c:\\wp51\\wp.exe']);
 });
 
 test('the screen follows what is typed, and the downloads are the bytes tolva reads and writes', async () => {
