@@ -1,5 +1,6 @@
 #include "preview/menu_preview.h"
 
+#include "description/menu_description.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
 #include "preview/choice_model.h"
@@ -19,10 +20,21 @@ void warnAboutSize(std::uint64_t size, std::size_t read, std::vector<Warning>& w
   addWarning(warnings, 0, std::move(text));
 }
 
+// A shown text longer than the screen is cut by tolva; the warning sits on
+// the batch line that shows the choice (line 5 + its number).
+void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning>& warnings) {
+  for (const CutText& cut : cutTexts) {
+    addWarning(warnings, 5 + cut.choice,
+               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
+                   " characters in the description; tolva keeps its first " +
+                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
+  }
+}
+
 }  // namespace
 
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        bool echoOn, const std::optional<std::string>& pressed) {
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed) {
   BatchInterpreter interpreter(program, dosBatchPath(batchPath), echoOn);
   MenuPreview preview;
   preview.waits = interpreter.runToKeyWait();
@@ -45,6 +57,7 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   }
   preview.screen = interpreter.screen();
   warnAboutSize(programSize, program.size(), warnings);
+  warnAboutCutTexts(cutTexts, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!preview.waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "preview/cut_texts.h"
 #include "preview/key_table.h"
 #include "preview/screen.h"
 #include "preview/warning.h"
@@ -28,9 +29,10 @@ struct MenuPreview {
 
 // program is at most the first kBatchProgramLimit bytes of a program of
 // programSize bytes; batchPath is the path it was read from or would be
-// written to; echoOn runs it as typed at the 4DOS prompt; pressed is the
-// stored value of the key to press (see key_names.h).
+// written to; cutTexts are the shown texts tolva cut when it compiled the
+// program from a description; echoOn runs it as typed at the 4DOS prompt;
+// pressed is the stored value of the key to press (see key_names.h).
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        bool echoOn, const std::optional<std::string>& pressed);
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed);
 
 }  // namespace tolva::preview

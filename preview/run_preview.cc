@@ -7,6 +7,7 @@
 #include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/cut_texts.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -26,6 +27,7 @@ struct BatchSource {
   std::string path;
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
+  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -45,7 +47,7 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath)};
+                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts)};
     case CompiledDescription::Outcome::kFailed:
       platform.err << compiled.report;
       return std::nullopt;
@@ -105,7 +107,8 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  MenuPreview preview = previewMenu(source->program, source->path, source->size, options.echoOn, pressed);
+  MenuPreview preview =
+      previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed);
   std::vector<Warning>& warnings = preview.warnings;
   const bool warned = !warnings.empty();
 

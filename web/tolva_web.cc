@@ -122,7 +122,7 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       if (!pressed) unknownKey = std::string(keyName);
     }
     const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, false, pressed);
+    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, false, pressed);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
             ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
             ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +

@@ -212,6 +212,10 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
        "line 6: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does not evaluate: "
        "4DOS shows its result there; the preview shows \"Sum\""},
+      {"a shown text longer than 80 characters", "cut.mnu",
+       description("1", "Cut", {{"Go", "go.exe", "g"}, {"Short" + std::string(80, ' ') + "hidden", "go.exe", "h"}}),
+       "line 7: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as the box "
+       "cannot be wider than the screen"},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
        "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
