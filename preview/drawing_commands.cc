@@ -296,18 +296,16 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
     refuse(usage, what + place.refusal);
     return;
   }
+  // A tab shows as one blank, as 4DOS was seen to show it.
   int at = place.column;
   std::size_t lost = 0;
   for (const char byte : text) {
-    const int width = byte == '\t' ? 8 - at % 8 : 1;
-    for (int i = 0; i < width; ++i) {
-      if (at < kScreenColumns) {
-        screen_.put(place.row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
-      } else if (i == 0) {
-        ++lost;
-      }
-      ++at;
+    if (at < kScreenColumns) {
+      screen_.put(place.row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
+    } else {
+      ++lost;
     }
+    ++at;
   }
   if (lost > 0) {
     warn("the text " + shortened(text) + " runs past column 79: 4DOS does not show its last " +
@@ -337,7 +335,7 @@ void BatchInterpreter::screenCommand(std::string_view raw, std::string_view comm
     return;
   }
   screen_.moveCursor(place.row, place.column);
-  screen_.writeTty(text);
+  print(text);
 }
 
 }  // namespace tolva::preview

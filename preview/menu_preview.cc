@@ -60,7 +60,7 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   warnAboutCutTexts(cutTexts, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!preview.waits) {
-    addWarning(warnings, static_cast<int>(interpreter.lines().size()),
+    addWarning(warnings, interpreter.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   preview.warnings = sortedByLine(std::move(warnings));
