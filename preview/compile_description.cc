@@ -1,7 +1,7 @@
 #include "preview/compile_description.h"
 
 #include "driver/run_tolva.h"
-#include "preview/capture_console.h"
+#include "platform/memory_console.h"
 #include "preview/memory_output_file_system.h"
 #include "run/run_context.h"
 
@@ -16,7 +16,7 @@ std::string afterBanner(const std::string& output) {
 }  // namespace
 
 CompiledDescription compileDescription(FileSystem& files, std::string_view name, std::size_t bound) {
-  CaptureConsole console;
+  MemoryConsole console;
   MemoryOutputFileSystem memory(files, bound);
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;

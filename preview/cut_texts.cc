@@ -2,13 +2,13 @@
 
 #include "description/description_reader.h"
 #include "description/line_reader.h"
-#include "preview/capture_console.h"
+#include "platform/memory_console.h"
 #include "run/run_context.h"
 
 namespace tolva::preview {
 
 std::vector<CutText> cutShownTexts(FileSystem& files, const std::string& descriptionPath) {
-  CaptureConsole console;
+  MemoryConsole console;
   RunContext run(Platform{console, files});
   run.state.descriptionPath = descriptionPath;
   std::vector<CutText> cut;
