@@ -4,8 +4,11 @@
 // case of A-Z, and every refusal comes back as a failure code.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,25 +22,73 @@ struct ReadResult {
   FailureCode failure = FailureCode::kNone;
 };
 
-// A file open for reading, read strictly forward. Destroying it closes it.
+// What a host knows of a file's contents without reading them: its size and
+// the marks the host changes whenever the file is written or replaced (on
+// POSIX the device, the inode and the times of the last modification and
+// status change; a host with fewer marks leaves the rest 0). Two versions of
+// an open file that compare equal mean its contents did not change between
+// them, as far as the host can tell.
+struct FileVersion {
+  std::uint64_t size = 0;
+  std::array<std::uint64_t, 4> marks{};
+  bool operator==(const FileVersion&) const = default;
+};
+
+struct VersionResult {
+  FileVersion version;
+  FailureCode failure = FailureCode::kNone;
+};
+
+// A file open for reading, read forward; parts of it can also be read again
+// by position. Destroying it closes it.
 class InputFile {
  public:
   virtual ~InputFile() = default;
   // Reads up to buffer.size() bytes; one call is at most one system call.
   virtual ReadResult read(std::span<char> buffer) = 0;
+  // Reads up to buffer.size() bytes from byte `offset` of this same open file
+  // (not a file found again by name), leaving where read() goes on
+  // untouched. It may hand over fewer bytes than asked; 0 with no failure
+  // means offset is at or past the end. At most one system call.
+  virtual ReadResult readAt(std::uint64_t offset, std::span<char> buffer) = 0;
+  // The version of this open file now.
+  virtual VersionResult version() = 0;
 };
 
-// A batch program being written. Nothing is visible under its name until
-// commit() succeeds; destroying it uncommitted leaves any earlier file of that
-// name as it was and removes what was written.
+// A batch program being written, as a file that will replace its target in
+// one step. What every host must keep, however many outputs of one target
+// are written at once (by this process or by others):
+// - each OutputFile writes to a temporary file of its own, which no other
+//   output shares, reuses or removes;
+// - the target is at every moment either the file it was or the whole of
+//   one committed output: a reader never sees a part of one;
+// - commit() succeeds only when this output itself was put in place (a
+//   later output may replace it in turn);
+// - destroying an output uncommitted, or a failed commit(), leaves the
+//   target as it was and removes only what this output created;
+// - a run that is killed leaves nothing behind where the host can manage
+//   it; where it must leave a temporary file, that file names the run that
+//   made it, and only a later output that can prove the run gone removes it.
+// "File exists" met while naming a temporary file is never a failure: the
+// next name is tried.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   // Appends bytes; they may be buffered until commit().
   virtual FailureCode write(std::string_view bytes) = 0;
-  // Writes out what is buffered, closes the file and puts it in place of the
-  // target. After a failure the target is unchanged.
+  // Writes out what is buffered, makes the file durable, closes it and puts
+  // it in place of the target. After a failure the target is unchanged.
   virtual FailureCode commit() = 0;
+};
+
+// What tells one file from another however it is named: equal identities
+// are the same file. What the numbers are is the host's affair (a device and
+// an inode, a volume and a file index, a name on an in-memory disk).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
 };
 
 template <class File>
@@ -51,9 +102,14 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens an existing regular file for reading.
   virtual Opened<InputFile> openForReading(std::string_view dosPath) = 0;
-  // Starts a new file that will replace the one of that name, if any.
-  // Refused with kFileAlreadyOpen when the path names a file open for reading.
+  // Starts a new file that will replace the one of that name, if any (the
+  // one whose name matches without regard to case), keeping its permission
+  // bits. Refused with kFileAlreadyOpen when the path names a file open for
+  // reading, and with kPathFileAccessError when the file is read-only.
   virtual Opened<OutputFile> createForWriting(std::string_view dosPath) = 0;
+  // The identity of the existing file dosPath leads to, found as
+  // openForReading finds it; empty when it leads to none.
+  virtual std::optional<FileIdentity> identify(std::string_view dosPath) = 0;
 };
 
 }  // namespace tolva

@@ -18,9 +18,22 @@ FailureCode openForReadingCode(int err) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ELOOP:  // the file is a symbolic link that leads round in a loop
       return FailureCode::kPathFileAccessError;
     default:
       return FailureCode::kDeviceIoError;
+  }
+}
+
+// A folder of the path that cannot be followed is a path that is not there.
+FailureCode findFolderCode(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      return FailureCode::kPathNotFound;
+    default:
+      return openForReadingCode(err);
   }
 }
 
@@ -33,6 +46,8 @@ FailureCode createCode(int err) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ELOOP:
+    case EEXIST:  // a refused creation, never a want of file handles
       return FailureCode::kPathFileAccessError;
     case EROFS:
     case ETXTBSY:
@@ -49,6 +64,11 @@ FailureCode writeCode(int err) {
   switch (err) {
     case EACCES:
     case EPERM:
+    // Putting the program in place finds a folder or another file where it
+    // goes: access to that name is refused.
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
       return FailureCode::kPathFileAccessError;
     case EROFS:
       return FailureCode::kPermissionDenied;
@@ -61,6 +81,8 @@ FailureCode writeCode(int err) {
 
 FailureCode codeFromErrno(int err, FileOp op) {
   switch (op) {
+    case FileOp::kFindFolder:
+      return findFolderCode(err);
     case FileOp::kOpenForReading:
       return openForReadingCode(err);
     case FileOp::kRead:

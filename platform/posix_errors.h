@@ -7,6 +7,7 @@ namespace tolva {
 
 // The operation that failed; the same errno means different things for each.
 enum class FileOp {
+  kFindFolder,  // looking up a folder on the path of a file
   kOpenForReading,
   kRead,
   kCreate,

@@ -1,7 +1,8 @@
 // Names are resolved component by component as DOS would: an exact match
 // first, else the entry that matches without regard to case. The batch
-// program is written to a temporary file beside its target and renamed over
-// it only when complete, so a failed run never leaves a damaged program.
+// program is written through a ReplacementFile, so that the program in place
+// is always one whole output of a run that succeeded, however many runs
+// write it at once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,13 +22,12 @@
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
 #include "platform/posix_io.h"
+#include "platform/posix_replacement.h"
 
 namespace tolva {
 namespace {
 
 constexpr std::size_t kWriteBuffer = 64 * 1024;
-constexpr std::string_view kTemporaryPrefix = ".tolva-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::string joined(const std::string& directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
@@ -60,20 +62,21 @@ struct Resolved {
 };
 
 // Looks up one component in directory; fills path and info when found.
-// Returns kNone when found, kFileNotFound when absent, or the failure.
-FailureCode lookUp(const std::string& directory, std::string_view component, Resolved& out) {
+// Returns kNone when found, kFileNotFound when absent, or the failure; op
+// tells a folder of the path from the file itself.
+FailureCode lookUp(const std::string& directory, std::string_view component, FileOp op, Resolved& out) {
   const std::string_view name = withoutTrailingDot(component);
   out.path = joined(directory, name);
   if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
   const int err = errno;
   if (err == ENOTDIR) return FailureCode::kPathNotFound;
-  if (err != ENOENT) return codeFromErrno(err, FileOp::kOpenForReading);
+  if (err != ENOENT) return codeFromErrno(err, op);
   if (name == "." || name == "..") return FailureCode::kFileNotFound;
   const auto match = findIgnoringCase(directory, name);
   if (!match) return FailureCode::kFileNotFound;
   out.path = joined(directory, *match);
   if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
-  return codeFromErrno(errno, FileOp::kOpenForReading);
+  return codeFromErrno(errno, op);
 }
 
 Resolved resolve(std::string_view dosPath) {
@@ -87,7 +90,7 @@ Resolved resolve(std::string_view dosPath) {
     return out;
   }
   for (std::size_t i = 0; i + 1 < parts.components.size(); ++i) {
-    const FailureCode step = lookUp(out.directory, parts.components[i], out);
+    const FailureCode step = lookUp(out.directory, parts.components[i], FileOp::kFindFolder, out);
     if (step == FailureCode::kFileNotFound || (step == FailureCode::kNone && !S_ISDIR(out.info.st_mode))) {
       out.failure = FailureCode::kPathNotFound;
       return out;
@@ -99,7 +102,7 @@ Resolved resolve(std::string_view dosPath) {
     out.directory = out.path;
   }
   const std::string_view last = parts.components.back();
-  const FailureCode step = lookUp(out.directory, last, out);
+  const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
   if (step == FailureCode::kNone) {
     out.exists = true;
   } else if (step == FailureCode::kFileNotFound) {
@@ -114,6 +117,7 @@ class PosixFileSystem final : public FileSystem {
  public:
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
@@ -123,6 +127,10 @@ class PosixFileSystem final : public FileSystem {
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
 };
+
+std::uint64_t nanoseconds(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
+}
 
 class PosixInputFile final : public InputFile {
  public:
@@ -143,6 +151,25 @@ class PosixInputFile final : public InputFile {
     }
   }
 
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
+    for (;;) {
+      const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
+      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
+    }
+  }
+
+  VersionResult version() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
+    VersionResult result;
+    result.version.size = static_cast<std::uint64_t>(info.st_size);
+    result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return result;
+  }
+
  private:
   PosixFileSystem& owner_;
   int fd_;
@@ -150,59 +177,37 @@ class PosixInputFile final : public InputFile {
   ino_t inode_;
 };
 
+// Buffers the batch program and hands it to a replacement of the target.
 class PosixOutputFile final : public OutputFile {
  public:
-  PosixOutputFile(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
+  explicit PosixOutputFile(std::unique_ptr<ReplacementFile> replacement)
+      : replacement_(std::move(replacement)) {
     buffer_.reserve(kWriteBuffer);
   }
-  ~PosixOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
-  }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   FailureCode write(std::string_view bytes) override {
     if (buffer_.size() + bytes.size() > kWriteBuffer) {
       if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
     }
-    if (bytes.size() >= kWriteBuffer) return writeOut(bytes);
+    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
     buffer_.append(bytes);
     return FailureCode::kNone;
   }
 
   FailureCode commit() override {
     if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    if (::fsync(fd_) != 0 && errno != EINVAL) return codeFromErrno(errno, FileOp::kCommit);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) return codeFromErrno(errno, FileOp::kCommit);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      return codeFromErrno(errno, FileOp::kCommit);
-    }
-    committed_ = true;
-    return FailureCode::kNone;
+    return replacement_->commit();
   }
 
  private:
   FailureCode flush() {
-    const FailureCode failure = writeOut(buffer_);
+    const FailureCode failure = replacement_->write(buffer_);
     buffer_.clear();
     return failure;
   }
 
-  FailureCode writeOut(std::string_view bytes) {
-    const int failed = writeAll(fd_, bytes);
-    if (failed == 0) return FailureCode::kNone;
-    return failed == kWroteNothing ? FailureCode::kDiskFull : codeFromErrno(failed, FileOp::kWrite);
-  }
-
-  int fd_;
-  std::string temporary_;
-  std::string target_;
+  std::unique_ptr<ReplacementFile> replacement_;
   std::string buffer_;
-  bool committed_ = false;
 };
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
@@ -229,34 +234,29 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound
                                                                   : where.failure};
   }
-  mode_t mode = 0666;
+  std::optional<mode_t> keptMode;
   if (where.exists) {
     const auto identity = std::make_pair(where.info.st_dev, where.info.st_ino);
     if (std::find(openInputs_.begin(), openInputs_.end(), identity) != openInputs_.end()) {
       return {nullptr, FailureCode::kFileAlreadyOpen};
     }
-    // A file with no write bit at all is read-only, as the DOS attribute is,
-    // whoever runs the program.
-    if (!S_ISREG(where.info.st_mode) || (where.info.st_mode & 0222) == 0) {
-      return {nullptr, FailureCode::kPathFileAccessError};
+    if (const FailureCode refused = mayReplace(where.path, where.info); refused != FailureCode::kNone) {
+      return {nullptr, refused};
     }
-    // Renaming over a file needs only the directory's permission; a file
-    // this user may not write is refused as writing it in place would be.
-    if (::faccessat(AT_FDCWD, where.path.c_str(), W_OK, AT_EACCESS) != 0) {
-      return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
-    }
-    mode = where.info.st_mode & 07777;
+    keptMode = where.info.st_mode & 07777;
   }
   const std::size_t slash = where.path.rfind('/');
   const std::string targetName = slash == std::string::npos ? where.path : where.path.substr(slash + 1);
-  std::string temporary = joined(where.directory, std::string(kTemporaryPrefix) + targetName +
-                                                      std::string(kTemporarySuffix));
-  // A temporary file left by a run that was killed is replaced.
-  ::unlink(temporary.c_str());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-  if (fd < 0) return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
-  if (where.exists) ::fchmod(fd, mode);
-  return {std::make_unique<PosixOutputFile>(fd, std::move(temporary), where.path), FailureCode::kNone};
+  auto replacement = std::make_unique<ReplacementFile>();
+  const FailureCode failure = replacement->start(where.directory, targetName, keptMode);
+  if (failure != FailureCode::kNone) return {nullptr, failure};
+  return {std::make_unique<PosixOutputFile>(std::move(replacement)), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
+  const Resolved where = resolve(dosPath);
+  if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
+  return identityOf(where.info);
 }
 
 void PosixFileSystem::forget(dev_t device, ino_t inode) {

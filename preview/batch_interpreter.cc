@@ -1,5 +1,7 @@
 #include "preview/batch_interpreter.h"
 
+#include <memory>
+
 #include "platform/ascii_text.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
@@ -38,24 +40,39 @@ std::string withNameSeparated(std::string_view command) {
 
 }  // namespace
 
-BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName)
-    : lines_(splitBatchLines(program)), batchName_(std::move(batchName)), stepsLeft_(kMostSteps) {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].size() > kLongestLine) {
+BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
+    : batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
+  auto read = std::make_shared<Program>();
+  read->lines = splitBatchLines(program);
+  for (std::size_t i = 0; i < read->lines.size(); ++i) {
+    const std::string_view line = withoutLeadingBlanksAndTabs(read->lines[i]);
+    if (line.starts_with(':')) {
+      // The search for a label starts at the top: the first line of a name is the one found.
+      const auto words = splitWords(line.substr(1));
+      if (!words.empty() && words[0].begin == 0) read->labels.emplace(lowerCased(words[0].text), i);
+    }
+    if (read->lines[i].size() > kLongestLine) {
       addWarning(warnings_, static_cast<int>(i) + 1,
-                 "the line is " + std::to_string(lines_[i].size()) +
+                 "the line is " + std::to_string(read->lines[i].size()) +
                      " bytes long; 4DOS reads no more than 511 bytes of a line");
     }
   }
+  program_ = std::move(read);
   loadLine(0);
+}
+
+BatchInterpreter BatchInterpreter::branch() const {
+  BatchInterpreter copy = *this;
+  copy.warnings_.clear();
+  return copy;
 }
 
 void BatchInterpreter::loadLine(std::size_t index) {
   lineIndex_ = index;
   commandIndex_ = 0;
   commands_.clear();
-  if (index >= lines_.size()) return;
-  const std::string_view line = withoutLeadingBlanksAndTabs(lines_[index]);
+  if (index >= lines().size()) return;
+  const std::string_view line = withoutLeadingBlanksAndTabs(lines()[index]);
   if (line.starts_with(':')) return;  // a label or a comment never runs
   commands_ = splitCommands(line);
 }
@@ -63,64 +80,90 @@ void BatchInterpreter::loadLine(std::size_t index) {
 bool BatchInterpreter::runToKeyWait() { return run(); }
 
 bool BatchInterpreter::run() {
-  while (lineIndex_ < lines_.size()) {
+  while (lineIndex_ < lines().size()) {
     if (commandIndex_ >= commands_.size()) {
       loadLine(lineIndex_ + 1);
       continue;
     }
     if (--stepsLeft_ < 0) {
-      warn("the batch program ran " + std::to_string(kMostSteps) +
-           " commands without waiting for a key; the preview stopped it here");
-      lineIndex_ = lines_.size();
+      if (press_) {
+        press_->outcome->ending = PressOutcome::Ending::kStopped;
+      } else {
+        warn("the batch program ran " + std::to_string(kMostSteps) +
+             " commands without waiting for a key; the preview stopped it here");
+      }
+      lineIndex_ = lines().size();
       break;
     }
     const std::string command = commands_[commandIndex_++];
     const Step step = execute(command);
     if (step == Step::kWait) return true;
     if (step == Step::kEnd) {
-      lineIndex_ = lines_.size();
+      lineIndex_ = lines().size();
       break;
     }
   }
   return false;
 }
 
-PressOutcome BatchInterpreter::press(std::string_view storedValue) {
+bool BatchInterpreter::accepts(std::string_view storedValue) const {
+  if (!waiting_) return false;
+  if (!waiting_->accepted) return true;
+  for (const std::string& value : *waiting_->accepted) {
+    if (equalIgnoringCase(value, storedValue)) return true;
+  }
+  return false;
+}
+
+PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule rule) {
   PressOutcome outcome;
   if (!waiting_) return outcome;
-  const KeyWait wait = *waiting_;
-  if (wait.accepted) {
-    bool found = false;
-    for (const std::string& value : *wait.accepted) found = found || equalIgnoringCase(value, storedValue);
-    if (!found) {
-      outcome.ending = PressOutcome::Ending::kNotAccepted;
-      outcome.beeps = 1;
-      return outcome;
-    }
+  if (rule.kind == KeyTestRule::Kind::kEvaluate && !accepts(storedValue)) {
+    outcome.ending = PressOutcome::Ending::kNotAccepted;
+    outcome.beeps = 1;
+    return outcome;
   }
+  const KeyWait wait = *waiting_;
   waiting_.reset();
-  variables_[upperCased(wait.variable)] = std::string(storedValue);
+  const std::string variable = upperCased(wait.variable);
+  variables_[variable] = std::string(storedValue);
   const bool printable = storedValue.size() == 1 && static_cast<unsigned char>(storedValue[0]) >= ' ';
   if (wait.echo && printable) screen_.writeTty(storedValue);
   if (wait.lineEnd) screen_.writeTty("\r\n");
-  outcome_ = &outcome;
+  press_ = Press{&outcome, variable, rule};
   const bool waitsAgain = run();
-  outcome_ = nullptr;
-  outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+  press_.reset();
+  if (outcome.ending != PressOutcome::Ending::kStopped) {
+    outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+  }
   return outcome;
+}
+
+void BatchInterpreter::noteCommand(std::string_view command) {
+  if (!press_ || press_->jumped) return;
+  press_->outcome->commands.push_back(RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command))});
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   given = withoutLeadingBlanksAndTabs(given);
-  if (given.starts_with('@')) given = withoutLeadingBlanksAndTabs(given.substr(1));
+  // A leading "@" keeps the command from being echoed.
+  const bool silent = given.starts_with('@');
+  if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
   const std::string_view raw = separated;
   const std::string name = commandName(raw);
-  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") return blockCommand(name, raw);
+  if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") {
+    // The block words are echoed where the block around them runs.
+    const bool blockRuns = (name == "iff" || ifBlocks_.empty()) ? active() : ifBlocks_.back().parentActive;
+    if (!silent && blockRuns) echoCommand(expandPercents(given, variables_, batchName_));
+    return blockCommand(name, raw);
+  }
   if (!active()) return Step::kNext;
 
   const std::string command = expandPercents(raw, variables_, batchName_);
+  if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
+  if (name != "rem") noteCommand(command);
   if (command.size() > kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                         " bytes long; 4DOS refuses it (at most 511)");
@@ -137,7 +180,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "inkey") {
     return inkey(raw, command);
   } else if (name == "beep") {
-    if (outcome_ != nullptr) ++outcome_->beeps;
+    if (press_) ++press_->outcome->beeps;
   } else if (name == "goto") {
     return gotoLabel(command);
   } else if (name == "echo") {
@@ -146,11 +189,9 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     set(command);
   } else if (name == "unset") {
     unset(command);
-  } else if (name == "rem") {
-  } else {
-    if (outcome_ != nullptr) outcome_->commands.push_back(RunCommand{currentLine(), std::string(withoutTrailingBlanksAndTabs(command))});
+  } else if (name == "quit" || name == "cancel" || name == "exit") {
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
-    if (name == "quit" || name == "cancel" || name == "exit") return Step::kEnd;
+    return Step::kEnd;
   }
   return Step::kNext;
 }
@@ -160,7 +201,7 @@ BatchInterpreter::Step BatchInterpreter::blockCommand(std::string_view name, std
     IfBlock block;
     block.parentActive = active();
     if (block.parentActive) {
-      block.active = condition(raw);
+      block.active = decideTest(raw);
       block.branchTaken = block.active;
     } else {
       block.active = false;
@@ -180,12 +221,68 @@ BatchInterpreter::Step BatchInterpreter::blockCommand(std::string_view name, std
     block.active = block.parentActive && !block.branchTaken;
     block.branchTaken = true;
   } else if (block.parentActive && !block.branchTaken) {
-    block.active = condition(raw);
+    block.active = decideTest(raw);
     block.branchTaken = block.active;
   } else {
     block.active = false;
   }
   return Step::kNext;
+}
+
+std::optional<KeyTest> BatchInterpreter::keyTestOf(std::string_view raw) const {
+  if (!press_) return std::nullopt;
+  const std::optional<Condition> written = parseCondition(raw);
+  if (!written) return std::nullopt;
+  auto unquoted = [](std::string_view word) {
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+    return word;
+  };
+  auto namesVariable = [&](std::string_view word) {
+    word = unquoted(word);
+    if (!word.starts_with('%')) return false;
+    word.remove_prefix(1);
+    if (word.ends_with('%')) word.remove_suffix(1);
+    return equalIgnoringCase(word, press_->variable);
+  };
+  const bool leftIsKey = namesVariable(written->left);
+  if (!leftIsKey && !namesVariable(written->right)) return std::nullopt;
+  KeyTest test;
+  test.place = TestPlace{currentLine(), commandIndex_ - 1};
+  test.raw = std::string(raw);
+  test.written = written->left + " " + written->op + " " + written->right;
+  test.key = std::string(unquoted(expandPercents(leftIsKey ? written->right : written->left, variables_, batchName_)));
+  test.writtenKey = std::string(unquoted(leftIsKey ? written->right : written->left));
+  test.op = written->op;
+  test.negate = written->negate;
+  return test;
+}
+
+bool BatchInterpreter::decideTest(std::string_view raw) {
+  std::optional<KeyTest> test = keyTestOf(raw);
+  if (!test) return condition(raw);
+  PressOutcome& outcome = *press_->outcome;
+  bool holds = false;
+  switch (press_->rule.kind) {
+    case KeyTestRule::Kind::kEvaluate: holds = condition(raw); break;
+    case KeyTestRule::Kind::kAllFalse: holds = false; break;
+    case KeyTestRule::Kind::kOnlyOne: holds = test->place == press_->rule.place; break;
+  }
+  outcome.tests.push_back(std::move(*test));
+  if (holds && !outcome.chosen) outcome.chosen = outcome.tests.size() - 1;
+  return holds;
+}
+
+std::vector<bool> BatchInterpreter::keyTestHolds(const KeyTest& test, const std::vector<std::string>& values) const {
+  std::vector<bool> holds(values.size(), false);
+  if (!waiting_) return holds;
+  Variables variables = variables_;
+  std::string& variable = variables[upperCased(waiting_->variable)];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    variable = values[i];
+    const std::optional<Condition> parsed = parseCondition(expandPercents(test.raw, variables, batchName_));
+    holds[i] = parsed && conditionHolds(*parsed).value_or(false);
+  }
+  return holds;
 }
 
 bool BatchInterpreter::condition(std::string_view raw) {
@@ -214,24 +311,28 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   }
   std::string_view label = at < words.size() ? words[at].text : std::string_view();
   if (label.starts_with(':')) label.remove_prefix(1);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::string_view line = withoutLeadingBlanksAndTabs(lines_[i]);
-    if (!line.starts_with(':')) continue;
-    const auto labelWords = splitWords(line.substr(1));
-    if (!labelWords.empty() && labelWords[0].begin == 0 && equalIgnoringCase(labelWords[0].text, label)) {
-      if (!keepBlocks) ifBlocks_.clear();
-      loadLine(i);
-      return Step::kJumped;
-    }
+  // What follows the jump (the menu drawn again) is told by the outcome's ending.
+  if (press_) press_->jumped = true;
+  if (const auto found = program_->labels.find(lowerCased(label)); found != program_->labels.end()) {
+    if (!keepBlocks) ifBlocks_.clear();
+    loadLine(found->second);
+    return Step::kJumped;
   }
   if (equalIgnoringCase(label, "eof")) return Step::kEnd;
   refuse("Label not found", "4DOS finds no label " + quoted(label) + " and ends the batch program");
   return Step::kEnd;
 }
 
+void BatchInterpreter::echoCommand(std::string_view command) {
+  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+}
+
 void BatchInterpreter::echo(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) return;
+  if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
+    echoOn_ = equalIgnoringCase(words[1].text, "on");
+    return;
+  }
   if (words.size() == 1) return;
   screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

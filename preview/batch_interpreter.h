@@ -11,10 +11,13 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "preview/percent_expansion.h"
@@ -23,10 +26,42 @@
 
 namespace tolva::preview {
 
-// A command the preview does not run itself but 4DOS would.
+// A command run after a key press, as 4DOS runs it.
 struct RunCommand {
   int line = 0;
+  std::string name;  // the command's name, lower-cased
   std::string text;  // after %-expansion
+};
+
+// Where a test stands: its line (from 1) and which command of the line.
+struct TestPlace {
+  int line = 0;
+  std::size_t command = 0;
+  bool operator==(const TestPlace&) const = default;
+};
+
+// An IFF or ELSEIFF test that compares the variable of the waiting INKEY:
+// `"%menuevar" == "a"`.
+struct KeyTest {
+  TestPlace place;
+  std::string raw;         // the whole test command as written
+  std::string written;     // the comparison as written, without IFF / ELSEIFF and THEN
+  std::string writtenKey;  // the side compared with the variable, as written, without its quotes
+  std::string key;         // that side after %-expansion
+  std::string op;       // lower-cased
+  bool negate = false;
+  bool isChoice() const { return !negate && (op == "==" || op == "eq" || op == "eqc"); }
+};
+
+// How the key tests decide while a key press runs on.
+struct KeyTestRule {
+  enum class Kind {
+    kEvaluate,  // as 4DOS does
+    kAllFalse,  // every key test fails: what a key that no test takes does
+    kOnlyOne    // the test at `place` holds, every other key test fails
+  };
+  Kind kind = Kind::kEvaluate;
+  TestPlace place;
 };
 
 // What pressing a key at the waiting INKEY leads to.
@@ -34,31 +69,51 @@ struct PressOutcome {
   enum class Ending {
     kWaitsAgain,  // reached an INKEY again
     kEnds,        // the batch program ended
-    kNotAccepted  // the key is not in INKEY's /K list: a beep and a new wait
+    kNotAccepted, // the key is not in INKEY's /K list: a beep and a new wait
+    kStopped      // the preview stopped it: too many commands
   };
   Ending ending = Ending::kEnds;
+  // Every command the key runs up to the first GOTO (echo, set, beep and
+  // the GOTO included; not the tests themselves).
   std::vector<RunCommand> commands;
   int beeps = 0;
   bool screenCleared = false;  // cls ran after the key
+  std::vector<KeyTest> tests;  // the key tests decided, in order
+  std::optional<std::size_t> chosen;  // the first of them that held
 };
 
 class BatchInterpreter {
  public:
-  // batchName is the name 4DOS shows in its messages.
-  BatchInterpreter(std::string_view program, std::string batchName);
+  // batchName is the name 4DOS shows in its messages. echoOn is batch echo
+  // at the start: on when the program is typed at the 4DOS prompt, off when
+  // it is started from a batch file that turned echo off.
+  BatchInterpreter(std::string_view program, std::string batchName, bool echoOn = false);
 
   // Runs from the top until an INKEY waits (true) or the program ends.
   bool runToKeyWait();
   // Presses the key with the given stored value at the waiting INKEY and
-  // runs on until the next INKEY or the end.
-  PressOutcome press(std::string_view storedValue);
+  // runs on until the next INKEY or the end. A rule other than kEvaluate
+  // reads what a branch would do: INKEY's /K list is not asked then.
+  PressOutcome press(std::string_view storedValue, KeyTestRule rule = {});
+  // For each value, whether the test holds when the waiting INKEY's
+  // variable is that value and every other variable is as it is now.
+  std::vector<bool> keyTestHolds(const KeyTest& test, const std::vector<std::string>& values) const;
+
+  // Caps the commands the next runs may carry out (each run also stops at
+  // its own limit); returns how many are left.
+  void limitSteps(long most) { stepsLeft_ = std::min(stepsLeft_, most); }
+  long stepsLeft() const { return stepsLeft_; }
 
   const Screen& screen() const { return screen_; }
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& lines() const { return program_->lines; }
   const std::vector<Warning>& warnings() const { return warnings_; }
+  // A copy that runs on from the same state with no warnings of its own yet.
+  BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
   int waitingLine() const { return waiting_ ? waiting_->line : 0; }
   std::string waitingVariable() const { return waiting_ ? waiting_->variable : std::string(); }
+  // Whether the waiting INKEY takes the key (its /K list, when it has one).
+  bool accepts(std::string_view storedValue) const;
 
  private:
   struct KeyWait {
@@ -73,6 +128,18 @@ class BatchInterpreter {
     bool branchTaken = false;
     bool active = true;
   };
+  // The lines and the labels, read once and shared by every copy.
+  struct Program {
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::size_t> labels;  // lower-cased name: its first line
+  };
+  // A key press being run on.
+  struct Press {
+    PressOutcome* outcome = nullptr;
+    std::string variable;  // upper-cased
+    KeyTestRule rule;
+    bool jumped = false;  // a GOTO ran: the commands after it are not noted
+  };
   enum class Step { kNext, kJumped, kWait, kEnd };
 
   bool run();
@@ -80,6 +147,9 @@ class BatchInterpreter {
   bool active() const { return ifBlocks_.empty() || ifBlocks_.back().active; }
   Step blockCommand(std::string_view name, std::string_view raw);
   bool condition(std::string_view text);
+  bool decideTest(std::string_view raw);
+  std::optional<KeyTest> keyTestOf(std::string_view raw) const;
+  void noteCommand(std::string_view command);
 
   void cls(std::string_view command);
   void drawbox(std::string_view command);
@@ -88,6 +158,8 @@ class BatchInterpreter {
   Step inkey(std::string_view raw, std::string_view command);
   Step gotoLabel(std::string_view command);
   void echo(std::string_view command);
+  // With batch echo on, 4DOS shows each command it runs at the cursor.
+  void echoCommand(std::string_view command);
   void set(std::string_view command);
   void unset(std::string_view command);
 
@@ -100,21 +172,22 @@ class BatchInterpreter {
   int currentLine() const { return static_cast<int>(lineIndex_) + 1; }
   void loadLine(std::size_t index);
 
-  std::vector<std::string> lines_;
+  std::shared_ptr<const Program> program_;
   std::string batchName_;
   Screen screen_;
   Variables variables_;
   std::vector<Warning> warnings_;
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
+  bool echoOn_ = false;
 
   std::size_t lineIndex_ = 0;
   std::vector<std::string> commands_;  // of the current line
   std::size_t commandIndex_ = 0;
   long stepsLeft_;
 
-  // Filled while a key press runs on.
-  PressOutcome* outcome_ = nullptr;
+  // Set while a key press runs on.
+  std::optional<Press> press_;
 };
 
 }  // namespace tolva::preview

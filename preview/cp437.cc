@@ -53,6 +53,18 @@ std::string utf8OfCp437(std::string_view bytes) {
   return out;
 }
 
+std::string utf8OfCp437Lines(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    if (byte == '\n') {
+      out += byte;
+    } else {
+      appendUtf8(out, unicodeOfCp437(static_cast<std::uint8_t>(byte)));
+    }
+  }
+  return out;
+}
+
 void appendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);

@@ -116,6 +116,7 @@ void BatchInterpreter::cls(std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 1) {
     screen_.clear(kNormalAttribute);
+    if (press_) press_->outcome->screenCleared = true;
     return;
   }
   const ColourParse colours = parseColourPair(words, 1);
@@ -126,7 +127,7 @@ void BatchInterpreter::cls(std::string_view command) {
   }
   warnAboutMisreadColours(colours);
   screen_.clear(*colours.attribute);
-  if (outcome_ != nullptr) outcome_->screenCleared = true;
+  if (press_) press_->outcome->screenCleared = true;
 }
 
 void BatchInterpreter::drawbox(std::string_view command) {
@@ -229,11 +230,34 @@ void BatchInterpreter::drawbox(std::string_view command) {
 }
 
 void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
-  const std::string meant = withDoubledPercentsUndone(rawText);
-  const std::string shown = expandPercents(rawText, variables_, batchName_);
-  if (meant == shown) return;
-  warn("the text " + shortened(withoutTrailingBlanksAndTabs(rawText)) + " has a percent sign: 4DOS shows " +
-       shortened(withoutTrailingBlanksAndTabs(shown)) + " (write %% for one percent sign)");
+  const Expansion shown = expandPercentsNoting(rawText, variables_, batchName_);
+  const std::string text = shortened(withoutTrailingBlanksAndTabs(rawText));
+  const std::string result = shortened(withoutTrailingBlanksAndTabs(shown.text));
+  bool percentSign = false;
+  for (const ExpansionNote& note : shown.notes) {
+    switch (note.kind) {
+      case ExpansionNote::Kind::kDroppedPercent:
+      case ExpansionNote::Kind::kArgument:
+        percentSign = true;
+        break;
+      case ExpansionNote::Kind::kUnsetVariable:
+        warn("the text " + text + " shows the variable " + note.name +
+             ": 4DOS puts its value there when the DOS machine's environment has one (PATH and COMSPEC "
+             "always do), else nothing; the preview cannot know it and shows " + result +
+             " (write %% for a percent sign meant as text)");
+        break;
+      case ExpansionNote::Kind::kInternalVariable:
+        warn("the text " + text + " shows 4DOS's internal variable " + note.name +
+             ": 4DOS puts its value there (such as the date, or the exit code of the last program); the preview "
+             "cannot know it and shows " + result);
+        break;
+      case ExpansionNote::Kind::kUnknownFunction:
+        warn("the text " + text + " uses the variable function " + note.name +
+             ", which the preview does not evaluate: 4DOS shows its result there; the preview shows " + result);
+        break;
+    }
+  }
+  if (percentSign) warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)");
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {

@@ -1,9 +1,10 @@
 #include "preview/html_page.h"
 
+#include <array>
 #include <cstdio>
 
 #include "preview/cp437.h"
-#include "preview/key_names.h"
+#include "preview/line_glyphs.h"
 #include "preview/vga_palette.h"
 
 namespace tolva::preview {
@@ -43,6 +44,13 @@ std::string styleSheet() {
       "#screen span{display:block;width:" + width + ";height:" + height +
       ";overflow:hidden;white-space:pre;text-align:center}\n"
       "#screen span.cursor{box-shadow:inset 0 -3px 0 currentColor}\n"
+      "#screen svg{display:block;fill:currentColor;shape-rendering:crispEdges}\n"
+      // A VGA screen shows a blinking character for about half a second,
+      // then the bare background for as long.
+      "#screen span.blink{animation:blink 0.9s step-end infinite}\n"
+      "@keyframes blink{50%{color:transparent}}\n"
+      "p.how code{white-space:nowrap}\n"
+      "p.how{margin:0;padding:8px 16px;max-width:" + std::to_string(80 * kCellWidth - 32) + "px}\n"
       "section{padding:8px 16px}\n"
       "table{border-collapse:collapse}\n"
       "td,th{border:1px solid #808080;padding:2px 8px;text-align:left;font-family:monospace}\n";
@@ -53,6 +61,22 @@ std::string styleSheet() {
   return css;
 }
 
+// A line or block character as an SVG of its pixels, so that lines join
+// from cell to cell; computed once per character.
+const std::string& lineGlyphSvg(std::uint8_t character) {
+  static std::array<std::string, 256> svgs;
+  std::string& svg = svgs[character];
+  if (svg.empty()) {
+    svg = "<svg width=\"" + std::to_string(kCellWidth) + "\" height=\"" + std::to_string(kCellHeight) + "\"><path d=\"";
+    for (const PixelRect& rect : lineGlyphRects(character, kCellWidth, kCellHeight)) {
+      svg += "M" + std::to_string(rect.x) + " " + std::to_string(rect.y) + "h" + std::to_string(rect.width) + "v" +
+             std::to_string(rect.height) + "h-" + std::to_string(rect.width) + "z";
+    }
+    svg += "\"/></svg>";
+  }
+  return svg;
+}
+
 std::string screenCells(const Screen& screen, bool showCursor) {
   std::string out = "<div id=\"screen\">";
   for (int row = 0; row < kScreenRows; ++row) {
@@ -60,9 +84,14 @@ std::string screenCells(const Screen& screen, bool showCursor) {
       const Cell& cell = screen.at(row, column);
       out += "<span class=\"f" + std::to_string(foregroundOf(cell.attribute)) + " b" +
              std::to_string(backgroundOf(cell.attribute));
+      if (blinks(cell.attribute)) out += " blink";
       if (showCursor && row == screen.cursorRow() && column == screen.cursorColumn()) out += " cursor";
       out += "\">";
-      out += escaped(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
+      if (isLineGlyph(cell.character)) {
+        out += lineGlyphSvg(cell.character);
+      } else {
+        out += escaped(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
+      }
       out += "</span>";
     }
     out += '\n';
@@ -71,13 +100,24 @@ std::string screenCells(const Screen& screen, bool showCursor) {
   return out;
 }
 
-std::string keySection(const KeyTable& keys) {
-  std::string out = "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Key</th><th>Runs</th></tr>\n";
-  for (const KeyChoice& choice : keys.choices) {
-    out += "<tr><td>" + escaped(keyDisplayName(choice.key)) + "</td><td>" + escaped(choice.commands) + "</td></tr>\n";
-  }
-  if (keys.hasOtherwise) {
-    out += "<tr><td>any other key</td><td>" + escaped(keys.otherwise) + "</td></tr>\n";
+// Which start of the menu the screen shows, and how bit 7 is shown, in the
+// page's own words (plain ASCII, so no escaping).
+std::string howShown(bool echoOn) {
+  const std::string echo =
+      echoOn ? "Shown as 4DOS runs the menu typed at its prompt (<code>--echo on</code>): batch echo is on, so "
+               "every line is echoed over the menu before it runs."
+             : "Shown as 4DOS runs the menu started from a batch file that turned echo off, such as AUTOEXEC.BAT "
+               "(<code>--echo off</code>, the default): the menu's own lines are not echoed. Typed at the 4DOS "
+               "prompt, every line is echoed over the menu (<code>--echo on</code>).";
+  return "<p class=\"how\">" + echo + " Cells with bit 7 of the colour set blink, as on a VGA text screen.</p>\n";
+}
+
+std::string keySection(const std::vector<KeyRow>& rows) {
+  std::string out =
+      "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Line</th><th>Key</th><th>Pressed as</th><th>Runs</th></tr>\n";
+  for (const KeyRow& row : rows) {
+    out += "<tr><td>" + (row.line == 0 ? std::string() : std::to_string(row.line)) + "</td><td>" + escaped(row.key) +
+           "</td><td>" + escaped(row.pressedAs) + "</td><td>" + escaped(row.runs) + "</td></tr>\n";
   }
   out += "</table></section>\n";
   return out;
@@ -98,6 +138,7 @@ std::string htmlPage(const HtmlPageInput& input) {
                      escaped(input.title) + ": menu preview</title>\n<style>\n" + styleSheet() +
                      "</style></head>\n<body>\n";
   page += screenCells(input.screen, input.showCursor);
+  page += howShown(input.echoOn);
   if (input.keys != nullptr) page += keySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";

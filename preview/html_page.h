@@ -23,7 +23,8 @@ struct HtmlPageInput {
   std::string_view title;  // the batch program's name
   const Screen& screen;
   bool showCursor = false;
-  const KeyTable* keys = nullptr;
+  bool echoOn = false;  // the screen shows the program run with batch echo on
+  const std::vector<KeyRow>* keys = nullptr;
   std::vector<Warning> warnings;
 };
 

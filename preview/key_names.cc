@@ -1,10 +1,12 @@
 #include "preview/key_names.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/ascii_text.h"
 #include "preview/command_words.h"
+#include "preview/cp437.h"
 
 namespace tolva::preview {
 namespace {
@@ -57,9 +59,41 @@ const std::vector<ExtendedKey>& extendedKeys() {
   return keys;
 }
 
-// Characters with names of their own.
-constexpr std::array<NamedCode, 4> kNamedCharacters = {{{"Esc", 27}, {"Tab", 9}, {"Backspace", 8}, {"Space", 32}}};
-constexpr int kCtrlC = 3;
+// Characters with names of their own; Ctrl with a letter names 1-26.
+constexpr std::array<NamedCode, 10> kNamedCharacters = {{{"Esc", 27},
+                                                         {"Tab", 9},
+                                                         {"Backspace", 8},
+                                                         {"Space", 32},
+                                                         {"Ctrl-Backspace", 127},
+                                                         {"Ctrl-[", 27},
+                                                         {"Ctrl-\\", 28},
+                                                         {"Ctrl-]", 29},
+                                                         {"Ctrl-6", 30},
+                                                         {"Ctrl--", 31}}};
+constexpr char kCarriageReturn = '\r';  // Enter is stored as @28, not as this
+// Keys that give a character, by their scan codes: the code is not what
+// INKEY stores for them.
+constexpr std::array<NamedCode, 15> kCharacterScanCodes = {{{"Esc", 1},
+                                                            {"1", 2},
+                                                            {"2", 3},
+                                                            {"3", 4},
+                                                            {"4", 5},
+                                                            {"5", 6},
+                                                            {"6", 7},
+                                                            {"7", 8},
+                                                            {"8", 9},
+                                                            {"9", 10},
+                                                            {"0", 11},
+                                                            {"-", 12},
+                                                            {"=", 13},
+                                                            {"Backspace", 14},
+                                                            {"Space", 57}}};
+
+// A key code in decimal: digits only.
+std::optional<int> decimal(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5 || digits[0] == '-') return std::nullopt;
+  return wholeNumber(digits);
+}
 
 const ExtendedKey* extendedByCode(int code) {
   for (const ExtendedKey& key : extendedKeys()) {
@@ -68,39 +102,85 @@ const ExtendedKey* extendedByCode(int code) {
   return nullptr;
 }
 
+// The name of a stored character: its own name, Ctrl and a letter, the
+// character itself (a code page 437 byte, as all text of the preview until
+// it is shown), or the Alt and keypad digits that type it.
+std::string characterName(unsigned char code) {
+  for (const NamedCode& named : kNamedCharacters) {
+    if (named.code == code) return std::string(named.name);
+  }
+  if (code >= 1 && code <= 26) return std::string("Ctrl-") + static_cast<char>('A' + code - 1);
+  if (code == 255) return "Alt-255";  // shows as a blank
+  return std::string(1, static_cast<char>(code));
+}
+
+// The code page 437 byte of a text that is one UTF-8 character.
+std::optional<unsigned char> cp437OfUtf8(std::string_view text) {
+  for (int byte = 128; byte < 255; ++byte) {
+    std::string glyph;
+    appendUtf8(glyph, unicodeOfCp437(static_cast<std::uint8_t>(byte)));
+    if (glyph == text) return static_cast<unsigned char>(byte);
+  }
+  return std::nullopt;
+}
+
+bool canBeStored(unsigned char code) { return code != 0 && code != kCarriageReturn; }
+
 }  // namespace
+
+const std::vector<KeyPress>& allKeyPresses() {
+  static const std::vector<KeyPress> presses = [] {
+    // The keys people press most come first: printable characters, then
+    // the extended keys, then control characters and the rest.
+    std::vector<KeyPress> all;
+    auto addCharacters = [&](int first, int last) {
+      for (int code = first; code <= last; ++code) {
+        const auto byte = static_cast<unsigned char>(code);
+        if (canBeStored(byte)) all.push_back({characterName(byte), std::string(1, static_cast<char>(byte))});
+      }
+    };
+    addCharacters(33, 126);
+    addCharacters(32, 32);
+    std::vector<ExtendedKey> extended = extendedKeys();
+    std::sort(extended.begin(), extended.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
+    for (const ExtendedKey& key : extended) all.push_back({key.name, "@" + std::to_string(key.code)});
+    addCharacters(1, 31);
+    addCharacters(127, 255);
+    return all;
+  }();
+  return presses;
+}
 
 std::optional<std::string> storedValueOfKey(std::string_view key) {
   if (key.size() == 1) {
-    if (key[0] == kCtrlC || key[0] == '\0') return std::nullopt;
+    if (!canBeStored(static_cast<unsigned char>(key[0]))) return std::nullopt;
     return std::string(key);
   }
+  if (const auto byte = cp437OfUtf8(key)) return std::string(1, static_cast<char>(*byte));
   if (key.size() > 1 && key[0] == '@') {
-    const auto code = wholeNumber(key.substr(1));
-    if (!code || *code < 1 || *code > 255) return std::nullopt;
-    return "@" + std::to_string(*code);
+    if (!keyPressCanGive(key)) return std::nullopt;
+    return std::string(key);
+  }
+  for (const KeyPress& press : allKeyPresses()) {
+    if (equalIgnoringCase(key, press.name)) return press.stored;
   }
   for (const NamedCode& named : kNamedCharacters) {
     if (equalIgnoringCase(key, named.name)) return std::string(1, static_cast<char>(named.code));
   }
-  for (const ExtendedKey& extended : extendedKeys()) {
-    if (equalIgnoringCase(key, extended.name)) return "@" + std::to_string(extended.code);
-  }
   if (key.size() == 6 && equalIgnoringCase(key.substr(0, 5), "ctrl-")) {
-    const char letter = key[5];
-    int code = 0;
-    if (isAsciiLetter(letter)) code = raisedAscii(letter) - 'A' + 1;
-    if (code != 0 && code != kCtrlC) return std::string(1, static_cast<char>(code));
+    const char letter = static_cast<char>(key[5] | 0x20);
+    if (letter >= 'a' && letter <= 'z') return std::string(1, static_cast<char>(letter - 'a' + 1));
+  }
+  if (key.size() > 4 && equalIgnoringCase(key.substr(0, 4), "alt-")) {
+    // Alt and a character's code on the keypad.
+    const auto code = decimal(key.substr(4));
+    if (code && *code >= 128 && *code <= 255) return std::string(1, static_cast<char>(*code));
   }
   return std::nullopt;
 }
 
 bool keyPressCanGive(std::string_view value) {
-  if (value.size() == 1) {
-    // Ctrl-C asks to cancel the batch file, and Enter is stored as @28.
-    const auto code = static_cast<unsigned char>(value[0]);
-    return code != 0 && code != kCtrlC && code != '\r';
-  }
+  if (value.size() == 1) return canBeStored(static_cast<unsigned char>(value[0]));
   if (value.size() > 1 && value[0] == '@') {
     const auto code = wholeNumber(value.substr(1));
     return code && extendedByCode(*code) != nullptr && value.substr(1) == std::to_string(*code);
@@ -109,21 +189,40 @@ bool keyPressCanGive(std::string_view value) {
 }
 
 std::string keyDisplayName(std::string_view value) {
-  if (value.size() == 1) {
-    const auto code = static_cast<unsigned char>(value[0]);
-    for (const NamedCode& named : kNamedCharacters) {
-      if (named.code == code) return std::string(named.name);
-    }
-    if (code >= 1 && code <= 26) return std::string("Ctrl-") + static_cast<char>('A' + code - 1);
-    return std::string(value);
-  }
+  if (!keyPressCanGive(value)) return std::string(value);
+  if (value.size() == 1) return characterName(static_cast<unsigned char>(value[0]));
+  return extendedByCode(*decimal(value.substr(1)))->name;
+}
+
+std::string keyFix(std::string_view value) {
+  auto character = [](unsigned char code) {
+    return "the character " + std::to_string(code) + " (" + characterName(code) + ")";
+  };
+  if (value.empty()) return "every key press stores a character or @ and a code, never an empty text";
+  if (value == std::string_view(&kCarriageReturn, 1)) return "Enter is stored as @28: write @28";
   if (value.size() > 1 && value[0] == '@') {
-    const auto code = wholeNumber(value.substr(1));
-    if (code) {
-      if (const ExtendedKey* key = extendedByCode(*code)) return key->name;
+    const auto code = decimal(value.substr(1));
+    if (!code) return "INKEY stores @ followed by a key's code in decimal, such as @59 for F1";
+    if (const ExtendedKey* key = extendedByCode(*code)) {
+      return key->name + " is stored as @" + std::to_string(*code) + ", without leading zeros: write @" +
+             std::to_string(*code);
     }
+    for (const NamedCode& scan : kCharacterScanCodes) {
+      if (scan.code != *code) continue;
+      const auto stored = storedValueOfKey(scan.name);
+      const auto byte = static_cast<unsigned char>((*stored)[0]);
+      return std::to_string(*code) + " is the scan code of " + std::string(scan.name) + ", but 4DOS stores " +
+             std::string(scan.name) + " as " + character(byte) + ": write that character on the key line";
+    }
+    return "no key has the code " + std::to_string(*code);
   }
-  return std::string(value);
+  if (const auto stored = storedValueOfKey(value); stored && *stored != value) {
+    if (stored->size() > 1) return "the key " + keyDisplayName(*stored) + " is stored as " + *stored + ": write " + *stored;
+    const auto byte = static_cast<unsigned char>((*stored)[0]);
+    return "the key " + keyDisplayName(*stored) + " is stored as " + character(byte) +
+           ": write that character on the key line";
+  }
+  return "a key press stores one character, or @ and a key code";
 }
 
 }  // namespace tolva::preview

@@ -1,33 +1,30 @@
-// The keys a menu answers to, read from the batch program: after the INKEY
-// that waits, each IFF / ELSEIFF that compares its variable with a text, and
-// the commands of that branch; the ELSE branch is what any other key does.
+// The key table: the choices of the waiting INKEY as rows to show, in text
+// and on the HTML page, and the warnings about keys that can never be
+// chosen. All of them are views of one ChoiceModel.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "preview/choice_model.h"
 #include "preview/warning.h"
 
 namespace tolva::preview {
 
-struct KeyChoice {
-  int line = 0;            // the line of the test
-  std::string key;         // as compared, after %-expansion
-  std::string commands;    // the branch's commands, joined with " ^ "
+struct KeyRow {
+  int line = 0;           // of the test; 0 for the row of the other keys
+  std::string key;        // as the test compares it, quoted
+  std::string pressedAs;  // the names of the key presses, or why none takes it
+  std::string runs;       // what the key runs
 };
 
-struct KeyTable {
-  std::vector<KeyChoice> choices;
-  bool hasOtherwise = false;
-  std::string otherwise;  // the ELSE branch's commands
-};
+std::vector<KeyRow> keyRows(const ChoiceModel& model);
 
-// inkeyLine is the line of the waiting INKEY (from 1), variable its variable.
-KeyTable readKeyTable(const std::vector<std::string>& lines, int inkeyLine, std::string_view variable);
+// The rows as lines of text, "line N  KEY  PRESSED AS  RUNS", with a heading.
+std::string keyTableText(const std::vector<KeyRow>& rows);
 
-// Keys that no key press gives, and keys that an earlier test of the same
-// chain already takes (compared as "==" compares, without regard to case).
-void warnAboutKeys(const KeyTable& table, std::vector<Warning>& warnings);
+// A warning at the test of each choice that can never be chosen, and one
+// at the INKEY when the model is not complete.
+void warnAboutKeys(const ChoiceModel& model, int inkeyLine, std::vector<Warning>& warnings);
 
 }  // namespace tolva::preview

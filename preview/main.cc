@@ -1,5 +1,6 @@
 // tolva-preview: shows a menu as 4DOS would draw it, and what 4DOS will do
 // differently from what its author most likely meant.
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/host_platform.h"
@@ -7,7 +8,17 @@
 
 int main(int argc, char** argv) {
   const auto host = tolva::makeHostPlatform();
-  const tolva::preview::PreviewPlatform platform{std::cout, std::cerr, host->console().outputIsConsole(),
-                                                 host->hostFiles(), host->dosFiles()};
+  // What the terminal says of its colours; the screen is drawn to suit.
+  auto environment = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value != nullptr ? value : "");
+  };
+  const tolva::preview::PreviewPlatform platform{
+      std::cout,
+      std::cerr,
+      host->console().outputIsConsole(),
+      tolva::preview::terminalColoursOf(environment("COLORTERM"), environment("TERM")),
+      host->hostFiles(),
+      host->dosFiles()};
   return tolva::preview::runPreview(platform, host->arguments(argc, argv));
 }

@@ -15,12 +15,19 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--keys") {
+      options.keys = true;
     } else if (argument == "--strict") {
       options.strict = true;
     } else if (argument == "--key") {
       if (i + 1 == arguments.size()) return refuse("--key needs a key");
       if (options.key) return refuse("--key is given twice");
       options.key = arguments[++i];
+    } else if (argument == "--echo") {
+      if (i + 1 == arguments.size()) return refuse("--echo needs on or off");
+      const std::string& state = arguments[++i];
+      if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
+      options.echoOn = state == "on";
     } else if (argument == "--text" || argument == "--html") {
       if (haveOutput) return refuse("give only one of --text and --html");
       haveOutput = true;

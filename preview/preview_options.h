@@ -1,5 +1,5 @@
-// The command line of tolva-preview: FILE [--key K] [--text | --html OUT]
-// [--strict].
+// The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
+// [--text | --html OUT] [--strict].
 #pragma once
 
 #include <optional>
@@ -9,14 +9,18 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
   std::string file;
   std::optional<std::string> key;
+  // Batch echo: on as typed at the 4DOS prompt, off (the default) as started
+  // from a batch file that turned it off, such as AUTOEXEC.BAT.
+  bool echoOn = false;
   Output output = Output::kTerminal;
   std::string htmlPath;
+  bool keys = false;  // print the key table
   bool strict = false;
   bool help = false;
 };

@@ -1,12 +1,16 @@
 #include "preview/run_preview.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
+#include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/dos_batch_path.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -22,35 +26,30 @@ constexpr std::string_view kProgram = "tolva-preview: ";
 
 // The batch program to run and the name 4DOS knows it by.
 struct BatchSource {
-  std::string program;
+  std::string program;  // at most the first kBatchProgramLimit bytes
   std::string path;
+  std::uint64_t size = 0;  // the whole program's size
+  std::optional<FileIdentity> input;  // the file previewed: the program or its description
 };
 
 bool namesBatchProgram(std::string_view file) {
   return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
 }
 
-// What 4DOS calls the batch program in its messages: its file name in
-// capitals. (4DOS shows the full path it was started by, which only the DOS
-// machine knows.)
-std::string dosBatchName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return upperCased(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readWhole(file);
+    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
     if (read.failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
-    return BatchSource{std::move(read.bytes), file};
+    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
   }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file);
+  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath};
+      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
+                         platform.dosFiles.identify(compiled.descriptionPath)};
     case CompiledDescription::Outcome::kFailed:
       platform.err << compiled.report;
       return std::nullopt;
@@ -64,35 +63,28 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
-std::string joinedCommands(const std::vector<RunCommand>& commands) {
-  std::string text;
-  for (const RunCommand& command : commands) {
-    if (!text.empty()) text += " ^ ";
-    text += command.text;
-  }
-  return text;
+// The page is never written over the file being previewed.
+bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
+                           const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
+  return platform.hostFiles.identify(options.htmlPath) == source.input;
 }
 
-std::string describePress(const std::string& keyName, const PressOutcome& outcome) {
-  const std::string start = "Key " + keyName + ": ";
-  using Ending = PressOutcome::Ending;
-  if (outcome.ending == Ending::kNotAccepted) {
-    return start + "INKEY does not accept it: 4DOS beeps and waits for another key";
+// What the preview can say of a program 4DOS refuses for its size; 4DOS
+// gives its "Out of memory" at line 0, before it runs any line.
+void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
+  if (!tooLargeFor4Dos(source.size)) return;
+  std::string text = "the batch program is " + std::to_string(source.size) +
+                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
+  if (source.size > source.program.size()) {
+    text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
   }
-  if (!outcome.commands.empty()) return start + "4DOS runs: " + joinedCommands(outcome.commands);
-  if (outcome.ending == Ending::kWaitsAgain) {
-    if (!outcome.screenCleared) return start + "4DOS waits for another key";
-    return start + (outcome.beeps > 0 ? "4DOS beeps and draws the menu again" : "4DOS draws the menu again");
-  }
-  return start + "the batch program ends without running a command";
+  addWarning(warnings, 0, std::move(text));
 }
 
-void showScreen(const PreviewPlatform& platform, const PreviewOptions& options, const Screen& screen) {
-  if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal) {
-    platform.out << ansiScreenText(screen);
-  } else {
-    platform.out << plainScreenText(screen);
-  }
+void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
+  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+  platform.err.flush();
 }
 
 }  // namespace
@@ -112,39 +104,60 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
     if (!pressed) {
-      platform.err << kProgram << "no key is called " << *options.key
-                   << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      if (options.key->starts_with('@')) {
+        platform.err << kProgram << "no key press gives " << *options.key << ": " << keyFix(*options.key) << "\n";
+      } else {
+        platform.err << kProgram << "no key is called " << *options.key
+                     << " (give one character, @ and a key code, or a name such as F1, Enter, Esc)\n";
+      }
       return kPreviewFailed;
     }
   }
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
+  if (pageWouldReplaceInput(platform, options, *source)) {
+    platform.err << kProgram << "will not write the page over " << options.htmlPath
+                 << ": it is the file being previewed\n";
+    return kPreviewFailed;
+  }
 
-  BatchInterpreter interpreter(source->program, dosBatchName(source->path));
+  BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
-  const Screen shown = interpreter.screen();
   std::vector<Warning> warnings;
-  KeyTable keys;
+  std::vector<KeyRow> keys;
   if (waits) {
-    keys = readKeyTable(interpreter.lines(), interpreter.waitingLine(), interpreter.waitingVariable());
-    warnAboutKeys(keys, warnings);
+    const ChoiceModel choices = readChoices(interpreter);
+    keys = keyRows(choices);
+    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
   }
+  // After a key press the screen is the one 4DOS leaves: the key echoed,
+  // and whatever the commands it runs printed.
   std::string pressLine;
+  bool waitsAtTheEnd = waits;
   if (pressed) {
-    pressLine = waits ? describePress(keyDisplayName(*pressed), interpreter.press(*pressed))
-                      : "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    if (waits) {
+      const PressOutcome outcome = interpreter.press(*pressed);
+      pressLine = "Key " + keyDisplayName(*pressed) + ": " + describeOutcome(outcome);
+      waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
+    } else {
+      pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
+    }
   }
+  const Screen& shown = interpreter.screen();
+  warnAboutSize(*source, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   warnings = sortedByLine(std::move(warnings));
+  const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {
     const HtmlPageInput page{.title = source->path,
                              .screen = shown,
-                             .showCursor = waits,
+                             .showCursor = waitsAtTheEnd,
+                             .echoOn = options.echoOn,
                              .keys = waits ? &keys : nullptr,
                              .warnings = warnings};
     const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
@@ -152,14 +165,23 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
       return kPreviewFailed;
     }
-  } else if (!pressed || options.output == PreviewOptions::Output::kText) {
-    showScreen(platform, options, shown);
+  } else if (options.output == PreviewOptions::Output::kTerminal && platform.outputIsTerminal && !pressed &&
+             !options.keys) {
+    // The screen comes last, so that the terminal's cursor stays on the
+    // cell where 4DOS leaves its own.
+    writeWarnings(platform, warnings);
+    warnings.clear();
+    platform.out << ansiScreenText(shown, platform.terminalColours);
+  } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
+    platform.out << plainScreenText(shown);
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
   }
   if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
   platform.out.flush();
-  platform.err.flush();
-  if (options.strict && !warnings.empty()) return kPreviewWarned;
+  writeWarnings(platform, warnings);
+  if (options.strict && warned) return kPreviewWarned;
   return kPreviewShown;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "preview/terminal_colours.h"
 
 namespace tolva::preview {
 
@@ -21,6 +22,7 @@ struct PreviewPlatform {
   std::ostream& out;
   std::ostream& err;
   bool outputIsTerminal = false;
+  TerminalColours terminalColours = TerminalColours::k16;  // what that terminal takes
   HostFiles& hostFiles;   // the batch program and the page, by host path
   FileSystem& dosFiles;   // descriptions, found as tolva finds them
 };

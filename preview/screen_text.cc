@@ -1,6 +1,5 @@
 #include "preview/screen_text.h"
 
-#include "platform/ansi_colours.h"
 #include "preview/cp437.h"
 #include "preview/vga_palette.h"
 
@@ -9,9 +8,19 @@ namespace {
 
 bool blankCell(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
-std::string ansiColours(std::uint8_t attribute) {
-  return "\x1b[0;" + std::to_string(ansiForeground(foregroundOf(attribute))) + ";" +
-         std::to_string(ansiBackground(backgroundOf(attribute))) + "m";
+std::string sgrOf(std::uint8_t attribute, TerminalColours colours) {
+  return "\x1b[0;" + std::string(blinks(attribute) ? "5;" : "") +
+         colourCode(colours, foregroundOf(attribute), false) + ";" +
+         colourCode(colours, backgroundOf(attribute), true) + "m";
+}
+
+// From the start of the last row, back to the cursor's cell.
+std::string cursorMove(const Screen& screen) {
+  std::string move = "\r";
+  const int up = kScreenRows - 1 - screen.cursorRow();
+  if (up > 0) move += "\x1b[" + std::to_string(up) + "A";
+  if (screen.cursorColumn() > 0) move += "\x1b[" + std::to_string(screen.cursorColumn()) + "C";
+  return move;
 }
 
 }  // namespace
@@ -27,21 +36,22 @@ std::string plainScreenText(const Screen& screen) {
   return out;
 }
 
-std::string ansiScreenText(const Screen& screen) {
+std::string ansiScreenText(const Screen& screen, TerminalColours colours) {
   std::string out;
   for (int row = 0; row < kScreenRows; ++row) {
     int current = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = screen.at(row, column);
       if (cell.attribute != current) {
-        out += ansiColours(cell.attribute);
+        out += sgrOf(cell.attribute, colours);
         current = cell.attribute;
       }
       appendUtf8(out, unicodeOfCp437(cell.character));
     }
-    out += "\x1b[0m\n";
+    out += "\x1b[0m";
+    if (row + 1 < kScreenRows) out += '\n';
   }
-  return out;
+  return out + cursorMove(screen);
 }
 
 }  // namespace tolva::preview

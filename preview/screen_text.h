@@ -5,14 +5,17 @@
 #include <string>
 
 #include "preview/screen.h"
+#include "preview/terminal_colours.h"
 
 namespace tolva::preview {
 
 // 25 lines, CP437 shown as Unicode, trailing blanks removed.
 std::string plainScreenText(const Screen& screen);
 
-// 25 lines of 80 cells in the terminal's 16 colours, each line ending with
-// the colours reset.
-std::string ansiScreenText(const Screen& screen);
+// 25 lines of 80 cells in the terminal's colours (cells with bit 7 set
+// blink), the colours reset at the end of each line; the last line has no
+// line end, and the terminal's cursor is then put back on the cell where
+// 4DOS leaves its cursor, as the screen's cursor says.
+std::string ansiScreenText(const Screen& screen, TerminalColours colours);
 
 }  // namespace tolva::preview

@@ -1,6 +1,7 @@
 // A run killed while it writes the batch program leaves the old program
-// byte for byte as it was: at most the temporary file beside it remains,
-// and the next run replaces that and leaves none.
+// byte for byte as it was, and nothing beside it: the program is written to
+// an unnamed file. What a run killed outright on another file system can
+// leave, a named temporary file, the next run removes once its run is gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/e2e_support.h"
@@ -20,7 +23,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kOldBatch = ":menulabel\r\n   rem the menu of yesterday\r\n";
-constexpr std::string_view kTemporaryName = ".tolva-big.btm.tmp";
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A valid description whose title is so long that writing its title line and
 // its rule takes a while.
@@ -34,32 +41,30 @@ void writeBigDescription(const std::filesystem::path& path, std::size_t titleByt
   out << "\r\nLeave\r\nquit\r\nQ\r\n";
 }
 
-pid_t startTolva(const std::filesystem::path& dir, const std::string& name) {
-  const std::string program = tolvaBinary();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    // Nothing to read, and nothing to show.
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("/dev/null", "w", stdout);
-    ::execl(program.c_str(), program.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+// The size of the unnamed file that run pid writes, or -1 while it has none.
+std::intmax_t unnamedFileSize(pid_t pid) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    std::error_code linkError;
+    const std::string target = std::filesystem::read_symlink(entry.path(), linkError).string();
+    if (linkError || !target.ends_with(" (deleted)")) continue;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(entry.path(), sizeError);
+    if (!sizeError) return static_cast<std::intmax_t>(size);
   }
-  return pid;
+  return -1;
 }
 
-// Waits until the temporary file holds at least bytes bytes; false when the
-// run ended first.
-bool waitForTemporary(const TempDir& dir, pid_t pid, std::uintmax_t bytes) {
-  const std::filesystem::path temporary = dir.path() / kTemporaryName;
-  for (int tries = 0; tries < 6000; ++tries) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(temporary, error);
-    if (!error && size >= bytes) return true;
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
-    std::this_thread::sleep_for(5ms);
+// Waits until the run's unnamed file holds at least bytes bytes; false when
+// the run ended first.
+bool waitForWriting(pid_t pid, std::intmax_t bytes) {
+  for (;;) {
+    if (unnamedFileSize(pid) >= bytes) return true;
+    int raw = 0;
+    if (::waitpid(pid, &raw, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(1ms);
   }
-  return false;
 }
 
 class KilledWhileWriting : public ::testing::Test {
@@ -72,10 +77,7 @@ class KilledWhileWriting : public ::testing::Test {
     delete dir_;
     dir_ = nullptr;
   }
-  void SetUp() override {
-    std::filesystem::remove(dir_->path() / kTemporaryName);
-    dir_->write("big.btm", kOldBatch);
-  }
+  void SetUp() override { dir_->write("big.btm", kOldBatch); }
 
   static constexpr std::size_t kTitleBytes = 300u << 20;
   static TempDir* dir_;
@@ -86,7 +88,7 @@ TempDir* KilledWhileWriting::dir_ = nullptr;
 TEST_F(KilledWhileWriting, OldBatchProgramSurvivesEveryKill) {
   struct Moment {
     int signal;
-    std::uintmax_t written;  // bytes in the temporary file before the kill
+    std::intmax_t written;  // bytes in the temporary file before the kill
   };
   const Moment moments[] = {
       {SIGTERM, 0}, {SIGTERM, 64u << 20}, {SIGKILL, 1}, {SIGKILL, 200u << 20}, {SIGHUP, 400u << 20},
@@ -94,38 +96,45 @@ TEST_F(KilledWhileWriting, OldBatchProgramSurvivesEveryKill) {
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::to_string(moment.signal) + " after " + std::to_string(moment.written));
     const pid_t pid = startTolva(dir_->path(), "big");
-    const bool writing = waitForTemporary(*dir_, pid, moment.written);
+    const bool writing = waitForWriting(pid, moment.written);
     ::kill(pid, moment.signal);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     ASSERT_TRUE(writing) << "the run ended before it was killed";
     EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == moment.signal);
     EXPECT_EQ(dir_->read("big.btm"), kOldBatch);
-    // Nothing but the description, the old program and the temporary file.
-    const std::string listing = dir_->listing();
-    EXPECT_TRUE(listing == "big.btm\nbig.mnu\n" ||
-                listing == std::string(kTemporaryName) + "\nbig.btm\nbig.mnu\n")
-        << listing;
+    // Nothing but the description and the old program.
+    EXPECT_EQ(dir_->listing(), "big.btm\nbig.mnu\n");
   }
 }
 
-TEST_F(KilledWhileWriting, NextRunReplacesTheLeftTemporaryFile) {
-  const pid_t pid = startTolva(dir_->path(), "big");
-  ASSERT_TRUE(waitForTemporary(*dir_, pid, 1u << 20));
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  ASSERT_TRUE(dir_->exists(kTemporaryName));
-
-  // The next run of the same name succeeds and leaves no temporary file.
-  TempDir next;
-  std::filesystem::copy_file(dir_->path() / kTemporaryName, next.path() / kTemporaryName);
-  next.write("big.mnu", kTwoChoiceMenu);
-  next.write("big.btm", kOldBatch);
-  const Finished run = runPiped(next.path(), {"big"});
+// What a run killed outright leaves where no unnamed file can be had: a
+// temporary file named after the program, its run's id and start time.
+TEST(KilledRunLeftovers, NextRunRemovesOnlyThoseOfRunsThatAreGone) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  // The start time of this test's own process, the 22nd field of its stat.
+  std::string stat = readFile("/proc/self/stat");
+  stat.erase(0, stat.rfind(')') + 2);
+  std::istringstream fields(stat);
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  const std::string live = ".tolva-big.btm." + std::to_string(::getpid()) + "-" + field + "-0.tmp";
+  const std::string gone = ".tolva-big.btm." + std::to_string(ended) + "-" + field + "-0.tmp";
+  const std::string gonePlain = ".tolva-BIG.BTM." + std::to_string(ended) + "-1234-2.tmp";
+  const std::string otherProgram = ".tolva-other.btm." + std::to_string(ended) + "-1234-0.tmp";
+  TempDir dir;
+  dir.write("big.mnu", kTwoChoiceMenu);
+  dir.write("big.btm", kOldBatch);
+  for (const std::string& name : {live, gone, gonePlain, otherProgram, std::string(".tolva-big.btm.tmp")}) {
+    dir.write(name, "part of a program");
+  }
+  const Finished run = runPiped(dir.path(), {"big"});
   EXPECT_EQ(run.exitStatus, 0) << run.out;
-  EXPECT_EQ(next.listing(), "big.btm\nbig.mnu\n");
-  EXPECT_EQ(next.read("big.btm").substr(0, 12), ":menulabel\r\n");
-  EXPECT_EQ(next.read("big.btm").size(), 493u);
+  EXPECT_EQ(dir.read("big.btm").size(), 493u);
+  // The file of a live run, another program's and one that names no run stay.
+  EXPECT_EQ(dir.listing(), live + "\n.tolva-big.btm.tmp\n" + otherProgram + "\nbig.btm\nbig.mnu\n");
 }
 
 }  // namespace

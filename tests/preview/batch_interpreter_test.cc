@@ -165,7 +165,7 @@ TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
       {"a", {"small", "after"}, 0},
       {"A", {"capital", "after"}, 0},
       {"B", {"bee", "after"}, 0},
-      {"z", {"other", "after"}, 1},
+      {"z", {"other", "beep", "after"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

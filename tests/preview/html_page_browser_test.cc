@@ -11,6 +11,7 @@
 
 #include "platform/host_platform.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/html_page.h"
 #include "preview/vga_palette.h"
@@ -97,7 +98,7 @@ bool demoScreen(preview::Screen& screen) {
   char here[4096];
   if (::getcwd(here, sizeof here) == nullptr || ::chdir(TOLVA_SOURCE_DIR "/examples") != 0) return false;
   const auto host = makeHostPlatform();
-  const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo");
+  const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo", preview::kBatchProgramLimit);
   const bool back = ::chdir(here) == 0;
   if (!back || compiled.outcome != preview::CompiledDescription::Outcome::kCompiled) return false;
   preview::BatchInterpreter batch(compiled.batchProgram, "DEMO.BTM");
@@ -106,13 +107,14 @@ bool demoScreen(preview::Screen& screen) {
   return true;
 }
 
-TEST(HtmlPageInBrowser, DemoScreenIs80By25CellsWithTheBoxInItsColours) {
+// Writes the demo's page with tolva-preview and has chromium draw it; empty
+// when chromium is not installed.
+std::string screenshotOfDemo(const TempDir& dir, Picture& picture) {
   const std::string chromium = findChromium();
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
-  TempDir dir;
+  if (chromium.empty()) return "chromium is not installed";
   const std::string page = (dir.path() / "demo.html").string();
   const Finished preview = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--html", page});
-  ASSERT_EQ(preview.exitStatus, 0) << preview.err;
+  EXPECT_EQ(preview.exitStatus, 0) << preview.err;
 
   const std::string shot = (dir.path() / "shot.png").string();
   std::vector<std::string> args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -124,11 +126,22 @@ TEST(HtmlPageInBrowser, DemoScreenIs80By25CellsWithTheBoxInItsColours) {
   if (::geteuid() == 0) args.push_back("--no-sandbox");
   args.push_back("file://" + page);
   const Finished browser = runPipedProgram(chromium, dir.path(), args);
-  ASSERT_EQ(browser.exitStatus, 0) << browser.err;
+  EXPECT_EQ(browser.exitStatus, 0) << browser.err;
+  EXPECT_TRUE(readPng(shot, picture)) << "no screenshot at " << shot;
+  EXPECT_EQ(picture.width, kWindowWidth);
+  EXPECT_EQ(picture.height, kWindowHeight);
+  return {};
+}
+
+// The demo's box: rows 6 to 16, columns 28 to 50, bright yellow on blue,
+// filled blue inside.
+constexpr int kTop = 6, kBottom = 16, kLeft = 28, kRight = 50;
+
+TEST(HtmlPageInBrowser, DemoScreenIs80By25CellsWithTheBoxInItsColours) {
+  TempDir dir;
   Picture picture;
-  ASSERT_TRUE(readPng(shot, picture)) << "no screenshot at " << shot;
-  ASSERT_EQ(picture.width, kWindowWidth);
-  ASSERT_EQ(picture.height, kWindowHeight);
+  if (const std::string skip = screenshotOfDemo(dir, picture); !skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_FALSE(::testing::Test::HasFailure());
 
   // What the preview's own screen holds, cell by cell.
   preview::Screen screen;
@@ -147,11 +160,8 @@ TEST(HtmlPageInBrowser, DemoScreenIs80By25CellsWithTheBoxInItsColours) {
   for (int x = 0; x < 80 * kCellWidth; x += 7) EXPECT_TRUE(same(picture.at(x, 25 * kCellHeight), kPage)) << x;
   EXPECT_TRUE(same(picture.at(80 * kCellWidth - 1, 25 * kCellHeight - 1), preview::kVgaPalette[1]));
 
-  // The demo's box: rows 6 to 16, columns 28 to 50, bright yellow on blue,
-  // filled blue inside.
   const Rgb blue = preview::kVgaPalette[1];
   const Rgb brightYellow = preview::kVgaPalette[14];
-  constexpr int kTop = 6, kBottom = 16, kLeft = 28, kRight = 50;
   EXPECT_EQ(screen.at(kTop, kLeft).character, 0xC9);
   EXPECT_EQ(screen.at(kBottom, kRight).character, 0xBC);
   for (int row = kTop; row <= kBottom; ++row) {
@@ -173,6 +183,47 @@ TEST(HtmlPageInBrowser, DemoScreenIs80By25CellsWithTheBoxInItsColours) {
   }
   // The title is bright white on blue.
   EXPECT_LT(closestInCell(picture, 8, 35, preview::kVgaPalette[15]), 60);
+}
+
+// The double lines of the box as a VGA screen draws them: each stroke found
+// in the middle of a side runs on, pixel for pixel, through every row (or
+// column) of that side, with no gap where one cell meets the next.
+TEST(HtmlPageInBrowser, BoxLinesAreUnbrokenFromCellToCell) {
+  TempDir dir;
+  Picture picture;
+  if (const std::string skip = screenshotOfDemo(dir, picture); !skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const Rgb line = preview::kVgaPalette[14];
+  auto inked = [&](int x, int y) { return distance(picture.at(x, y), line) < 60; };
+
+  for (const int column : {kLeft, kRight}) {
+    SCOPED_TRACE("the side at column " + std::to_string(column));
+    const int middle = (kTop + kBottom) / 2 * kCellHeight + kCellHeight / 2;
+    std::vector<int> strokes;
+    for (int x = column * kCellWidth; x < (column + 1) * kCellWidth; ++x) {
+      if (inked(x, middle)) strokes.push_back(x);
+    }
+    ASSERT_FALSE(strokes.empty()) << "no line in the middle of the side";
+    for (const int x : strokes) {
+      for (int y = (kTop + 1) * kCellHeight; y < kBottom * kCellHeight; ++y) {
+        ASSERT_TRUE(inked(x, y)) << "gap at x " << x << ", y " << y << " (row " << y / kCellHeight << ")";
+      }
+    }
+  }
+  for (const int row : {kTop, kBottom}) {
+    SCOPED_TRACE("the side at row " + std::to_string(row));
+    const int middle = (kLeft + kRight) / 2 * kCellWidth + kCellWidth / 2;
+    std::vector<int> strokes;
+    for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
+      if (inked(middle, y)) strokes.push_back(y);
+    }
+    ASSERT_FALSE(strokes.empty()) << "no line in the middle of the side";
+    for (const int y : strokes) {
+      for (int x = (kLeft + 1) * kCellWidth; x < kRight * kCellWidth; ++x) {
+        ASSERT_TRUE(inked(x, y)) << "seam at x " << x << " (column " << x / kCellWidth << "), y " << y;
+      }
+    }
+  }
 }
 
 }  // namespace

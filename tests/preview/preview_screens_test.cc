@@ -75,8 +75,8 @@ TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
   std::map<int, std::string> rows = {
       // 4DOS prints its message at the cursor, home after cls; the title
       // then lands on the message's second row.
-      {0, "NINETEEN.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON ["},
-      {1, "BRI] bg [FILL bg] [SHA] [ZOOM]      Nineteen"},
+      {0, "c:\\nineteen.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg O"},
+      {1, "N [BRI] bg [FILL bg] [SHA] [ZOOM]   Nineteen"},
       {2, "                                    ─────────"},
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
@@ -94,12 +94,13 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
   EXPECT_EQ(run.exitStatus, 0);
   const std::string scrput = "Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text";
   EXPECT_EQ(run.out, screenText({
-                         {0, "WIDE.BTM [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [BRI]"},
-                         {1, " bg [FILL bg] [SHA] [ZOOM]"},
-                         {2, "WIDE.BTM [4]  " + scrput},
-                         {3, "WIDE.BTM [5]  " + scrput},
-                         {4, "WIDE.BTM [6]  " + scrput},
-                         {5, "WIDE.BTM [7]  Usage : SCREEN row col [text]"},
+                         // The path 4DOS knows the program by, in lower case.
+                         {0, "c:\\wide.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg ON [B"},
+                         {1, "RI] bg [FILL bg] [SHA] [ZOOM]"},
+                         {2, "c:\\wide.btm [4]  " + scrput},
+                         {3, "c:\\wide.btm [5]  " + scrput},
+                         {4, "c:\\wide.btm [6]  " + scrput},
+                         {5, "c:\\wide.btm [7]  Usage : SCREEN row col [text]"},
                      }));
   const std::string off = "column -5 is off the screen (columns 0 to 79)\n";
   EXPECT_EQ(run.err,
@@ -115,6 +116,65 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
                 }() +
                 "...\": " + off + "tolva-preview: line 6: 4DOS refuses this scrput and shows nothing of \"Go\": " + off +
                 "tolva-preview: line 7: 4DOS refuses this screen and leaves the cursor where it was: " + off);
+}
+
+TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
+  // The echo of cls is cleared by cls itself; each later line is echoed at
+  // the cursor in the colours of the cells it lands on, inkey's after
+  // expansion inside the box, and the key wait sits at the next row's start.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
+                         {1, "scrput 8  35 bright white on blue Main Menu"},
+                         {2, "scrput 9  30 bright white on blue ───────────────────"},
+                         {3, "scrput 10  30 bright white on blue W  WordPerfect"},
+                         {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
+                         {5, "scrput 12  30 bright white on blue N  Norton Commander"},
+                         {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
+                         {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
+                         {8, "screen 15  30               ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ inkey %menuevar     ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }));
+  EXPECT_EQ(run.err, "");
+  const Finished off = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
+  const Finished byDefault = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
+  EXPECT_EQ(off.out, byDefault.out);
+  EXPECT_EQ(byDefault.out.find("drawbox"), std::string::npos);
+}
+
+TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
+  struct Case {
+    std::string program;
+    std::map<int, std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"@cls\r\nscrput 2 1 white on black A\r\n@inkey %%k\r\n", {{0, "scrput 2 1 white on black A"}, {2, " A"}}},
+      {"cls\r\necho off\r\nscrput 2 1 white on black A\r\ninkey %%k\r\n", {{0, "echo off"}, {2, " A"}}},
+      {"@echo off\r\necho on\r\nset k=x\r\ninkey %%k\r\n", {{0, "set k=x"}, {1, "inkey %k"}}},
+      // Only the branch that runs is echoed, with the block words around it.
+      {"@set k=b\r\niff \"%k\" == \"a\" then\r\n  echo A\r\nelse\r\n  echo B\r\nendiff\r\n@inkey %%k\r\n",
+       {{0, "iff \"b\" == \"a\" then"}, {1, "else"}, {2, "echo B"}, {3, "B"}, {4, "endiff"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TempDir dir;
+    dir.write("e.btm", c.program);
+    const Finished run = runPreview(dir.path(), {"e.btm", "--echo", "on", "--text"});
+    EXPECT_EQ(run.out, screenText(c.rows));
+    EXPECT_EQ(run.err, "");
+  }
+  TempDir dir;
+  const Finished bad = runPreview(dir.path(), {"e.btm", "--echo", "yes"});
+  EXPECT_EQ(bad.exitStatus, 1);
+  EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
 }
 
 // Each warning, from a small menu that sets it off.
@@ -141,13 +201,24 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        "line 4: the line is 527 bytes long; 4DOS reads no more than 511 bytes of a line"},
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
        "line 6: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one percent sign)"},
+      {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
+       "line 6: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS machine's "
+       "environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and shows "
+       "\"Path:\" (write %% for a percent sign meant as text)"},
+      {"an internal variable in a choice", "date.mnu", description("1", "Date", {{"Today %_date", "go.exe", "g"}}),
+       "line 6: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value there (such as "
+       "the date, or the exit code of the last program); the preview cannot know it and shows \"Today\""},
+      {"a variable function the preview does not evaluate", "eval.mnu",
+       description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
+       "line 6: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does not evaluate: "
+       "4DOS shows its result there; the preview shows \"Sum\""},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
        "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
        "regard to case, so this choice can never be chosen"},
       {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
-       "line 10: no key press gives \"F1\": 4DOS stores one character, or @ and a key code, so this choice can "
-       "never be chosen"},
+       "line 10: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as @59: write "
+       "@59"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +246,15 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Percent: 100% sure"), std::string::npos);
+}
+
+TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
+  TempDir dir;
+  dir.write("upper.mnu", description("1", "%@upper[main] menu", {{"%@repeat[*,3] Go", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"upper", "--text", "--strict"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("MAIN menu"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("*** Go"), std::string::npos) << run.out;
 }
 
 TEST(PreviewKey, TellsWhatAKeyPressDoes) {
@@ -206,6 +286,27 @@ TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
   EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe\n");
   const Finished doom = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
   EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\\n");
+}
+
+TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
+  // INKEY echoes the key at its cursor, inside the box, and ends the line;
+  // the program then runs the choice's command and ends.
+  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, screenText({
+                         {6, "                            ╔═════════════════════╗"},
+                         {7, "                            ║                     ║"},
+                         {8, "                            ║      Main Menu      ║"},
+                         {9, "                            ║ ─────────────────── ║"},
+                         {10, "                            ║ W  WordPerfect      ║"},
+                         {11, "                            ║ L  Lotus 1-2-3      ║"},
+                         {12, "                            ║ N  Norton Commander ║"},
+                         {13, "                            ║ D  Doom             ║"},
+                         {14, "                            ║ X  Exit to DOS      ║"},
+                         {15, "                            ║ w                   ║"},
+                         {16, "                            ╚═════════════════════╝"},
+                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
@@ -240,8 +341,8 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--text | --html OUT.html] "
-            "[--strict]\n");
+            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+            "--html OUT.html] [--strict]\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\n");
 }
 

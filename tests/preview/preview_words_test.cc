@@ -2,6 +2,8 @@
 // and the splitting of a batch program into lines and commands.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "preview/batch_lines.h"
 #include "preview/colour_words.h"
 #include "preview/key_names.h"
@@ -72,6 +74,64 @@ TEST(PercentExpansion, FollowsTheBatchRules) {
   EXPECT_EQ(withDoubledPercentsUndone("100%% sure"), "100% sure");
 }
 
+TEST(PercentExpansion, EvaluatesTheVariableFunctionsAMenuUses) {
+  const Variables variables = {{"KEY", "\x1b"}, {"NAME", "Doom"}};
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"%@upper[abc]", "ABC"},
+      {"%@UPPER[%name] menu", "DOOM menu"},
+      {"%@lower[MAIN Menu]", "main menu"},
+      {"%@len[%name]", "4"},
+      {"%@ascii[%key]", "27"},
+      {"%@ascii[AB]", "65 66"},
+      {"%@char[65 66]", "AB"},
+      {"%@left[2,%name]", "Do"},
+      {"%@right[3,%name]", "oom"},
+      {"%@substr[%name,1,2]", "oo"},
+      {"%@instr[1,2,%name]", "oo"},
+      {"%@index[%name,om]", "2"},
+      {"%@index[%name,x]", "-1"},
+      {"[%@trim[  x  ]]", "[x]"},
+      {"%@repeat[-,5]", "-----"},
+      {"%@upper[%@lower[AbC]]", "ABC"},
+      {"`%@upper[kept]`", "`%@upper[kept]`"},
+      {"%@upper[unclosed", "@upper[unclosed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(expandPercents(c.in, variables), c.out);
+  }
+}
+
+TEST(PercentExpansion, NotesWhatOnlyTheDosMachineKnows) {
+  using Kind = preview::ExpansionNote::Kind;
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+    std::vector<preview::ExpansionNote> notes;
+  };
+  const std::vector<Case> cases = {
+      {"Path: %PATH%", "Path: ", {{Kind::kUnsetVariable, "PATH"}}},
+      {"%comspec% /c", " /c", {{Kind::kUnsetVariable, "COMSPEC"}}},
+      {"Today %_date", "Today ", {{Kind::kInternalVariable, "_DATE"}}},
+      {"Code %?", "Code ", {{Kind::kInternalVariable, "?"}}},
+      {"100% sure", "100 sure", {{Kind::kDroppedPercent, ""}}},
+      {"%1 %2 %1", "  ", {{Kind::kArgument, "1"}, {Kind::kArgument, "2"}}},
+      {"%@eval[1+1]", "", {{Kind::kUnknownFunction, "@EVAL"}}},
+      {"%@upper[%path%]", "", {{Kind::kUnsetVariable, "PATH"}}},
+      {"%set%", "x", {}},
+      {"100%% sure", "100% sure", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    const preview::Expansion expansion = preview::expandPercentsNoting(c.in, Variables{{"SET", "x"}});
+    EXPECT_EQ(expansion.text, c.out);
+    EXPECT_EQ(expansion.notes, c.notes);
+  }
+}
+
 TEST(KeyNames, StoredValuesAndNames) {
   struct Case {
     std::string_view given;
@@ -83,7 +143,9 @@ TEST(KeyNames, StoredValuesAndNames) {
       {"Enter", "@28", "Enter"}, {"@28", "@28", "Enter"}, {"Esc", "\x1b", "Esc"},
       {"space", " ", "Space"}, {"Tab", "\t", "Tab"},      {"ctrl-b", "\x02", "Ctrl-B"},
       {"Alt-X", "@45", "Alt-X"}, {"Shift-F1", "@84", "Shift-F1"}, {"F12", "@134", "F12"},
-      {"PgDn", "@81", "PgDn"}, {"@200", "@200", "@200"},
+      {"PgDn", "@81", "PgDn"}, {"ctrl-c", "\x03", "Ctrl-C"}, {"Ctrl-I", "\t", "Tab"},
+      {"\xc3\xa9", "\x82", "\x82"}, {"Alt-130", "\x82", "\x82"}, {"Ctrl-Backspace", "\x7f", "Ctrl-Backspace"},
+      {"Ctrl-\\", "\x1c", "Ctrl-\\"}, {"Alt-255", "\xff", "Alt-255"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -92,21 +154,47 @@ TEST(KeyNames, StoredValuesAndNames) {
     EXPECT_EQ(*stored, c.stored);
     EXPECT_EQ(keyDisplayName(*stored), c.name);
   }
-  for (const std::string_view bad : {"", "Hyper", "ctrl-c", "\x03", "@", "@0", "@256", "ab"}) {
+  for (const std::string_view bad : {"", "Hyper", "\r", "@0", "@256", "@1", "@200", "@059", "ab"}) {
     SCOPED_TRACE(bad);
-    if (bad == "@") continue;  // a lone @ is the character @
     EXPECT_FALSE(storedValueOfKey(bad).has_value());
   }
 }
 
-TEST(KeyNames, WhatAKeyPressCanGive) {
-  for (const std::string_view possible : {"a", "Z", "1", " ", "\x1b", "@59", "@28", "@45", "@134"}) {
-    SCOPED_TRACE(possible);
-    EXPECT_TRUE(keyPressCanGive(possible));
+TEST(KeyNames, EveryKeyPressByItsNameGivesItsValue) {
+  std::set<std::string> values;
+  for (const KeyPress& press : allKeyPresses()) {
+    SCOPED_TRACE(press.name);
+    EXPECT_TRUE(values.insert(press.stored).second) << "one press for each stored value";
+    EXPECT_EQ(storedValueOfKey(press.name), press.stored);
+    EXPECT_EQ(keyDisplayName(press.stored), press.name);
+    EXPECT_TRUE(keyPressCanGive(press.stored));
   }
-  for (const std::string_view impossible : {"", "ab", "F1", "\r", "\x03", "@1", "@059", "@999", "@x"}) {
+  EXPECT_EQ(values.count("@59"), 1u);
+  EXPECT_EQ(values.count("\x03"), 1u) << "Ctrl-C is a key at INKEY";
+}
+
+TEST(KeyNames, WhatAKeyPressCanGiveAndTheFixForWhatItCannot) {
+  for (const std::string_view impossible : {"", "ab", "F1", "\r", "@1", "@059", "@999", "@x"}) {
     SCOPED_TRACE(impossible);
     EXPECT_FALSE(keyPressCanGive(impossible));
+  }
+  struct Case {
+    std::string_view key;
+    std::string_view fix;
+  };
+  const Case cases[] = {
+      {"F1", "the key F1 is stored as @59: write @59"},
+      {"@059", "F1 is stored as @59, without leading zeros: write @59"},
+      {"@1", "1 is the scan code of Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the "
+             "key line"},
+      {"esc", "the key Esc is stored as the character 27 (Esc): write that character on the key line"},
+      {"@200", "no key has the code 200"},
+      {"x y", "a key press stores one character, or @ and a key code"},
+      {"", "every key press stores a character or @ and a code, never an empty text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(keyFix(c.key), c.fix);
   }
 }
 

@@ -41,6 +41,47 @@ Finished runPiped(const std::filesystem::path& dir, const std::vector<std::strin
   return runPipedProgram({}, dir, args, input, setup);
 }
 
+StartGate::StartGate() {
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("pipe");
+  read_ = ends[0];
+  write_ = ends[1];
+}
+
+StartGate::~StartGate() {
+  open();
+  ::close(read_);
+}
+
+void StartGate::open() {
+  if (write_ >= 0) ::close(write_);
+  write_ = -1;
+}
+
+void StartGate::passInChild() const {
+  if (write_ >= 0) ::close(write_);
+  char byte;
+  while (::read(read_, &byte, 1) > 0) {
+  }
+  ::close(read_);
+}
+
+pid_t startTolva(const std::filesystem::path& dir, const std::string& name, const StartGate* gate) {
+  const std::string program = tolvaBinary();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    // Nothing to read, and nothing to show.
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    if (gate != nullptr) gate->passInChild();
+    ::execl(program.c_str(), program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
 Finished runPipedProgram(const std::string& binary, const std::filesystem::path& dir,
                          const std::vector<std::string>& args, const std::string& input,
                          const std::function<void()>& setup) {

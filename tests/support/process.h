@@ -33,6 +33,31 @@ Finished runPipedProgram(const std::string& binary, const std::filesystem::path&
                          const std::vector<std::string>& args, const std::string& input = {},
                          const std::function<void()>& setup = {});
 
+// Holds the runs started with it until it is opened, so that they start
+// together: each waits for the end of a pipe whose write end only the gate
+// holds.
+class StartGate {
+ public:
+  StartGate();
+  ~StartGate();
+  StartGate(const StartGate&) = delete;
+  StartGate& operator=(const StartGate&) = delete;
+
+  // Lets every run started with the gate go.
+  void open();
+  // In the child: waits until the gate is opened.
+  void passInChild() const;
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
+
+// Starts tolva on name in directory dir and returns at once, with nothing to
+// read and its output discarded; the caller reaps it. With a gate, tolva
+// starts when the gate opens.
+pid_t startTolva(const std::filesystem::path& dir, const std::string& name, const StartGate* gate = nullptr);
+
 // tolva on a pseudo-terminal: standard input and output are the terminal.
 class PtySession {
  public:

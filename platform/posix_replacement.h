@@ -1,0 +1,89 @@
+// Replacing a file on a POSIX host in one step, safe under any number of runs
+// that replace the same file at the same time. Shared by the batch program's
+// output and the preview's page; nothing outside the POSIX files uses it.
+//
+// Each replacement writes a temporary file of its own beside the target: an
+// unnamed file (O_TMPFILE) where the file system takes one, else a name that
+// carries the run's process id and start time, created exclusively. commit()
+// gives the unnamed file a unique name and renames it over the target, so the
+// target is always one whole file. A replacement that is abandoned removes
+// only what it created. A run killed outright can leave a named temporary
+// file behind (the unnamed one vanishes with the run); starting a replacement
+// of the same target removes those whose run provably no longer exists.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/failure_code.h"
+
+namespace tolva {
+
+class ReplacementFile {
+ public:
+  // Whether the temporary file may be an unnamed one (tests force names).
+  enum class Temporary { kUnnamedWhereAllowed, kNamedOnly };
+
+  ReplacementFile() = default;
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Starts the replacement of targetName in directory (a host path; "" is
+  // the working directory). The new file gets keptMode's permission bits
+  // when given (those of the file it replaces), else the usual ones of a new
+  // file.
+  FailureCode start(const std::string& directory, const std::string& targetName,
+                    std::optional<mode_t> keptMode,
+                    Temporary temporary = Temporary::kUnnamedWhereAllowed);
+  // Writes all of bytes, through short writes and interruptions.
+  FailureCode write(std::string_view bytes);
+  // Makes the file durable and puts it in place of the target in one step.
+  // Succeeds only when this file is what was put there; after a failure the
+  // target is as it was and the temporary file is gone.
+  FailureCode commit();
+
+  // Whether the temporary file has no name (for tests).
+  bool unnamed() const { return named_.empty() && fd_ >= 0; }
+  // The temporary file's name in its directory, empty while it has none.
+  const std::string& temporaryName() const { return named_; }
+
+ private:
+  FailureCode startNamed();
+  FailureCode linkUnnamed();
+  void abandon();
+
+  int directoryFd_ = -1;
+  int fd_ = -1;
+  std::string target_;
+  long pid_ = 0;                      // this run, as its temporary names show it
+  unsigned long long startTime_ = 0;
+  std::string named_;  // the name this replacement created, to remove if abandoned
+};
+
+// Whether the existing file at path, described by info, may be replaced:
+// refused when it is no regular file, when it has no write permission bit at
+// all (read-only, as the DOS attribute is, whoever runs the program), or
+// when this user may not write it. kNone when it may.
+FailureCode mayReplace(const std::string& path, const struct stat& info);
+
+// The name a temporary file of this run takes for target; serial tells the
+// names of one run apart. Stale files are recognised by it.
+std::string temporaryNameFor(std::string_view targetName, long pid, unsigned long long startTime,
+                             unsigned serial);
+
+// Removes the temporary files for targetName in the directory open as
+// directoryFd whose run no longer exists: no process has their id, or the
+// process of that id started at another time, and nothing holds their lock.
+// Returns how many it removed.
+int removeStaleTemporaries(int directoryFd, std::string_view targetName);
+
+// The start time of process pid, in clock ticks after boot; 0 when unknown.
+unsigned long long processStartTime(long pid);
+
+}  // namespace tolva

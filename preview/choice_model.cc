@@ -1,0 +1,173 @@
+#include "preview/choice_model.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tolva::preview {
+namespace {
+
+// The most commands all the runs of one model may carry out together, and
+// the most choices it reads: far beyond any menu, and still quick.
+constexpr long kModelSteps = 200000;
+constexpr std::size_t kMostChoices = 100;
+
+using Ending = PressOutcome::Ending;
+
+// Runs key presses on copies of the waiting interpreter within one budget.
+class PressRunner {
+ public:
+  explicit PressRunner(const BatchInterpreter& waiting) : waiting_(waiting) {}
+
+  std::optional<PressOutcome> press(std::string_view value, KeyTestRule rule = {}) {
+    if (budget_ <= 0) {
+      exhausted_ = true;
+      return std::nullopt;
+    }
+    BatchInterpreter copy = waiting_.branch();
+    copy.limitSteps(budget_);
+    const long before = copy.stepsLeft();
+    PressOutcome outcome = copy.press(value, rule);
+    budget_ -= before - copy.stepsLeft();
+    if (outcome.ending == Ending::kStopped && budget_ <= 0) exhausted_ = true;
+    return outcome;
+  }
+
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  const BatchInterpreter& waiting_;
+  long budget_ = kModelSteps;
+  bool exhausted_ = false;
+};
+
+// The choice whose test the outcome's chosen test is, by its place.
+std::optional<std::size_t> choiceTaken(const ChoiceModel& model, const PressOutcome& outcome) {
+  if (!outcome.chosen) return std::nullopt;
+  const TestPlace& place = outcome.tests[*outcome.chosen].place;
+  for (std::size_t i = 0; i < model.choices.size(); ++i) {
+    if (model.choices[i].test.place == place) return i;
+  }
+  return std::nullopt;
+}
+
+// Why no key press gives a key, and the fix.
+std::string fixOfKey(const KeyTest& test) {
+  if (test.writtenKey.find('%') != std::string::npos && test.writtenKey != test.key) {
+    return "4DOS reads \"" + test.writtenKey + "\" as \"" + test.key +
+           "\", since a percent sign starts a variable's name: write %% for a percent sign";
+  }
+  return keyFix(test.key);
+}
+
+}  // namespace
+
+ChoiceModel readChoices(const BatchInterpreter& waiting) {
+  ChoiceModel model;
+  PressRunner runner(waiting);
+  // Every key test of the chain, read with all of them failing.
+  const std::optional<PressOutcome> listing = runner.press("", {KeyTestRule::Kind::kAllFalse, {}});
+  if (!listing) return model;
+  for (const KeyTest& test : listing->tests) {
+    if (model.choices.size() == kMostChoices) {
+      model.complete = false;
+      break;
+    }
+    model.choices.push_back(Choice{test, {}, Choice::Never::kNo, std::nullopt, {}, {}});
+  }
+
+  // The key presses that pass each test on its own.
+  const std::vector<KeyPress>& presses = allKeyPresses();
+  std::vector<std::string> values;
+  for (const KeyPress& press : presses) values.push_back(press.stored);
+  std::vector<std::vector<bool>> passes;
+  std::vector<bool> passesAny(presses.size(), false);
+  for (const Choice& choice : model.choices) {
+    passes.push_back(waiting.keyTestHolds(choice.test, values));
+    for (std::size_t p = 0; p < presses.size(); ++p) passesAny[p] = passesAny[p] || passes.back()[p];
+  }
+
+  // Each of those presses, run as 4DOS runs it: the choice it takes.
+  std::map<std::size_t, std::optional<std::size_t>> taken;  // press: the choice it takes
+  for (std::size_t p = 0; p < presses.size(); ++p) {
+    if (!passesAny[p]) continue;
+    const std::optional<PressOutcome> outcome = runner.press(presses[p].stored);
+    if (!outcome) break;
+    const std::optional<std::size_t> choice =
+        outcome->ending == Ending::kNotAccepted ? std::nullopt : choiceTaken(model, *outcome);
+    taken[p] = choice;
+    if (!choice) continue;
+    Choice& chosen = model.choices[*choice];
+    if (chosen.presses.empty()) chosen.outcome = *outcome;
+    chosen.presses.push_back(presses[p]);
+  }
+
+  // The press that gives the key exactly comes first ("w, W").
+  for (Choice& choice : model.choices) {
+    std::stable_partition(choice.presses.begin(), choice.presses.end(),
+                          [&](const KeyPress& press) { return press.stored == choice.test.key; });
+  }
+
+  // Why the others are never taken, and what their branches would run.
+  for (std::size_t i = 0; i < model.choices.size(); ++i) {
+    Choice& choice = model.choices[i];
+    if (!choice.presses.empty()) continue;
+    choice.never = Choice::Never::kNoKeyGivesIt;
+    for (std::size_t p = 0; p < presses.size() && choice.never == Choice::Never::kNoKeyGivesIt; ++p) {
+      if (!passes[i][p]) continue;
+      const auto found = taken.find(p);
+      if (found == taken.end()) continue;
+      if (found->second) {
+        choice.never = Choice::Never::kTakenFirst;
+        choice.takenBy = found->second;
+      } else {
+        choice.never = Choice::Never::kNotAccepted;
+      }
+    }
+    if (choice.never == Choice::Never::kNoKeyGivesIt) choice.fix = fixOfKey(choice.test);
+    if (const auto outcome = runner.press(choice.test.key, {KeyTestRule::Kind::kOnlyOne, choice.test.place})) {
+      choice.outcome = *outcome;
+    }
+  }
+
+  // Any other key: the first key press that passes no test, INKEY taking it.
+  std::optional<std::size_t> other;
+  for (std::size_t p = 0; p < presses.size() && !other; ++p) {
+    if (!passesAny[p] && waiting.accepts(presses[p].stored)) other = p;
+  }
+  if (other) {
+    model.otherwise = runner.press(presses[*other].stored);
+    model.otherwiseExample = presses[*other].name;
+  }
+  if (runner.exhausted()) model.complete = false;
+  return model;
+}
+
+std::string describeOutcome(const PressOutcome& outcome) {
+  if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
+  if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
+  std::string shown;
+  for (const RunCommand& command : outcome.commands) {
+    // BEEP and GOTO are told by what follows them.
+    if (command.name == "beep" || command.name == "goto") continue;
+    if (!shown.empty()) shown += " ^ ";
+    shown += command.text;
+  }
+  const bool again = outcome.ending == Ending::kWaitsAgain;
+  const std::string redraw = outcome.screenCleared ? "draws the menu again" : "waits for another key";
+  if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
+  const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
+  if (again) return "4DOS " + beeps + redraw;
+  if (outcome.beeps > 0) return "4DOS beeps and the batch program ends";
+  return "the batch program ends without running a command";
+}
+
+const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue) {
+  for (const Choice& choice : model.choices) {
+    for (const KeyPress& press : choice.presses) {
+      if (press.stored == storedValue) return &choice;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace tolva::preview

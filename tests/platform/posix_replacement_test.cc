@@ -1,0 +1,173 @@
+#include "platform/posix_replacement.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/race_rounds.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolva {
+namespace {
+
+using Temporary = ReplacementFile::Temporary;
+
+// The id of a process that has ended and been reaped.
+pid_t endedProcessId() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+unsigned long long ownStartTime() { return processStartTime(::getpid()); }
+
+class ReplacementFileTest : public ::testing::TestWithParam<Temporary> {
+ protected:
+  std::string dir() const { return dir_.path().string(); }
+
+  testing::TempDir dir_;
+};
+
+TEST_P(ReplacementFileTest, PutsTheWholeFileInPlaceOnlyAtCommit) {
+  dir_.write("main.btm", "old program");
+  ASSERT_EQ(::chmod((dir_.path() / "main.btm").c_str(), 0640), 0);
+  {
+    ReplacementFile abandoned;
+    ASSERT_EQ(abandoned.start(dir(), "main.btm", 0640, GetParam()), FailureCode::kNone);
+    EXPECT_EQ(abandoned.write("half a program"), FailureCode::kNone);
+    EXPECT_EQ(abandoned.unnamed(), GetParam() == Temporary::kUnnamedWhereAllowed);
+  }
+  EXPECT_EQ(dir_.read("main.btm"), "old program");
+  EXPECT_EQ(dir_.listing(), "main.btm\n");
+
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.start(dir(), "main.btm", 0640, GetParam()), FailureCode::kNone);
+  if (GetParam() == Temporary::kNamedOnly) {
+    // While it is written, its name carries this run's id and start time.
+    EXPECT_EQ(replacement.temporaryName(), temporaryNameFor("main.btm", ::getpid(), ownStartTime(), 0));
+    EXPECT_TRUE(dir_.exists(replacement.temporaryName()));
+  } else {
+    EXPECT_EQ(dir_.listing(), "main.btm\n");
+  }
+  EXPECT_EQ(replacement.write("new program"), FailureCode::kNone);
+  EXPECT_EQ(dir_.read("main.btm"), "old program");
+  ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+  EXPECT_EQ(dir_.read("main.btm"), "new program");
+  EXPECT_EQ(dir_.listing(), "main.btm\n");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_.path() / "main.btm").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A name of this very run that is taken already is passed over, never
+// reported ("File exists" is no failure of the run).
+TEST_P(ReplacementFileTest, TakesTheNextNameWhenOneIsInUse) {
+  const std::string taken = temporaryNameFor("main.btm", ::getpid(), ownStartTime(), 0);
+  dir_.write(taken, "another replacement of this run");
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.start(dir(), "main.btm", std::nullopt, GetParam()), FailureCode::kNone);
+  EXPECT_EQ(replacement.write("new"), FailureCode::kNone);
+  ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+  EXPECT_EQ(dir_.read("main.btm"), "new");
+  EXPECT_EQ(dir_.read(taken), "another replacement of this run");
+}
+
+// Many processes replace one file at once, many times: the file is always
+// one whole output, and no temporary file remains.
+TEST_P(ReplacementFileTest, ConcurrentReplacementsLeaveOneWholeOutput) {
+  constexpr int kWriters = 8;
+  const int rounds = testing::raceRounds(20);
+  auto outputOf = [](int writer) { return std::string(100000 + writer * 1000, static_cast<char>('a' + writer)); };
+  std::set<std::string> outputs;
+  for (int writer = 0; writer < kWriters; ++writer) outputs.insert(outputOf(writer));
+  for (int round = 0; round < rounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t writers[kWriters];
+    for (int writer = 0; writer < kWriters; ++writer) {
+      writers[writer] = ::fork();
+      if (writers[writer] == 0) {
+        ::close(gate[1]);
+        char byte;
+        (void)!::read(gate[0], &byte, 1);  // the end of file: every writer starts now
+        ReplacementFile replacement;
+        if (replacement.start(dir(), "main.btm", std::nullopt, GetParam()) != FailureCode::kNone) ::_exit(2);
+        const std::string bytes = outputOf(writer);
+        for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+          if (replacement.write(std::string_view(bytes).substr(at, 4096)) != FailureCode::kNone) ::_exit(3);
+        }
+        ::_exit(replacement.commit() == FailureCode::kNone ? 0 : 4);
+      }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t writer : writers) {
+      int raw = 0;
+      ASSERT_EQ(::waitpid(writer, &raw, 0), writer);
+      EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "round " << round;
+    }
+    EXPECT_TRUE(outputs.contains(dir_.read("main.btm"))) << "round " << round;
+    ASSERT_EQ(dir_.listing(), "main.btm\n") << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ReplacementFileTest,
+                         ::testing::Values(Temporary::kUnnamedWhereAllowed, Temporary::kNamedOnly),
+                         [](const auto& kind) {
+                           return kind.param == Temporary::kNamedOnly ? "Named" : "Unnamed";
+                         });
+
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatProvablyHasNoLiveWriter) {
+  testing::TempDir dir;
+  const pid_t ended = endedProcessId();
+  const pid_t self = ::getpid();
+  const unsigned long long started = ownStartTime();
+  ASSERT_NE(started, 0u);
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {temporaryNameFor("main.btm", ended, 12345, 0), true},          // its run has ended
+      {temporaryNameFor("MAIN.BTM", ended, 12345, 3), true},          // the same target in capitals
+      {temporaryNameFor("main.btm", self, started + 1, 0), true},     // the id now belongs to another run
+      {temporaryNameFor("main.btm", self, started, 0), false},        // this very run
+      {temporaryNameFor("main.btm", self, 0, 0), false},              // start unknown, the id alive
+      {temporaryNameFor("other.btm", ended, 12345, 0), false},        // another target
+      {".tolva-main.btm.tmp", false},                                 // no run named in it
+      {".tolva-main.btm.x-1-0.tmp", false},
+      {".tolva-main.btm." + std::to_string(ended) + "-1.tmp", false},
+      {"main.btm", false},
+  };
+  for (const Case& c : cases) dir.write(c.name, "x");
+  // A file of an ended run that something still holds locked stays.
+  const std::string locked = temporaryNameFor("main.btm", ended, 12345, 9);
+  dir.write(locked, "x");
+  const int holder = ::open((dir.path() / locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  const int directoryFd = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(directoryFd, 0);
+  EXPECT_EQ(removeStaleTemporaries(directoryFd, "main.btm"), 3);
+  ::close(directoryFd);
+  ::close(holder);
+  for (const Case& c : cases) EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(dir.exists(locked));
+}
+
+TEST(ProcessStartTime, ReadsTheStartOfALiveProcessOnly) {
+  EXPECT_NE(processStartTime(::getpid()), 0u);
+  EXPECT_EQ(processStartTime(::getpid()), processStartTime(::getpid()));
+  EXPECT_EQ(processStartTime(endedProcessId()), 0u);
+}
+
+}  // namespace
+}  // namespace tolva
