@@ -7,7 +7,10 @@
 // departure.
 #include "preview/description_recovery.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,19 +40,50 @@ struct ProgramLines {
   std::string_view operator[](int number) const { return lines[static_cast<std::size_t>(number - 1)]; }
 };
 
-ProgramLines splitAtLineEnds(std::string_view bytes) {
+// A text may itself hold CR LF, right after a line feed of its own (the
+// reader of a description keeps a carriage return that follows a line
+// feed), and a text that ends with a line feed is followed by the line's CR
+// LF. So a CR LF after a line feed of the line ends the line only where an
+// indented line of the template can follow, and there it is in doubt.
+bool followsLineFeed(std::string_view bytes, std::size_t lineStart, std::size_t at) {
+  return at > lineStart && bytes[at - 1] == '\n';
+}
+
+bool beforeIndentedLine(std::string_view bytes, std::size_t at) {
+  return bytes.substr(at + kLineEnd.size()).starts_with("   ");
+}
+
+// The lines, with the doubtful CR LFs at the places in `inside` read as
+// part of a text and every other doubtful one as a line end.
+ProgramLines splitAtLineEnds(std::string_view bytes, std::span<const std::size_t> inside = {}) {
   ProgramLines split;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find(kLineEnd);
+  std::size_t lineStart = 0;
+  std::size_t from = 0;
+  while (lineStart < bytes.size()) {
+    const std::size_t end = bytes.find(kLineEnd, from);
     if (end == std::string_view::npos) {
-      split.lines.push_back(bytes);
+      split.lines.push_back(bytes.substr(lineStart));
       split.lastLineEnded = false;
       break;
     }
-    split.lines.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end + kLineEnd.size());
+    if (followsLineFeed(bytes, lineStart, end) &&
+        (!beforeIndentedLine(bytes, end) || std::find(inside.begin(), inside.end(), end) != inside.end())) {
+      from = end + kLineEnd.size();
+      continue;
+    }
+    split.lines.push_back(bytes.substr(lineStart, end - lineStart));
+    lineStart = from = end + kLineEnd.size();
   }
   return split;
+}
+
+// The CR LFs that may end a line or lie inside a text.
+std::vector<std::size_t> doubtfulLineEnds(std::string_view bytes) {
+  std::vector<std::size_t> doubtful;
+  for (std::size_t at = bytes.find(kLineEnd, 1); at != std::string_view::npos; at = bytes.find(kLineEnd, at + 1)) {
+    if (bytes[at - 1] == '\n' && beforeIndentedLine(bytes, at)) doubtful.push_back(at);
+  }
+  return doubtful;
 }
 
 // The departure of the lowest line among those found.
@@ -68,9 +102,12 @@ class Departures {
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Why no line of a description gives exactly this text once the reader has
-// taken it, or nothing when one does.
+// taken it, or nothing when one does. A carriage return right after a line
+// feed stays in a line, so only any other one departs.
 std::optional<std::string> whyNoLineHolds(std::string_view text) {
-  if (text.find('\r') != std::string_view::npos) return "holds a carriage return, which would end its line in a description";
+  for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
+    if (at == 0 || text[at - 1] != '\n') return "holds a carriage return, which would end its line in a description";
+  }
   if (text.find('\x1a') != std::string_view::npos) return "holds a Ctrl-Z, which would end a description";
   if (text.find('\0') != std::string_view::npos) return "holds a NUL byte, which the reader of a description drops";
   if (text.starts_with(' ')) return quoted(text) + " starts with a blank, which tolva would have trimmed";
@@ -180,7 +217,7 @@ class ProgramReader {
   // The line, or a departure when the program has ended before it.
   std::optional<std::string_view> line(int number, std::string_view expected) {
     if (lines_.has(number)) return lines_[number];
-    departures_.add(lines_.count(), "the file ends here; tolva writes " + std::string(expected) +
+    departures_.add(std::max(lines_.count(), 1), "the file ends here; tolva writes " + std::string(expected) +
                                         " at line " + std::to_string(number));
     return std::nullopt;
   }
@@ -191,6 +228,9 @@ class ProgramReader {
   }
 
   bool readScreen(FoundTexts& found) {
+    auto label = line(1, "the label");
+    if (!label) return false;
+    if (*label != ":menulabel") return depart(1, "tolva writes the label \":menulabel\" here");
     auto text = line(2, "the cls line");
     if (!text) return false;
     if (!takePrefix(*text, "   cls ")) return depart(2, "tolva writes the cls line here (\"   cls FG on BG\")");
@@ -276,7 +316,10 @@ class ProgramReader {
       const std::optional<std::string_view> shown = shownText(lines_[number]);
       if (!shown) return depart(number, "a choice line not in the colours of the rule (\"" +
                                             std::string(textColours_) + "\")");
-      found.choices.push_back(Choice{.description = *shown, .shownLine = number});
+      Choice choice;
+      choice.description = *shown;
+      choice.shownLine = number;
+      found.choices.push_back(choice);
     }
     if (found.choices.empty()) return depart(6, "tolva writes the first choice's scrput line here");
     if (found.choices.size() > kMostChoices) {
@@ -356,8 +399,11 @@ void checkTexts(const FoundTexts& found, Departures& departures) {
 
 std::string descriptionOf(const FoundTexts& found) {
   std::string text;
+  // A line that ends with a line feed gets a blank after it, which the
+  // reader trims, so that the CR of its line end is not kept in the line.
   auto add = [&text](std::string_view line) {
     text += line;
+    if (line.ends_with('\n')) text += ' ';
     text += kLineEnd;
   };
   for (std::string_view line : {found.screenFg, found.screenBg, found.textFg, found.textBg, found.boxFg,
@@ -391,10 +437,8 @@ void compareWithTolva(const ProgramLines& given, std::string_view written, Depar
   }
 }
 
-}  // namespace
-
-RecoveredDescription recoverDescription(std::string_view batchProgram) {
-  const ProgramLines lines = splitAtLineEnds(batchProgram);
+// One reading of the program, with its lines split as given.
+RecoveredDescription recoverFromLines(std::string_view batchProgram, const ProgramLines& lines) {
   Departures departures;
   if (lines.count() == 0) departures.add(1, "the file is empty");
   if (!lines.lastLineEnded) departures.add(lines.count(), "the last line has no CR LF; tolva ends every line with one");
@@ -407,17 +451,44 @@ RecoveredDescription recoverDescription(std::string_view batchProgram) {
   RecoveredDescription recovered;
   if (!departures.any()) {
     std::string description = descriptionOf(found);
-    OneFileSystem files(std::string(kRecoveredName), description);
-    const CompiledDescription compiled = compileDescription(files, kRecoveredName);
-    if (compiled.outcome != CompiledDescription::Outcome::kCompiled) {
-      departures.add(1, "tolva does not compile the texts read from it: " + compiled.report);
-    } else {
-      compareWithTolva(lines, compiled.batchProgram, departures);
+    const std::optional<std::string> program = programFromDescription(description);
+    if (!program) {
+      departures.add(1, "tolva does not compile the texts read from it");
+    } else if (*program != batchProgram) {
+      compareWithTolva(lines, *program, departures);
+      if (!departures.any()) departures.add(lines.count(), "tolva writes other bytes for this menu");
     }
     if (!departures.any()) recovered.description = std::move(description);
   }
   if (departures.any()) recovered.departure = departures.first();
   return recovered;
+}
+
+}  // namespace
+
+RecoveredDescription recoverDescription(std::string_view batchProgram) {
+  // Every doubtful CR LF a line end first; then, for a few, every other
+  // choice. The departure told is that of the first reading.
+  constexpr std::size_t kMostDoubts = 8;
+  const RecoveredDescription first = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram));
+  const std::vector<std::size_t> doubtful = doubtfulLineEnds(batchProgram);
+  if (first.description || doubtful.empty() || doubtful.size() > kMostDoubts) return first;
+  for (std::size_t choice = 1; choice < (std::size_t{1} << doubtful.size()); ++choice) {
+    std::vector<std::size_t> inside;
+    for (std::size_t i = 0; i < doubtful.size(); ++i) {
+      if (choice & (std::size_t{1} << i)) inside.push_back(doubtful[i]);
+    }
+    RecoveredDescription recovered = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram, inside));
+    if (recovered.description) return recovered;
+  }
+  return first;
+}
+
+std::optional<std::string> programFromDescription(std::string_view description) {
+  OneFileSystem files{std::string(kRecoveredName), std::string(description)};
+  CompiledDescription compiled = compileDescription(files, kRecoveredName, std::numeric_limits<std::size_t>::max());
+  if (compiled.outcome != CompiledDescription::Outcome::kCompiled) return std::nullopt;
+  return std::move(compiled.batchProgram);
 }
 
 }  // namespace tolva::preview

@@ -25,4 +25,8 @@ struct RecoveredDescription {
 // line of batchProgram that no description can give.
 RecoveredDescription recoverDescription(std::string_view batchProgram);
 
+// The batch program tolva writes from a description held in memory, or
+// nothing when tolva refuses the description.
+std::optional<std::string> programFromDescription(std::string_view description);
+
 }  // namespace tolva::preview

@@ -17,6 +17,15 @@ class MemoryInputFile final : public InputFile {
     at_ += count;
     return {count, FailureCode::kNone};
   }
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset >= bytes_.size()) return {0, FailureCode::kNone};
+    const std::size_t from = static_cast<std::size_t>(offset);
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - from);
+    std::copy_n(bytes_.data() + from, count, buffer.data());
+    return {count, FailureCode::kNone};
+  }
+  // The bytes never change while the file is open.
+  VersionResult version() override { return {FileVersion{.size = bytes_.size()}, FailureCode::kNone}; }
 
  private:
   std::string_view bytes_;

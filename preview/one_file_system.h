@@ -18,6 +18,8 @@ class OneFileSystem final : public FileSystem {
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   // Refused: nothing is written here (a compile run writes to memory).
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  // Files here have no identity a host could give them.
+  std::optional<FileIdentity> identify(std::string_view) override { return std::nullopt; }
 
  private:
   std::string path_;

@@ -1,5 +1,5 @@
 // The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict].
+// [--text | --html OUT] [--strict], or --to-description OUT FILE.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,8 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
+    "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -21,6 +22,8 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
+  // Write the description of the batch program FILE here instead.
+  std::optional<std::string> descriptionPath;
   bool strict = false;
   bool help = false;
 };

@@ -18,6 +18,7 @@
 #include "preview/percent_expansion.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
+#include "preview/to_description.h"
 
 namespace tolva::preview {
 namespace {
@@ -100,6 +101,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     platform.out << kUsage;
     return kPreviewShown;
   }
+  if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
