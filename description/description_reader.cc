@@ -8,8 +8,6 @@
 namespace tolva {
 namespace {
 
-constexpr std::int64_t kHeaderLines = 8;
-constexpr std::int64_t kLinesPerEntry = 3;
 constexpr std::int64_t kLongestKey = 4;
 
 // Seven header lines: the six colours and the border style.

@@ -10,6 +10,10 @@
 
 namespace tolva {
 
+// A description's lines: eight header lines, then three for each choice.
+inline constexpr std::int64_t kHeaderLines = 8;
+inline constexpr std::int64_t kLinesPerEntry = 3;
+
 // The most choices a menu takes.
 inline constexpr std::int64_t kMaxEntries = 19;
 

@@ -31,6 +31,7 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name,
     compiled.batchPath = memory.created().begin()->first;
     compiled.batchProgram = memory.created().begin()->second.bytes;
     compiled.batchSize = memory.created().begin()->second.size;
+    compiled.cutTexts = cutShownTexts(files, compiled.descriptionPath);
   }
   return compiled;
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "preview/cut_texts.h"
 
 namespace tolva::preview {
 
@@ -24,6 +26,7 @@ struct CompiledDescription {
   std::string batchProgram;     // its first bytes, at most the bound
   std::uint64_t batchSize = 0;  // the whole program's size
   std::string report;           // tolva's console text after its banner
+  std::vector<CutText> cutTexts;  // when compiled: the shown texts tolva cut
 };
 
 // name is taken as tolva takes its command line; the program kept is cut

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "description/menu_description.h"
 #include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
@@ -10,6 +11,7 @@
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/cut_texts.h"
 #include "preview/dos_batch_path.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
@@ -31,6 +33,7 @@ struct BatchSource {
   std::string path;
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
+  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -50,7 +53,7 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath)};
+                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts)};
     case CompiledDescription::Outcome::kFailed:
       platform.err << compiled.report;
       return std::nullopt;
@@ -81,6 +84,17 @@ void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
     text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
   }
   addWarning(warnings, 0, std::move(text));
+}
+
+// A shown text longer than the screen is cut by tolva; the warning sits on
+// the batch line that shows the choice (line 5 + its number).
+void warnAboutCutTexts(const BatchSource& source, std::vector<Warning>& warnings) {
+  for (const CutText& cut : source.cutTexts) {
+    addWarning(warnings, 5 + cut.choice,
+               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
+                   " characters in the description; tolva keeps its first " +
+                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
+  }
 }
 
 void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
@@ -147,9 +161,10 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   }
   const Screen& shown = interpreter.screen();
   warnAboutSize(*source, warnings);
+  warnAboutCutTexts(*source, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
   if (!waits) {
-    addWarning(warnings, static_cast<int>(interpreter.lines().size()),
+    addWarning(warnings, interpreter.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   warnings = sortedByLine(std::move(warnings));

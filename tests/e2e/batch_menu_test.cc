@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"

@@ -67,23 +67,75 @@ std::vector<std::vector<std::string>> nineteenChoices() {
   return choices;
 }
 
-TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
+TEST(PreviewScreen, NineteenChoicesGetNoBoxAndAnUnknownCommand) {
   TempDir dir;
   dir.write("nineteen.mnu", description("3", "Nineteen", nineteenChoices()));
   const Finished run = runPreview(dir.path(), {"nineteen", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   std::map<int, std::string> rows = {
-      // 4DOS prints its message at the cursor, home after cls; the title
-      // then lands on the message's second row.
-      {0, "c:\\nineteen.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg O"},
-      {1, "N [BRI] bg [FILL bg] [SHA] [ZOOM]   Nineteen"},
+      // "drawbox-1" is one word to 4DOS: its message at the cursor, home
+      // after cls, on one line; the title and the rule below it.
+      {0, "c:\\nineteen.btm [3]  Unknown command \"drawbox-1\""},
+      {1, "                                    Nineteen"},
       {2, "                                    ─────────"},
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
   EXPECT_EQ(run.out, screenText(rows));
   EXPECT_EQ(run.err,
-            "tolva-preview: line 3: 4DOS refuses this drawbox and draws no box: row -1 is off the screen (rows 0 to "
-            "24)\n");
+            "tolva-preview: line 3: 4DOS reads \"drawbox-1\" as one word, a command it does not know, so no DRAWBOX "
+            "runs (the number -1 is joined to the name)\n");
+}
+
+// A program of exactly `size` bytes: a cls, then comment lines.
+std::string programOfSize(std::size_t size) {
+  std::string program = "cls white on blue\r\n";
+  while (program.size() + 80 <= size) program += "rem " + std::string(74, 'x') + "\r\n";
+  program += "rem " + std::string(size - program.size() - 6, 'y') + "\r\n";
+  return program;
+}
+
+TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
+  TempDir dir;
+  const std::string big = programOfSize(65536);
+  ASSERT_EQ(big.size(), 65536u);
+  dir.write("BIG.BTM", big);
+  const Finished run = runPreview(dir.path(), {"BIG.BTM", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  // No cls: the message on the screen as it was, then nothing.
+  EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}}));
+  EXPECT_TRUE(run.err.starts_with("tolva-preview: line 0: the batch program is 65536 bytes, and 4DOS refuses one of "
+                                  "64K (65536) bytes or more with \"Out of memory\"\n"))
+      << run.err;
+
+  dir.write("fits.btm", programOfSize(65535));
+  const Finished fits = runPreview(dir.path(), {"fits.btm", "--text"});
+  EXPECT_EQ(fits.out, screenText({}));
+  EXPECT_EQ(fits.err.find("Out of memory"), std::string::npos) << fits.err;
+}
+
+TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
+  TempDir dir;
+  const std::string text = std::string(500, 'L') + std::string(100, 'T');
+  dir.write("long.btm", "cls white on black\r\nscrput 3 0 white on black " + text +
+                            "\r\nscrput 9 0 white on black After\r\nscrput 99 0 white on black Off\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"long.btm", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  // The first 511 bytes are a scrput cut at column 79; the other 115 are an
+  // unknown command; the next messages keep the file's own line numbers.
+  EXPECT_EQ(run.out, screenText({
+                         {0, "c:\\long.btm [2]  Unknown command \"" + std::string(15, 'L') + std::string(31, 'T')},
+                         {1, std::string(69, 'T') + "\""},
+                         {2, "c:\\long.btm [4]  Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text"},
+                         {3, std::string(80, 'L')},
+                         {9, "After"},
+                     }));
+  EXPECT_EQ(run.err,
+            "tolva-preview: line 2: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
+            "as a line of its own\n"
+            "tolva-preview: line 2: the text \"" + std::string(40, 'L') +
+                "...\" runs past column 79: 4DOS does not show its last 405 characters\n"
+                "tolva-preview: line 4: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
+                "(rows 0 to 24)\n");
 }
 
 TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
@@ -177,6 +229,90 @@ TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
   EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
 }
 
+// What < > | ^ and back-quotes in a shown text do, each as 4DOS shows it
+// and each warned.
+TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
+  struct Case {
+    std::string text;  // of "scrput 4 2 white on black TEXT", line 2
+    std::map<int, std::string> rows;
+    std::string warning;
+  };
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
+  const std::vector<Case> cases = {
+      {"<beta>", {{0, "c:\\t.btm [2]  File not found \"c:\\beta\""}},
+       "4DOS reads \"<beta\" in \"scrput 4 2 white on black <beta>\" as input from the file c:\\beta: where there is "
+       "none, as the preview takes it, it shows \"File not found\" and runs nothing of the command" + asWritten},
+      {"Save > b", {{4, "  Save"}},
+       "4DOS reads \"> b\" in \"scrput 4 2 white on black Save > b\" as output to the file c:\\b, which it creates "
+       "empty each time the line runs (the preview creates no file); scrput still shows the text before it" + asWritten},
+      {"Cut | Paste", {{0, "c:\\t.btm [2]  Unknown command \"Paste\""}, {4, "  Cut"}},
+       "4DOS reads the \"|\" in \"scrput 4 2 white on black Cut | Paste\" as a pipe: it runs \"Paste\" as a command of "
+       "its own, which it does not know (Unknown command \"Paste\")" + asWritten},
+      {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
+       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
+       "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
+      {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
+       "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
+       "closing quote\" and does not run it"},
+      {"`<a> | b ^ c`", {{4, "  <a> | b ^ c"}}, ""},
+      {"Tab\there", {{4, "  Tab here"}}, ""},  // a tab shows as one blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.write("t.btm", "cls white on black\r\nscrput 4 2 white on black " + c.text + "\r\ninkey %%k\r\n");
+    const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, screenText(c.rows));
+    EXPECT_EQ(run.err, c.warning.empty() ? "" : "tolva-preview: line 2: " + c.warning + "\n");
+    EXPECT_EQ(dir.listing(), "t.btm\n") << "the preview creates no file";
+  }
+}
+
+TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\necho Hi > out\r\nscreen 3 0 Shown\r\nscreen 5 0 Hidden >> log\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  EXPECT_EQ(run.out, screenText({{3, "Shown"}}));
+  EXPECT_NE(run.err.find("line 2: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 4: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
+                         "c:\\log, which it creates if it is not there (the preview creates no file); the text goes "
+                         "into the file, not onto the screen"),
+            std::string::npos) << run.err;
+  EXPECT_EQ(dir.listing(), "t.btm\n");
+}
+
+TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
+  TempDir dir;
+  dir.write("col.mnu", description("1", "Title", {{"Go", "go.exe", "g"}},
+                                   {"white", "black", "bright white on red", "blue", "yellow", "blue"}));
+  const Finished run = runPreview(dir.path(), {"col", "--text"});
+  EXPECT_EQ(run.out, screenText({
+                         {8, "                                    ┌───────┐"},
+                         {9, "                                    │       │"},
+                         {10, "                                    │ on blue Title"},
+                         {11, "                                    │ on blue ─────"},
+                         {12, "                                    │ on blue Go"},
+                         {13, "                                    │       │"},
+                         {14, "                                    └───────┘"},
+                     }));
+  const std::string warning =
+      ": the colour words run on: 4DOS takes \"bright white on red\" as the colours and shows the words after them, "
+      "\"on blue\", as the start of the text (a colour line of the description has more words than one colour)\n";
+  EXPECT_NE(run.err.find("line 4" + warning), std::string::npos) << run.err;
+}
+
+TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
+  // The rest of a text runs each time the menu is drawn, not as a key's
+  // command: an unbound key still just draws the menu again.
+  TempDir dir;
+  dir.write("caret.mnu", description("1", "Menu", {{"Hello ^ bye", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"caret", "--key", "z"});
+  EXPECT_EQ(run.out, "Key z: 4DOS beeps and draws the menu again\n");
+  EXPECT_NE(run.err.find("Unknown command \"bye\""), std::string::npos) << run.err;
+}
+
 // Each warning, from a small menu that sets it off.
 TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   struct Case {
@@ -198,7 +334,7 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"line over 511 bytes", "long.btm",
        "cls white on black\r\ninkey %%k\r\niff \"%k\" == \"a\" then\r\n  echo " + longText +
            "\r\nendiff\r\n",
-       "line 4: the line is 527 bytes long; 4DOS reads no more than 511 bytes of a line"},
+       "line 4: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a line of its own"},
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
        "line 6: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one percent sign)"},
       {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
@@ -212,6 +348,10 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
        "line 6: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does not evaluate: "
        "4DOS shows its result there; the preview shows \"Sum\""},
+      {"a shown text longer than 80 characters", "cut.mnu",
+       description("1", "Cut", {{"Go", "go.exe", "g"}, {"Short" + std::string(80, ' ') + "hidden", "go.exe", "h"}}),
+       "line 7: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as the box "
+       "cannot be wider than the screen"},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
        "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
