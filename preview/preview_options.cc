@@ -40,6 +40,13 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
         options.output = PreviewOptions::Output::kHtml;
         options.htmlPath = arguments[++i];
       }
+    } else if (argument == "--drive") {
+      if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
+      options.drives.push_back(arguments[++i]);
+    } else if (argument == "--path") {
+      if (i + 1 == arguments.size()) return refuse("--path needs the PATH of the DOS machine");
+      if (options.path) return refuse("--path is given twice");
+      options.path = arguments[++i];
     } else if (argument == "--to-description") {
       if (i + 1 == arguments.size()) return refuse("--to-description needs the name of the description to write");
       if (options.descriptionPath) return refuse("--to-description is given twice");
@@ -53,7 +60,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
-  if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho)) {
+  if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
+                                  !options.drives.empty() || options.path)) {
     return refuse("--to-description takes only the batch program FILE");
   }
   parse.options = std::move(options);

@@ -10,6 +10,7 @@ namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
     "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
+    "                     [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
 struct PreviewOptions {
@@ -22,6 +23,8 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
+  std::vector<std::string> drives;  // --drive L=DIR, in order
+  std::optional<std::string> path;  // --path: PATH on the DOS machine
   // Write the description of the batch program FILE here instead.
   std::optional<std::string> descriptionPath;
   bool strict = false;

@@ -13,6 +13,7 @@
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
 #include "preview/dos_batch_path.h"
+#include "preview/drive_commands.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -137,7 +138,16 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
+  DosDrives drives(platform.hostFiles);
+  for (const std::string& mapping : options.drives) {
+    if (const std::optional<std::string> refused = drives.mount(mapping)) {
+      platform.err << kProgram << *refused << "\n";
+      return kPreviewFailed;
+    }
+  }
+  const std::optional<DosPathPlace> batchPlace =
+      drives.any() ? drives.placeOf(source->path) : std::optional<DosPathPlace>();
+  BatchInterpreter interpreter(source->program, dosBatchPath(source->path, batchPlace), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
   std::vector<Warning> warnings;
   std::vector<KeyRow> keys;
@@ -145,6 +155,14 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     const ChoiceModel choices = readChoices(interpreter);
     keys = keyRows(choices);
     warnAboutKeys(choices, interpreter.waitingLine(), warnings);
+    if (drives.any()) {
+      std::optional<std::string> path = options.path;
+      if (!path) {
+        const auto set = interpreter.variables().find("PATH");
+        if (set != interpreter.variables().end()) path = set->second;
+      }
+      warnAboutChoicesOnDrives(drives, startingSession(drives, batchPlace, std::move(path)), choices, warnings);
+    }
   }
   // After a key press the screen is the one 4DOS leaves: the key echoed,
   // and whatever the commands it runs printed.
