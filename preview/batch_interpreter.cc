@@ -54,7 +54,9 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
     if (read->lines[i].size() > kLongestLine) {
       addWarning(warnings_, static_cast<int>(i) + 1,
                  "the line is " + std::to_string(read->lines[i].size()) +
-                     " bytes long; 4DOS reads no more than 511 bytes of a line");
+                     " bytes long, more than the 511 bytes 4DOS reads as one line: 4DOS runs its first 511 bytes "
+                     "and then the rest as a line of its own",
+                 {WarningAbout::Kind::kLength, {}});
     }
   }
   program_ = std::move(read);
@@ -164,7 +166,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   const std::string command = expandPercents(raw, variables_, batchName_);
   if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
   if (name != "rem") noteCommand(command);
-  if (command.size() > kLongestLine) {
+  // A line that is too long as written has its own warning, which tells what 4DOS does with it.
+  if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                         " bytes long; 4DOS refuses it (at most 511)");
     return Step::kNext;
@@ -296,9 +299,9 @@ bool BatchInterpreter::condition(std::string_view raw) {
   return *holds;
 }
 
-void BatchInterpreter::refuse(std::string_view message, std::string warning) {
+void BatchInterpreter::refuse(std::string_view message, std::string warning, WarningAbout about) {
   screen_.writeTty(batchName_ + " [" + std::to_string(currentLine()) + "]  " + std::string(message) + "\r\n");
-  warn(std::move(warning));
+  warn(std::move(warning), std::move(about));
 }
 
 BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {

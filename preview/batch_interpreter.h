@@ -165,8 +165,10 @@ class BatchInterpreter {
 
   // 4DOS's message for a refused command, printed at the cursor, and the
   // warning that explains it.
-  void refuse(std::string_view message, std::string warning);
-  void warn(std::string text) { addWarning(warnings_, currentLine(), std::move(text)); }
+  void refuse(std::string_view message, std::string warning, WarningAbout about = {});
+  void warn(std::string text, WarningAbout about = {}) {
+    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
+  }
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   int currentLine() const { return static_cast<int>(lineIndex_) + 1; }

@@ -20,6 +20,7 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name)
   MemoryOutputFileSystem memory(files);
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;
+  compiled.descriptionPath = memory.lastRead();
   if (console.prompted) {
     compiled.outcome = CompiledDescription::Outcome::kNotFound;
   } else if (status != kExitNormal) {

@@ -17,6 +17,7 @@ struct CompiledDescription {
     kNothing     // tolva ends without writing a program (the name NUL)
   };
   Outcome outcome = Outcome::kNothing;
+  std::string descriptionPath;  // the description tolva read, when it found one
   std::string batchPath;     // the path tolva would write, as tolva derives it
   std::string batchProgram;
   std::string report;        // tolva's console text after its banner

@@ -53,6 +53,7 @@ class MemoryOutputFile final : public OutputFile {
 Opened<InputFile> MemoryOutputFileSystem::openForReading(std::string_view dosPath) {
   Opened<InputFile> opened = reads_.openForReading(dosPath);
   if (!opened.file) return opened;
+  lastRead_ = std::string(dosPath);
   const std::string key = dosKey(dosPath);
   openInputs_.emplace(key, 0);
   opened.file = std::make_unique<TrackedInputFile>(*this, std::move(opened.file), key);

@@ -19,6 +19,9 @@ class MemoryOutputFileSystem final : public FileSystem {
   // The committed files by the path they were created under.
   const std::map<std::string, std::string>& created() const { return created_; }
 
+  // The path of the file opened for reading last: a compile run's description.
+  const std::string& lastRead() const { return lastRead_; }
+
   // Internal to the files this file system hands out.
   void committed(const std::string& path, std::string bytes) { created_[path] = std::move(bytes); }
   void inputClosed(const std::string& path);
@@ -26,6 +29,7 @@ class MemoryOutputFileSystem final : public FileSystem {
  private:
   FileSystem& reads_;
   std::map<std::string, std::string> created_;
+  std::string lastRead_;
   std::multimap<std::string, int> openInputs_;  // lower-cased paths open for reading
 };
 

@@ -8,6 +8,8 @@
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/description_lines.h"
+#include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
@@ -22,10 +24,16 @@ namespace {
 
 constexpr std::string_view kProgram = "tolva-preview: ";
 
-// The batch program to run and the name 4DOS knows it by.
+constexpr std::size_t kLargestProgram = 65535;  // 4DOS refuses a batch program of 64K bytes or more
+constexpr std::size_t kMostDescriptionLines = 66;  // one more than a description can have
+
+// The batch program to run and the name 4DOS knows it by; for a
+// description, also the description and its lines.
 struct BatchSource {
   std::string program;
   std::string path;
+  std::string descriptionPath;  // empty for a batch program given as such
+  std::vector<DescriptionLine> descriptionLines;
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -39,15 +47,22 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
       platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
-    return BatchSource{std::move(read.bytes), file};
+    return BatchSource{std::move(read.bytes), file, {}, {}};
   }
   CompiledDescription compiled = compileDescription(platform.dosFiles, file);
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath};
-    case CompiledDescription::Outcome::kFailed:
+      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.descriptionPath,
+                         readDescriptionLines(platform.dosFiles, compiled.descriptionPath, kMostDescriptionLines)};
+    case CompiledDescription::Outcome::kFailed: {
       platform.err << compiled.report;
+      const std::string hint =
+          compiled.descriptionPath.empty()
+              ? std::string()
+              : rejectionHint(readDescriptionLines(platform.dosFiles, compiled.descriptionPath, kMostDescriptionLines));
+      if (!hint.empty()) platform.err << kProgram << hint << "\n";
       return std::nullopt;
+    }
     case CompiledDescription::Outcome::kNotFound:
       platform.err << kProgram << "no description " << file << " (tolva would ask for another name)\n";
       return std::nullopt;
@@ -58,9 +73,28 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
-void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
   platform.err.flush();
+}
+
+// A batch program of 64K bytes or more, which 4DOS refuses whole.
+void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
+  if (source.program.size() <= kLargestProgram) return;
+  const std::string size = std::to_string(source.program.size());
+  const std::string refused = " bytes long, and 4DOS refuses a batch program of 64K bytes (65536) or more: it says "
+                              "\"Out of memory\" and runs none of it";
+  if (source.descriptionPath.empty()) {
+    addWarning(warnings, 0, "the batch program is " + size + refused);
+    return;
+  }
+  std::size_t longest = 0;
+  for (std::size_t i = 1; i < source.descriptionLines.size(); ++i) {
+    if (source.descriptionLines[i].length > source.descriptionLines[longest].length) longest = i;
+  }
+  addWarning(warnings, static_cast<int>(longest) + 1,
+             "the batch program tolva writes for this description is " + size + refused +
+                 "; this line is the longest of the description");
 }
 
 }  // namespace
@@ -95,11 +129,16 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
   std::vector<Warning> warnings;
+  // For a description, the key table and the warnings name the lines its author edits.
+  const bool fromDescription = !source->descriptionPath.empty();
+  const LineNamer lineOf = [&](int line) {
+    return fromDescription ? descriptionLineOfBatchLine(line, source->descriptionLines) : line;
+  };
   std::vector<KeyRow> keys;
   if (waits) {
     const ChoiceModel choices = readChoices(interpreter);
-    keys = keyRows(choices);
-    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
+    keys = keyRows(choices, lineOf);
+    warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
   }
   // After a key press the screen is the one 4DOS leaves: the key echoed,
   // and whatever the commands it runs printed.
@@ -115,13 +154,19 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     }
   }
   const Screen& shown = interpreter.screen();
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
+  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
   if (!waits) {
     addWarning(warnings, static_cast<int>(interpreter.lines().size()),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
+  if (fromDescription) warnings = descriptionWarnings(warnings, source->descriptionLines);
+  warnAboutSize(*source, warnings);
   warnings = sortedByLine(std::move(warnings));
   const bool warned = !warnings.empty();
+  std::vector<std::string> warningLines;
+  for (const Warning& warning : warnings) {
+    warningLines.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
+  }
 
   if (options.output == PreviewOptions::Output::kHtml) {
     const HtmlPageInput page{.title = source->path,
@@ -129,7 +174,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
                              .showCursor = waitsAtTheEnd,
                              .echoOn = options.echoOn,
                              .keys = waits ? &keys : nullptr,
-                             .warnings = warnings};
+                             .warnings = warningLines};
     const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
     if (failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
@@ -139,8 +184,8 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
              !options.keys) {
     // The screen comes last, so that the terminal's cursor stays on the
     // cell where 4DOS leaves its own.
-    writeWarnings(platform, warnings);
-    warnings.clear();
+    writeWarnings(platform, warningLines);
+    warningLines.clear();
     platform.out << ansiScreenText(shown, platform.terminalColours);
   } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
     platform.out << plainScreenText(shown);
@@ -150,7 +195,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   }
   if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
   platform.out.flush();
-  writeWarnings(platform, warnings);
+  writeWarnings(platform, warningLines);
   if (options.strict && warned) return kPreviewWarned;
   return kPreviewShown;
 }
