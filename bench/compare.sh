@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times tolva's counting pass against `wc -l` on a 1 GiB description of short
-# lines, and measures tolva's peak memory on that file and on one whose title
-# line alone is 1 GiB.
+# lines; times a whole run on a description whose title line alone is 1 GiB
+# against `cp` of that file (and against `cp` with the copy synced to disk,
+# as tolva syncs its program before putting it in place); and measures
+# tolva's peak memory on both files.
 #
 # usage: bench/compare.sh [path/to/tolva] [runs]
-# Needs: bash, GNU coreutils (wc, head, yes, sort, stat), /usr/bin/time (the
-# "time" package, for -v) and about 3 GiB free in the temporary directory
-# (TMPDIR, else /tmp).
+# Needs: bash, GNU coreutils (wc, head, yes, sort, stat, cp, sync),
+# /usr/bin/time (the "time" package, for -v) and about 5 GiB free in the
+# temporary directory (TMPDIR, else /tmp): the title's program holds the
+# title and a rule as wide, 2 GiB.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +19,7 @@ tolva=$(cd "$(dirname "$tolva")" && pwd)/$(basename "$tolva")
 
 [ -x "$tolva" ] || { echo "no tolva binary at $tolva (build it first, or give its path)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time; apt-get install time)" >&2; exit 2; }
-for tool in wc head yes sort stat; do
+for tool in wc head yes sort stat cp sync; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
 done
 
@@ -78,6 +81,32 @@ rm -f short.mnu
 
 cat title.mnu > /dev/null
 titlePeak=$(peak title)
-headerBytes=$((gib + 30))  # the title and the other seven header lines
-printf 'peak memory, 1 GiB title: %s MiB, %s MiB above the header lines (target: under 16 MiB above)\n' \
-  "$(mib "$titlePeak")" "$(mib $((titlePeak - headerBytes / 1024)))"
+printf 'peak memory, 1 GiB title: %s MiB (target: under 16 MiB)\n' "$(mib "$titlePeak")"
+rm -f title.btm
+
+# A whole run on the title file against cp of it, then against cp and a sync
+# of the copy, side by side in each round.
+ms() { echo $(( ($2 - $1) / 1000000 )); }
+ratio() { awk -v a=$(($2 - $1)) -v b=$(($4 - $3)) 'BEGIN { printf "%.3f", a / b }'; }
+cpRatios=() syncRatios=() runTimes=()
+for ((i = 1; i <= runs; i++)); do
+  t0=$(now)
+  "$tolva" title < /dev/null > tolva.out 2>&1 || { echo "tolva failed on the title file:" >&2; cat tolva.out >&2; exit 1; }
+  t1=$(now)
+  cp title.mnu copy.mnu
+  t2=$(now)
+  rm -f copy.mnu
+  t3=$(now)
+  cp title.mnu copy.mnu && sync copy.mnu
+  t4=$(now)
+  rm -f copy.mnu title.btm
+  runTimes+=("$(ms "$t0" "$t1")")
+  cpRatios+=("$(ratio "$t0" "$t1" "$t1" "$t2")")
+  syncRatios+=("$(ratio "$t0" "$t1" "$t3" "$t4")")
+  printf 'run %d: tolva %d ms, cp %d ms, cp and sync %d ms, ratios %s and %s\n' "$i" "${runTimes[-1]}" \
+    "$(ms "$t1" "$t2")" "$(ms "$t3" "$t4")" "${cpRatios[-1]}" "${syncRatios[-1]}"
+done
+printf 'median ratio tolva / cp on the 1 GiB title: %s (target: at most 1.5)\n' \
+  "$(printf '%s\n' "${cpRatios[@]}" | median)"
+printf 'median ratio tolva / cp and sync: %s (tolva writes 2 GiB: the title and the rule under it)\n' \
+  "$(printf '%s\n' "${syncRatios[@]}" | median)"

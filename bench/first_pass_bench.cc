@@ -17,14 +17,21 @@ class MemoryInputFile final : public InputFile {
  public:
   explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}
   ReadResult read(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), bytes_.size());
-    std::memcpy(buffer.data(), bytes_.data(), count);
-    bytes_.remove_prefix(count);
+    const ReadResult got = readAt(pos_, buffer);
+    pos_ += got.count;
+    return got;
+  }
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset >= bytes_.size()) return {};
+    const std::size_t count = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
+    std::memcpy(buffer.data(), bytes_.data() + offset, count);
     return {count, FailureCode::kNone};
   }
+  VersionResult version() override { return {{bytes_.size(), {}}, FailureCode::kNone}; }
 
  private:
   std::string_view bytes_;
+  std::uint64_t pos_ = 0;
 };
 
 class MemoryFileSystem final : public FileSystem {
@@ -36,6 +43,7 @@ class MemoryFileSystem final : public FileSystem {
   Opened<OutputFile> createForWriting(std::string_view) override {
     return {nullptr, FailureCode::kPathFileAccessError};
   }
+  std::optional<FileIdentity> identify(std::string_view) override { return FileIdentity{}; }
 
  private:
   const std::string& bytes_;

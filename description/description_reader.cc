@@ -8,19 +8,18 @@
 namespace tolva {
 namespace {
 
-constexpr std::int64_t kHeaderLines = 8;
-constexpr std::int64_t kLinesPerEntry = 3;
 constexpr std::int64_t kLongestKey = 4;
 
 // Seven header lines: the six colours and the border style.
-void loadColoursAndBorder(LineReader& reader, MenuHeader& header) {
-  header.screenFg = reader.readTrimmedLine();
-  header.screenBg = reader.readTrimmedLine();
-  header.textFg = reader.readTrimmedLine();
-  header.textBg = reader.readTrimmedLine();
-  header.boxFg = reader.readTrimmedLine();
-  header.boxBg = reader.readTrimmedLine();
-  header.borderStyle = reader.readTrimmedLine();
+void loadColoursAndBorder(LineReader& reader, MenuHeader& header, std::size_t holdAtMost) {
+  header.screenFg = reader.readLineText(holdAtMost);
+  header.screenBg = reader.readLineText(holdAtMost);
+  header.textFg = reader.readLineText(holdAtMost);
+  header.textBg = reader.readLineText(holdAtMost);
+  header.boxFg = reader.readLineText(holdAtMost);
+  header.boxBg = reader.readLineText(holdAtMost);
+  // Two bytes tell a valid style from a longer line.
+  reader.readTrimmedLine(2, header.borderStyle);
 }
 
 // Exactly "1" to "4": one character whose value as a digit is 1 to 4.
@@ -38,14 +37,22 @@ void checkDuplicateKey(RunContext& run, const LoadedDescription& loaded, std::si
 }
 
 // Reads the next three lines into the entry's description (cut to its
-// width), command (whole) and key.
-void readEntry(LineReader& reader, MenuEntry& entry) {
+// width), command (whole, held up to holdAtMost bytes) and key.
+void readEntry(LineReader& reader, MenuEntry& entry, std::size_t holdAtMost) {
   std::string kept;
   reader.readTrimmedLine(kDescriptionWidth, kept);
   entry.description.store(kept);
-  entry.command = reader.readTrimmedLine();
+  entry.command = reader.readLineText(holdAtMost);
   reader.readTrimmedLine(kKeyWidth, kept);
   entry.key.store(kept);
+}
+
+// The version of the open description that the texts placed in it belong to.
+void noteDescriptionVersion(RunContext& run, LoadedDescription& loaded) {
+  if (!run.description) return;  // an absorbed failure left it closed; the next read says so
+  const VersionResult now = run.description->version();
+  if (now.failure != FailureCode::kNone) raiseFailure(run, now.failure, Site::kLoadOpen);
+  loaded.descriptionVersion = now.version;
 }
 
 }  // namespace
@@ -66,20 +73,22 @@ std::int64_t countEntries(RunContext& run) {
   return counter / kLinesPerEntry;
 }
 
-void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded) {
+void loadDescription(RunContext& run, std::int64_t count, LoadedDescription& loaded,
+                     std::size_t holdAtMost) {
   if (count > kMaxEntries) raiseFailure(run, FailureCode::kTooManyEntries, Site::kStop);
   if (count <= 0) raiseFailure(run, FailureCode::kSubscriptOutOfRange, Site::kCreateEntries);
   loaded.entries.assign(static_cast<std::size_t>(count), MenuEntry{});
 
   openDescription(run, Site::kLoadOpen);
+  noteDescriptionVersion(run, loaded);
   LineReader reader(run, Site::kLoadRead);
-  loadColoursAndBorder(reader, loaded.header);
+  loadColoursAndBorder(reader, loaded.header, holdAtMost);
   checkBorderStyle(run, loaded.header.borderStyle);
-  loaded.header.title = reader.readTrimmedLine();
-  loaded.menuWidth = static_cast<std::int64_t>(loaded.header.title.size());
+  loaded.header.title = reader.readLineText(holdAtMost);
+  loaded.menuWidth = loaded.header.title.length();
 
   for (std::size_t i = 0; i < loaded.entries.size(); ++i) {
-    readEntry(reader, loaded.entries[i]);
+    readEntry(reader, loaded.entries[i], holdAtMost);
     const auto width = static_cast<std::int64_t>(loaded.entries[i].description.value().size());
     loaded.menuWidth = std::max(loaded.menuWidth, width);
     checkDuplicateKey(run, loaded, i);

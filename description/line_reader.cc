@@ -10,7 +10,6 @@
 #endif
 
 #include "description/block_scan.h"
-#include "description/chunked_text.h"
 #include "run/failure_handler.h"
 
 namespace tolva {
@@ -77,14 +76,50 @@ class PrefixKeep {
   std::size_t limit_;
 };
 
-// Keeps a trimmed line whole.
-class WholeKeep {
+// Holds a trimmed line while it is at most `limit` bytes long, and notes
+// where its first and last kept bytes lie in the file, so that a longer one
+// is known by its place alone.
+class PlacingKeep {
  public:
+  PlacingKeep(const char* buffer, const std::uint64_t& bufferStart, std::size_t limit)
+      : buffer_(buffer), bufferStart_(bufferStart), limit_(limit) {}
+
   void append(const char* from, const char* to) {
-    text.append(std::string_view(from, static_cast<std::size_t>(to - from)));
+    const std::uint64_t at = bufferStart_ + static_cast<std::uint64_t>(from - buffer_);
+    if (!started_) {
+      from_ = at;
+      started_ = true;
+    }
+    to_ = at + static_cast<std::uint64_t>(to - from);
+    if (room(static_cast<std::size_t>(to - from))) held_.append(from, to);
   }
-  void appendBlanks(std::int64_t count) { text.appendBlanks(static_cast<std::size_t>(count)); }
-  ChunkedText text;
+  void appendBlanks(std::int64_t count) {
+    if (room(static_cast<std::size_t>(count))) held_.append(static_cast<std::size_t>(count), kBlank);
+  }
+
+  LineText text(std::int64_t length) {
+    if (holding_) return LineText(std::move(held_));
+    return LineText::inDescription(from_, to_, length);
+  }
+
+ private:
+  // Whether `more` bytes still fit; the first that do not end the holding.
+  bool room(std::size_t more) {
+    if (!holding_) return false;
+    if (more <= limit_ - held_.size()) return true;
+    holding_ = false;
+    std::string().swap(held_);
+    return false;
+  }
+
+  const char* buffer_;
+  const std::uint64_t& bufferStart_;
+  std::size_t limit_;
+  bool started_ = false;
+  bool holding_ = true;
+  std::string held_;
+  std::uint64_t from_ = 0;
+  std::uint64_t to_ = 0;
 };
 
 // Takes the raw bytes of one line, drops the NULs and the blanks at both
@@ -180,6 +215,8 @@ bool LineReader::refill() {
     ended_ = true;
     return false;
   }
+  bufferStart_ = nextRead_;
+  nextRead_ += got.count;
   pos_ = buffer_;
   end_ = pos_ + got.count;
   block_ = nullptr;
@@ -256,12 +293,12 @@ TOLVA_HOT_INLINE void LineReader::scanLine(Sink& sink) {
   }
 }
 
-std::string LineReader::readTrimmedLine() {
+LineText LineReader::readLineText(std::size_t holdAtMost) {
   if (!startLine()) return {};
-  WholeKeep keep;
-  TrimmingSink<WholeKeep> sink(keep);
+  PlacingKeep keep(buffer_, bufferStart_, holdAtMost);
+  TrimmingSink<PlacingKeep> sink(keep);
   scanLine(sink);
-  return keep.text.take();
+  return keep.text(sink.length());
 }
 
 std::int64_t LineReader::readTrimmedLine(std::size_t keep, std::string& kept) {

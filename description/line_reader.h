@@ -7,6 +7,7 @@
 #include <string>
 
 #include "description/block_scan.h"
+#include "description/menu_description.h"
 #include "run/failure_site.h"
 #include "run/run_context.h"
 
@@ -21,7 +22,9 @@ namespace tolva {
 // without a line end is a line. Lines are taken without the blanks (byte 32,
 // nothing else) at their start and end, and have no length limit.
 //
-// The reader works on run.description as it finds it at every read. Reading
+// The reader works on run.description as it finds it at every read, from
+// the start of the file (it counts the bytes it has read to know where a
+// line lies). Reading
 // when file number 1 is not open raises 52, reading at the end raises 62,
 // and a refused read raises its code; all of them at the site given.
 class LineReader {
@@ -34,8 +37,10 @@ class LineReader {
   // True when no byte is left before the physical end or the next is Ctrl-Z.
   bool atEnd();
 
-  // The next line, trimmed, however long.
-  std::string readTrimmedLine();
+  // The next line, trimmed: held when it is at most `holdAtMost` bytes long,
+  // else known by where its bytes lie in the file. Memory does not grow with
+  // the line.
+  LineText readLineText(std::size_t holdAtMost);
 
   // Reads the next line but keeps only its first `keep` bytes after the
   // leading blanks (and none of its trailing blanks) in `kept`; returns the
@@ -80,6 +85,8 @@ class LineReader {
   };
   std::unique_ptr<CacheLine[]> storage_;
   char* buffer_;
+  std::uint64_t bufferStart_ = 0;  // where in the file buffer_[0] was read from
+  std::uint64_t nextRead_ = 0;     // where the next read begins
   const char* pos_ = nullptr;  // next byte not yet taken
   const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them
   bool ended_ = false;         // nothing more will be read from the file

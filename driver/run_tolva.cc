@@ -32,7 +32,7 @@ void existenceTest(RunContext& run) {
 
 }  // namespace
 
-int runTolva(const Platform& platform, std::string_view commandTail) {
+int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
   RunContext run(platform);
   try {
     setConsoleColours(run);
@@ -48,9 +48,8 @@ int runTolva(const Platform& platform, std::string_view commandTail) {
     if (run.state.descriptionPath == kExitName) return kExitNormal;
     const std::int64_t count = countEntries(run);
     LoadedDescription loaded;
-    loadDescription(run, count, loaded);
-    const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth,
-                                            static_cast<std::int64_t>(loaded.header.title.size()));
+    loadDescription(run, count, loaded, longestHeldText);
+    const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth, loaded.header.title.length());
     writeBatchMenu(run, loaded, layout);
     return kExitNormal;
   } catch (const RunEnded& ended) {

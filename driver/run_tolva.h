@@ -1,8 +1,10 @@
 // The main sequence of a run.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
+#include "description/description_reader.h"
 #include "platform/platform.h"
 
 namespace tolva {
@@ -16,6 +18,10 @@ inline constexpr std::string_view kBanner =
     "Free software under the MIT licence\n";
 
 // Runs the program once with the given command tail; returns the exit status.
-int runTolva(const Platform& platform, std::string_view commandTail);
+// Header texts and commands longer than longestHeldText bytes are copied from
+// the description when the program is written (tests lower it to send short
+// texts that way too).
+int runTolva(const Platform& platform, std::string_view commandTail,
+             std::size_t longestHeldText = kLongestHeldText);
 
 }  // namespace tolva

@@ -5,8 +5,9 @@
 // written here from scratch: which rejection (or success) the bytes must
 // give, and for a success how many entries the batch program has. A written
 // file must have the template's frame, and the same input must give the same
-// bytes however the disk hands them over. An old batch program is lost only
-// to a successful run.
+// bytes however the disk hands them over, and whether the texts are held or
+// copied from the description while the program is written. An old batch
+// program is lost only to a successful run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -113,13 +114,14 @@ struct Outcome {
 
 // One run of "tolva menu" with the description on the disk, and an old
 // batch program beside it when given.
-Outcome runOnce(std::string_view description, std::size_t readChunk, bool oldBatch) {
+Outcome runOnce(std::string_view description, std::size_t readChunk, bool oldBatch,
+                std::size_t longestHeld = kLongestHeldText) {
   testing::FakePlatform fake;
   fake.files.readChunk = readChunk;
   fake.files.files["menu.mnu"] = std::string(description);
   if (oldBatch) fake.files.files["menu.btm"] = std::string(kOldBatch);
   Outcome outcome;
-  outcome.status = fake.run("menu");
+  outcome.status = fake.run("menu", longestHeld);
   outcome.console = fake.console.output;
   require(fake.files.openCount() == 0, "a run leaves files open");
   require(fake.files.files.at("menu.mnu") == description, "the description was changed");
@@ -202,15 +204,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a batch program is written exactly for a valid description");
   if (first.written) checkBatchProgram(*first.written, expected);
 
-  // Read a few bytes at a time, over an old batch program: the same bytes,
-  // the same words, and the old file kept unless the run succeeds.
-  const Outcome second = runOnce(description, 7, true);
-  require(second.status == first.status, "the same input gave another status");
-  require(second.console == first.console, "the same input printed something else");
-  if (first.written) {
-    require(second.written == first.written, "the same input gave other bytes");
-  } else {
-    require(second.written == std::string(kOldBatch), "a failed run changed the old batch program");
+  // Read a few bytes at a time, over an old batch program, the texts held or
+  // every one copied from the description: the same bytes, the same words,
+  // and the old file kept unless the run succeeds.
+  for (const std::size_t longestHeld : {kLongestHeldText, std::size_t{0}}) {
+    const Outcome second = runOnce(description, 7, true, longestHeld);
+    require(second.status == first.status, "the same input gave another status");
+    require(second.console == first.console, "the same input printed something else");
+    if (first.written) {
+      require(second.written == first.written, "the same input gave other bytes");
+    } else {
+      require(second.written == std::string(kOldBatch), "a failed run changed the old batch program");
+    }
   }
   return 0;
 }

@@ -1,10 +1,17 @@
 // Each line is gathered in a small buffer and handed to the output file in
 // one write; a text too big for the buffer (a title may be any length) is
-// passed straight through instead of being copied.
+// passed straight through instead of being copied. A text left in the
+// description is copied from it through a buffer of fixed size, and the
+// program is put in place only if the description is still the version the
+// texts were found in.
 #include "generator/batch_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,10 +28,35 @@ constexpr std::string_view kCommandIndent = "        ";
 constexpr std::string_view kJumpIndent = "       ";
 constexpr char kRuleByte = static_cast<char>(196);
 constexpr std::size_t kLineBuffer = 4096;
+// Bytes per read of a text copied from the description, and per write of a
+// long rule: few system calls, little memory.
+constexpr std::size_t kCopyBuffer = 256 * 1024;
+
+// What a description changed under the run is reported as: another program
+// wrote the file this run holds open, which DOS refuses as a sharing
+// violation, "Permission denied".
+constexpr FailureCode kDescriptionChanged = FailureCode::kPermissionDenied;
+
+// Removes the NUL bytes from bytes, in place; returns how many remain.
+std::size_t withoutNuls(std::span<char> bytes) {
+  char* const end = bytes.data() + bytes.size();
+  char* out = std::find(bytes.data(), end, '\0');
+  for (const char* in = out; in != end; ++in) {
+    if (*in != '\0') *out++ = *in;
+  }
+  return static_cast<std::size_t>(out - bytes.data());
+}
 
 class LineWriter {
  public:
   explicit LineWriter(RunContext& run) : run_(run) { line_.reserve(kLineBuffer); }
+
+  LineWriter& lineText(const LineText& line) {
+    if (line.isHeld()) return text(std::string_view(line.held()));
+    flush();
+    copyFromDescription(line.from(), line.to());
+    return *this;
+  }
 
   LineWriter& text(std::string_view bytes) {
     if (line_.size() + bytes.size() <= kLineBuffer) {
@@ -46,15 +78,26 @@ class LineWriter {
     return text(std::string_view(digits.data(), static_cast<std::size_t>(done.ptr + 1 - digits.data())));
   }
 
-  // count bytes of value 196, in pieces of the buffer's size.
+  // count bytes of value 196: a short rule in the line's buffer, a long one
+  // in pieces of the copy buffer's size.
   LineWriter& rule(std::int64_t count) {
-    static const std::string kRulePiece(kLineBuffer, kRuleByte);
-    for (; count > 0; count -= static_cast<std::int64_t>(kLineBuffer)) {
-      const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(count, kLineBuffer));
-      text(std::string_view(kRulePiece).substr(0, piece));
+    if (count <= 0) return *this;
+    if (count <= static_cast<std::int64_t>(kLineBuffer)) {
+      if (line_.size() + static_cast<std::size_t>(count) > kLineBuffer) flush();
+      line_.append(static_cast<std::size_t>(count), kRuleByte);
+      return *this;
+    }
+    flush();
+    std::fill_n(copyBuffer(), kCopyBuffer, kRuleByte);
+    for (; count > 0; count -= static_cast<std::int64_t>(kCopyBuffer)) {
+      const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(count, kCopyBuffer));
+      put(std::string_view(copyBuffer(), piece));
     }
     return *this;
   }
+
+  // Whether a text was copied from the description.
+  bool copied() const { return copied_; }
 
   // Ends the line and writes it.
   void end() {
@@ -78,8 +121,40 @@ class LineWriter {
     if (failure != FailureCode::kNone) raiseFailure(run_, failure, Site::kWriteOutput);
   }
 
+  char* copyBuffer() {
+    if (!copy_) copy_ = std::make_unique<char[]>(kCopyBuffer);
+    return copy_.get();
+  }
+
+  // Copies bytes [from, to) of the open description, less its NULs. A file
+  // that ends before `to` has changed since the texts were found.
+  void copyFromDescription(std::uint64_t from, std::uint64_t to) {
+    copied_ = true;
+    if (!run_.description) {
+      raiseFailure(run_, FailureCode::kBadFileNameOrNumber, Site::kCopyDescription);
+      return;
+    }
+    char* const buffer = copyBuffer();
+    while (from < to) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kCopyBuffer));
+      const ReadResult got = run_.description->readAt(from, std::span<char>(buffer, want));
+      if (got.failure != FailureCode::kNone) {
+        raiseFailure(run_, got.failure, Site::kCopyDescription);
+        return;
+      }
+      if (got.count == 0) {
+        raiseFailure(run_, kDescriptionChanged, Site::kCopyDescription);
+        return;
+      }
+      from += got.count;
+      put(std::string_view(buffer, withoutNuls(std::span<char>(buffer, got.count))));
+    }
+  }
+
   RunContext& run_;
   std::string line_;
+  std::unique_ptr<char[]> copy_;  // made at the first long text or rule
+  bool copied_ = false;
 };
 
 void createOutput(RunContext& run) {
@@ -89,6 +164,21 @@ void createOutput(RunContext& run) {
     return;
   }
   run.batchProgram = std::move(opened.file);
+}
+
+// A program with texts copied from the description is whole only if the
+// description did not change since those texts were found in it.
+void checkDescriptionUnchanged(RunContext& run, const LoadedDescription& loaded) {
+  if (!run.description) {
+    raiseFailure(run, FailureCode::kBadFileNameOrNumber, Site::kCheckDescription);
+    return;
+  }
+  const VersionResult now = run.description->version();
+  if (now.failure != FailureCode::kNone) {
+    raiseFailure(run, now.failure, Site::kCheckDescription);
+  } else if (now.version != loaded.descriptionVersion) {
+    raiseFailure(run, kDescriptionChanged, Site::kCheckDescription);
+  }
 }
 
 // Writes out what is buffered and puts the file in place; closing file
@@ -106,19 +196,19 @@ void closeOutput(RunContext& run) {
 // "scrput", row, column, the text colours and a blank; the caller adds the text.
 LineWriter& scrput(LineWriter& out, const MenuHeader& header, std::int64_t row, std::int64_t column) {
   return out.text(kIndent).text("scrput").item(row).item(column)
-      .text(header.textFg).text(" on ").text(header.textBg).text(" ");
+      .lineText(header.textFg).text(" on ").lineText(header.textBg).text(" ");
 }
 
 void writeScreen(LineWriter& out, const LoadedDescription& loaded, const MenuLayout& layout) {
   const MenuHeader& header = loaded.header;
   const std::int64_t n = loaded.entryCount();
   out.text(":").text(kLabel).end();
-  out.text(kIndent).text("cls ").text(header.screenFg).text(" on ").text(header.screenBg).end();
+  out.text(kIndent).text("cls ").lineText(header.screenFg).text(" on ").lineText(header.screenBg).end();
   out.text(kIndent).text("drawbox").item(layout.topRow - 4).item(layout.leftColumn - 2)
       .item(layout.topRow + n + 1).item(layout.leftColumn + layout.menuWidth + 1)
-      .text(header.borderStyle).text(" ").text(header.boxFg).text(" on ").text(header.boxBg)
-      .text(" fill ").text(header.textBg).end();
-  scrput(out, header, layout.topRow - 2, layout.titleColumn).text(header.title).end();
+      .text(header.borderStyle).text(" ").lineText(header.boxFg).text(" on ").lineText(header.boxBg)
+      .text(" fill ").lineText(header.textBg).end();
+  scrput(out, header, layout.topRow - 2, layout.titleColumn).lineText(header.title).end();
   scrput(out, header, layout.topRow - 1, layout.leftColumn).rule(layout.menuWidth).end();
   for (std::int64_t i = 1; i <= n; ++i) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
@@ -134,7 +224,7 @@ void writeKeyTests(LineWriter& out, const LoadedDescription& loaded) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
     out.text(kIndent).text(i == 1 ? "iff " : "elseiff ").text("\"").text(kVariable).text("\" == \"")
         .text(entry.key.value()).text("\" then").end();
-    out.text(kCommandIndent).text(entry.command).end();
+    out.text(kCommandIndent).lineText(entry.command).end();
   }
   out.text(kIndent).text("else").end();
   out.text(kJumpIndent).text("beep 200 4").end();
@@ -149,6 +239,7 @@ void writeBatchMenu(RunContext& run, const LoadedDescription& loaded, const Menu
   LineWriter out(run);
   writeScreen(out, loaded, layout);
   writeKeyTests(out, loaded);
+  if (out.copied()) checkDescriptionUnchanged(run, loaded);
   closeOutput(run);
 }
 

@@ -4,8 +4,11 @@
 // case of A-Z, and every refusal comes back as a failure code.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,12 +22,37 @@ struct ReadResult {
   FailureCode failure = FailureCode::kNone;
 };
 
-// A file open for reading, read strictly forward. Destroying it closes it.
+// What a host knows of a file's contents without reading them: its size and
+// the marks the host changes whenever the file is written or replaced (on
+// POSIX the device, the inode and the times of the last modification and
+// status change; a host with fewer marks leaves the rest 0). Two versions of
+// an open file that compare equal mean its contents did not change between
+// them, as far as the host can tell.
+struct FileVersion {
+  std::uint64_t size = 0;
+  std::array<std::uint64_t, 4> marks{};
+  bool operator==(const FileVersion&) const = default;
+};
+
+struct VersionResult {
+  FileVersion version;
+  FailureCode failure = FailureCode::kNone;
+};
+
+// A file open for reading, read forward; parts of it can also be read again
+// by position. Destroying it closes it.
 class InputFile {
  public:
   virtual ~InputFile() = default;
   // Reads up to buffer.size() bytes; one call is at most one system call.
   virtual ReadResult read(std::span<char> buffer) = 0;
+  // Reads up to buffer.size() bytes from byte `offset` of this same open file
+  // (not a file found again by name), leaving where read() goes on
+  // untouched. It may hand over fewer bytes than asked; 0 with no failure
+  // means offset is at or past the end. At most one system call.
+  virtual ReadResult readAt(std::uint64_t offset, std::span<char> buffer) = 0;
+  // The version of this open file now.
+  virtual VersionResult version() = 0;
 };
 
 // A batch program being written, as a file that will replace its target in
@@ -53,6 +81,16 @@ class OutputFile {
   virtual FailureCode commit() = 0;
 };
 
+// What tells one file from another however it is named: equal identities
+// are the same file. What the numbers are is the host's affair (a device and
+// an inode, a volume and a file index, a name on an in-memory disk).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 template <class File>
 struct Opened {
   std::unique_ptr<File> file;  // null when failure is set
@@ -69,6 +107,9 @@ class FileSystem {
   // bits. Refused with kFileAlreadyOpen when the path names a file open for
   // reading, and with kPathFileAccessError when the file is read-only.
   virtual Opened<OutputFile> createForWriting(std::string_view dosPath) = 0;
+  // The identity of the existing file dosPath leads to, found as
+  // openForReading finds it; empty when it leads to none.
+  virtual std::optional<FileIdentity> identify(std::string_view dosPath) = 0;
 };
 
 }  // namespace tolva

@@ -1,26 +1,43 @@
-// Whole files by host path, for tools beside the compiler that read a batch
+// Files by host path, for tools beside the compiler that read a batch
 // program or write a page as they are, without DOS name rules. Refusals come
 // back as the failure codes every other file operation uses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/failure_code.h"
+#include "platform/file_system.h"
 
 namespace tolva {
 
+// The start of a file, and how large the whole of it is.
 struct HostFileRead {
-  std::string bytes;
-  FailureCode failure = FailureCode::kNone;  // kNone when bytes holds the whole file
+  std::string bytes;       // the first bytes of the file, no more than were asked for
+  std::uint64_t size = 0;  // the whole file's size in bytes
+  FailureCode failure = FailureCode::kNone;
+
+  // Whether bytes holds all of the file.
+  bool whole() const { return bytes.size() == size; }
 };
 
 class HostFiles {
  public:
   virtual ~HostFiles() = default;
-  virtual HostFileRead readWhole(const std::string& path) = 0;
-  // Creates or replaces the file; kNone on success.
+  // Reads at most limit bytes from the start of a regular file, and its
+  // size. Anything else (a folder, a pipe, a device) is refused with
+  // kPathFileAccessError at once, never waited for.
+  virtual HostFileRead readStart(const std::string& path, std::size_t limit) = 0;
+  // Creates the file or replaces it in one step, as the batch program is
+  // replaced (OutputFile): the file is at every moment the old one or all
+  // of bytes, and an existing file keeps its permission bits and is refused
+  // when read-only. kNone on success.
   virtual FailureCode writeWhole(const std::string& path, std::string_view bytes) = 0;
+  // The identity of the existing file path leads to; empty when none.
+  virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
 };
 
 }  // namespace tolva

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "platform/dos_path.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
+#include "platform/posix_io.h"
 #include "platform/posix_replacement.h"
 
 namespace tolva {
@@ -114,6 +117,7 @@ class PosixFileSystem final : public FileSystem {
  public:
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
@@ -123,6 +127,10 @@ class PosixFileSystem final : public FileSystem {
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
 };
+
+std::uint64_t nanoseconds(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
+}
 
 class PosixInputFile final : public InputFile {
  public:
@@ -141,6 +149,25 @@ class PosixInputFile final : public InputFile {
       if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
       if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
     }
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
+    for (;;) {
+      const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
+      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
+    }
+  }
+
+  VersionResult version() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
+    VersionResult result;
+    result.version.size = static_cast<std::uint64_t>(info.st_size);
+    result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return result;
   }
 
  private:
@@ -213,15 +240,8 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
     if (std::find(openInputs_.begin(), openInputs_.end(), identity) != openInputs_.end()) {
       return {nullptr, FailureCode::kFileAlreadyOpen};
     }
-    // A file with no write bit at all is read-only, as the DOS attribute is,
-    // whoever runs the program.
-    if (!S_ISREG(where.info.st_mode) || (where.info.st_mode & 0222) == 0) {
-      return {nullptr, FailureCode::kPathFileAccessError};
-    }
-    // Renaming over a file needs only the directory's permission; a file
-    // this user may not write is refused as writing it in place would be.
-    if (::faccessat(AT_FDCWD, where.path.c_str(), W_OK, AT_EACCESS) != 0) {
-      return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
+    if (const FailureCode refused = mayReplace(where.path, where.info); refused != FailureCode::kNone) {
+      return {nullptr, refused};
     }
     keptMode = where.info.st_mode & 07777;
   }
@@ -231,6 +251,12 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
   const FailureCode failure = replacement->start(where.directory, targetName, keptMode);
   if (failure != FailureCode::kNone) return {nullptr, failure};
   return {std::make_unique<PosixOutputFile>(std::move(replacement)), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
+  const Resolved where = resolve(dosPath);
+  if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
+  return identityOf(where.info);
 }
 
 void PosixFileSystem::forget(dev_t device, ino_t inode) {

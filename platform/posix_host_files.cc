@@ -1,13 +1,17 @@
-// HostFiles on a POSIX host.
+// HostFiles on a POSIX host. A page is written through the same
+// replacement as the batch program.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
 #include "platform/posix_io.h"
+#include "platform/posix_replacement.h"
 
 namespace tolva {
 namespace {
@@ -16,50 +20,80 @@ constexpr std::size_t kReadBuffer = 64 * 1024;
 
 class PosixHostFiles final : public HostFiles {
  public:
-  HostFileRead readWhole(const std::string& path) override;
+  HostFileRead readStart(const std::string& path, std::size_t limit) override;
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
+  std::optional<FileIdentity> identify(const std::string& path) override;
 };
 
-HostFileRead PosixHostFiles::readWhole(const std::string& path) {
+// Reads from fd until limit bytes are in bytes or the file ends.
+FailureCode readUpTo(int fd, std::size_t limit, std::string& bytes) {
+  char buffer[kReadBuffer];
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return codeFromErrno(errno, FileOp::kRead);
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return FailureCode::kNone;
+}
+
+HostFileRead PosixHostFiles::readStart(const std::string& path, std::size_t limit) {
   HostFileRead result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     result.failure = codeFromErrno(errno, FileOp::kOpenForReading);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    result.failure = codeFromErrno(EISDIR, FileOp::kOpenForReading);
+    result.failure = FailureCode::kPathFileAccessError;
     return result;
   }
-  char buffer[kReadBuffer];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      result.failure = codeFromErrno(errno, FileOp::kRead);
-      result.bytes.clear();
-      ::close(fd);
-      return result;
-    }
-    if (got == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  result.failure = readUpTo(fd, limit, result.bytes);
+  // The size when reading ended, in case the file grew meanwhile.
+  if (::fstat(fd, &info) == 0) result.size = static_cast<std::uint64_t>(info.st_size);
   ::close(fd);
+  if (result.failure != FailureCode::kNone) result.bytes.clear();
+  result.size = std::max<std::uint64_t>(result.size, result.bytes.size());
   return result;
 }
 
 FailureCode PosixHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return codeFromErrno(errno, FileOp::kCreate);
-  const int failed = writeAll(fd, bytes);
-  if (failed != 0) {
-    ::close(fd);
-    return failed == kWroteNothing ? FailureCode::kDiskFull : codeFromErrno(failed, FileOp::kWrite);
+  // A symbolic link stays, and the file it leads to is the one replaced.
+  std::string target = path;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
   }
-  if (::close(fd) != 0) return codeFromErrno(errno, FileOp::kCommit);
-  return FailureCode::kNone;
+  std::optional<mode_t> keptMode;
+  if (::stat(target.c_str(), &info) == 0) {
+    if (const FailureCode refused = mayReplace(target, info); refused != FailureCode::kNone) return refused;
+    keptMode = info.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return codeFromErrno(errno, FileOp::kCreate);
+  }
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty()) return FailureCode::kPathNotFound;
+  ReplacementFile replacement;
+  if (const FailureCode failure = replacement.start(directory, name, keptMode); failure != FailureCode::kNone) {
+    return failure;
+  }
+  if (const FailureCode failure = replacement.write(bytes); failure != FailureCode::kNone) return failure;
+  return replacement.commit();
+}
+
+std::optional<FileIdentity> PosixHostFiles::identify(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return identityOf(info);
 }
 
 }  // namespace

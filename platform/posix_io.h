@@ -1,7 +1,12 @@
-// Writing on a POSIX file descriptor; for the POSIX host's own files.
+// Writing on a POSIX file descriptor, and what a file's status says of it;
+// for the POSIX host's own files.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string_view>
+
+#include "platform/file_system.h"
 
 namespace tolva {
 
@@ -12,5 +17,10 @@ inline constexpr int kWroteNothing = -1;
 // signal. Returns 0 when all is written, else the errno of the write that
 // failed, or kWroteNothing.
 int writeAll(int fd, std::string_view bytes);
+
+// The identity of the file that info describes: its device and inode.
+inline FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
 
 }  // namespace tolva

@@ -114,6 +114,14 @@ std::string procFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace
 
+FailureCode mayReplace(const std::string& path, const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0) return FailureCode::kPathFileAccessError;
+  // Renaming over a file needs only the directory's permission; a file this
+  // user may not write is refused as writing it in place would be.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return codeFromErrno(errno, FileOp::kCreate);
+  return FailureCode::kNone;
+}
+
 std::string temporaryNameFor(std::string_view targetName, long pid, unsigned long long startTime,
                              unsigned serial) {
   std::string name(kPrefix);

@@ -12,6 +12,7 @@
 // of the same target removes those whose run provably no longer exists.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -64,6 +65,12 @@ class ReplacementFile {
   unsigned long long startTime_ = 0;
   std::string named_;  // the name this replacement created, to remove if abandoned
 };
+
+// Whether the existing file at path, described by info, may be replaced:
+// refused when it is no regular file, when it has no write permission bit at
+// all (read-only, as the DOS attribute is, whoever runs the program), or
+// when this user may not write it. kNone when it may.
+FailureCode mayReplace(const std::string& path, const struct stat& info);
 
 // The name a temporary file of this run takes for target; serial tells the
 // names of one run apart. Stale files are recognised by it.

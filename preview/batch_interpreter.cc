@@ -5,8 +5,11 @@
 #include "platform/ascii_text.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
+#include "preview/batch_program_limit.h"
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
+#include "preview/dos_batch_path.h"
+#include "preview/shown_text.h"
 
 namespace tolva::preview {
 namespace {
@@ -23,14 +26,32 @@ std::string commandName(std::string_view command) {
   return words.empty() ? std::string() : lowerCased(words[0].text);
 }
 
-// An internal command's name ends at the first byte that is not a letter
-// or digit, so "drawbox-1 ..." is DRAWBOX with a first argument of -1.
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// Whether 4DOS runs a command of this name itself (the ones the preview
+// carries out, and those it only notes).
+bool isInternal(std::string_view name) {
+  for (const std::string_view internal : kInternalNames) {
+    if (name == internal) return true;
+  }
+  return name == "echo";
+}
+
+// The commands that show a text: what their text holds is read by 4DOS as
+// redirections, pipes and quotes too.
+bool showsText(std::string_view name) {
+  return name == "scrput" || name == "screen" || name == "echo" || name == "inkey";
+}
+
+// An internal command's name ends at a byte such as "/" or ":", so that
+// "goto:menu" is GOTO; a sign or a digit does not end it: "drawbox-1 ..."
+// is one word, a command 4DOS does not know.
 std::string withNameSeparated(std::string_view command) {
   std::size_t end = 0;
   while (end < command.size() && isAsciiLetter(command[end])) ++end;
   if (end == 0 || end == command.size() || isBlankOrTab(command[end])) return std::string(command);
   const char next = command[end];
-  if (next >= '0' && next <= '9') return std::string(command);
+  if (isDigit(next) || next == '-' || next == '+') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
   for (const std::string_view internal : kInternalNames) {
     if (name == internal) return name + " " + std::string(command.substr(end));
@@ -38,25 +59,57 @@ std::string withNameSeparated(std::string_view command) {
   return std::string(command);
 }
 
+// A name that is an internal command's joined to a number ("drawbox-1"):
+// 4DOS looks for a program of that name and finds none.
+bool isInternalJoinedToNumber(std::string_view name) {
+  std::size_t end = 0;
+  while (end < name.size() && isAsciiLetter(name[end])) ++end;
+  if (end == 0 || end == name.size() || !isInternal(name.substr(0, end))) return false;
+  std::size_t at = end;
+  if (name[at] == '-' || name[at] == '+') ++at;
+  if (at == name.size()) return false;
+  for (; at < name.size(); ++at) {
+    if (!isDigit(name[at])) return false;
+  }
+  return true;
+}
+
+// The first word of a command as written, for 4DOS's "Unknown command".
+std::string_view firstWord(std::string_view command) {
+  const auto words = splitWords(command);
+  return words.empty() ? std::string_view() : words[0].text;
+}
+
 }  // namespace
 
 BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
     : batchName_(std::move(batchName)), echoOn_(echoOn), stepsLeft_(kMostSteps) {
   auto read = std::make_shared<Program>();
-  read->lines = splitBatchLines(program);
+  if (tooLargeFor4Dos(program.size())) {
+    // 4DOS reads the whole program first and runs nothing of one this
+    // large; the warning is the reader's, who knows the file's full size.
+    screen_.writeTty(batchName_ + " [0]  Out of memory \"" + batchName_ + "\"\r\n");
+    program_ = std::move(read);
+    return;
+  }
+  const std::vector<std::string> fileLines = splitBatchLines(program);
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    if (fileLines[i].size() > kLongestLine) {
+      addWarning(warnings_, static_cast<int>(i) + 1,
+                 "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
+                     std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
+                 {WarningAbout::Kind::kLength, {}});
+    }
+  }
+  RunLines run = linesAsRun(fileLines);
+  read->lines = std::move(run.lines);
+  read->numbers = std::move(run.numbers);
   for (std::size_t i = 0; i < read->lines.size(); ++i) {
     const std::string_view line = withoutLeadingBlanksAndTabs(read->lines[i]);
     if (line.starts_with(':')) {
       // The search for a label starts at the top: the first line of a name is the one found.
       const auto words = splitWords(line.substr(1));
       if (!words.empty() && words[0].begin == 0) read->labels.emplace(lowerCased(words[0].text), i);
-    }
-    if (read->lines[i].size() > kLongestLine) {
-      addWarning(warnings_, static_cast<int>(i) + 1,
-                 "the line is " + std::to_string(read->lines[i].size()) +
-                     " bytes long, more than the 511 bytes 4DOS reads as one line: 4DOS runs its first 511 bytes "
-                     "and then the rest as a line of its own",
-                 {WarningAbout::Kind::kLength, {}});
     }
   }
   program_ = std::move(read);
@@ -73,7 +126,10 @@ void BatchInterpreter::loadLine(std::size_t index) {
   lineIndex_ = index;
   commandIndex_ = 0;
   commands_.clear();
+  restOfText_.reset();
   if (index >= lines().size()) return;
+  // The rest of a line cut at 511 bytes runs as a line of its own.
+  if (index > 0 && program_->numbers[index] == program_->numbers[index - 1]) restOfText_ = 0;
   const std::string_view line = withoutLeadingBlanksAndTabs(lines()[index]);
   if (line.starts_with(':')) return;  // a label or a comment never runs
   commands_ = splitCommands(line);
@@ -153,7 +209,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
   if (given.empty()) return Step::kNext;
   const std::string separated = withNameSeparated(given);
-  const std::string_view raw = separated;
+  std::string_view raw = separated;
   const std::string name = commandName(raw);
   if (name == "iff" || name == "elseiff" || name == "else" || name == "endiff") {
     // The block words are echoed where the block around them runs.
@@ -163,8 +219,24 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   }
   if (!active()) return Step::kNext;
 
-  const std::string command = expandPercents(raw, variables_, batchName_);
+  std::string command = expandPercents(raw, variables_, batchName_);
   if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
+  if (refusedAsRestOfText(name, command)) {
+    noteCommand(command);  // 4DOS runs it, as a command it does not know
+    return Step::kNext;
+  }
+  if (isInternalJoinedToNumber(name)) {
+    const std::string word(firstWord(command));
+    const std::string joined = word.substr(0, word.find_first_of("+-0123456789"));
+    refuse("Unknown command " + quoted(word),
+           "4DOS reads " + quoted(word) + " as one word, a command it does not know, so no " + upperCased(joined) +
+               " runs (the number " + word.substr(joined.size()) + " is joined to the name)");
+    return Step::kNext;
+  }
+  std::string shownRaw(raw);
+  outputToFile_ = false;
+  if (showsText(name) && !takeRedirections(name, shownRaw, command)) return Step::kNext;
+  raw = shownRaw;
   if (name != "rem") noteCommand(command);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
@@ -299,8 +371,12 @@ bool BatchInterpreter::condition(std::string_view raw) {
   return *holds;
 }
 
+std::string BatchInterpreter::messageStart() const {
+  return batchName_ + " [" + std::to_string(currentLine()) + "]  ";
+}
+
 void BatchInterpreter::refuse(std::string_view message, std::string warning, WarningAbout about) {
-  screen_.writeTty(batchName_ + " [" + std::to_string(currentLine()) + "]  " + std::string(message) + "\r\n");
+  screen_.writeTty(messageStart() + std::string(message) + "\r\n");
   warn(std::move(warning), std::move(about));
 }
 
@@ -326,6 +402,69 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
+bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command) {
+  const ShownCommand shown = splitShownCommand(command);
+  const std::string text = shortened(withoutTrailingBlanksAndTabs(command));
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
+  if (shown.openBackQuote) {
+    refuse("No closing quote", "the command " + text + " has a back-quote with no other to close it: 4DOS shows "
+                                   "\"No closing quote\" and does not run it");
+    return false;
+  }
+  for (const Redirection& redirection : shown.redirections) {
+    const std::string file = dosFilePath(redirection.file);
+    if (redirection.kind == Redirection::Kind::kInput) {
+      refuse("File not found " + quoted(file),
+             "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from the file " + file +
+                 ": where there is none, as the preview takes it, it shows \"File not found\" and runs nothing of "
+                 "the command" + asWritten);
+      return false;
+    }
+    outputToFile_ = true;
+    warn("4DOS reads " + quoted(redirection.written) + " in " + text + " as output to the file " + file +
+         (redirection.kind == Redirection::Kind::kAppend ? ", which it creates if it is not there"
+                                                          : ", which it creates empty each time the line runs") +
+         " (the preview creates no file); " +
+         (name == "scrput" ? std::string("scrput still shows the text before it") : "the text goes into the file, not onto the screen") +
+         asWritten);
+  }
+  const auto runsOnItsOwn = [&](std::string_view rest) {
+    const std::string_view word = firstWord(rest);
+    return " as a command of its own" +
+           (isInternal(lowerCased(word)) ? std::string() : ", which it does not know (Unknown command " + quoted(word) + ")") +
+           asWritten;
+  };
+  if (shown.piped) {
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(commandIndex_), *shown.piped);
+    restOfText_ = commandIndex_;
+    warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
+         runsOnItsOwn(*shown.piped));
+  } else if (commandIndex_ < commands_.size() && !isInternal(commandName(commands_[commandIndex_]))) {
+    // A "^" in the text ended the command: the rest runs on its own.
+    const std::string_view rest = withoutLeadingBlanksAndTabs(commands_[commandIndex_]);
+    restOfText_ = commandIndex_;
+    warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
+         runsOnItsOwn(rest));
+  }
+  command = shown.command;
+  raw = splitShownCommand(raw).command;
+  return true;
+}
+
+bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_view command) {
+  if (!restOfText_ || *restOfText_ + 1 != commandIndex_) return false;
+  restOfText_.reset();
+  if (isInternal(name)) return false;
+  // The rest of a menu's text names no program on the DOS machine; the
+  // warning at the text says so.
+  screen_.writeTty(messageStart() + "Unknown command " + quoted(firstWord(command)) + "\r\n");
+  return true;
+}
+
+void BatchInterpreter::print(std::string_view text) {
+  if (!outputToFile_) screen_.writeTty(text);
+}
+
 void BatchInterpreter::echoCommand(std::string_view command) {
   if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
 }
@@ -337,7 +476,7 @@ void BatchInterpreter::echo(std::string_view command) {
     return;
   }
   if (words.size() == 1) return;
-  screen_.writeTty(std::string(command.substr(words[0].end + 1)) + "\r\n");
+  print(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }
 
 void BatchInterpreter::set(std::string_view command) {

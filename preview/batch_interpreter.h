@@ -105,7 +105,11 @@ class BatchInterpreter {
   long stepsLeft() const { return stepsLeft_; }
 
   const Screen& screen() const { return screen_; }
+  // The lines as 4DOS runs them: a line of more than 511 bytes is two or
+  // more of them, each with the file's own line number.
   const std::vector<std::string>& lines() const { return program_->lines; }
+  // The number of the program's last line in the file.
+  int lastLine() const { return program_->numbers.empty() ? 0 : program_->numbers.back(); }
   const std::vector<Warning>& warnings() const { return warnings_; }
   // A copy that runs on from the same state with no warnings of its own yet.
   BatchInterpreter branch() const;
@@ -131,6 +135,7 @@ class BatchInterpreter {
   // The lines and the labels, read once and shared by every copy.
   struct Program {
     std::vector<std::string> lines;
+    std::vector<int> numbers;  // the file's line number of each
     std::unordered_map<std::string, std::size_t> labels;  // lower-cased name: its first line
   };
   // A key press being run on.
@@ -166,12 +171,24 @@ class BatchInterpreter {
   // 4DOS's message for a refused command, printed at the cursor, and the
   // warning that explains it.
   void refuse(std::string_view message, std::string warning, WarningAbout about = {});
+  // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
+  std::string messageStart() const;
   void warn(std::string text, WarningAbout about = {}) {
     addWarning(warnings_, currentLine(), std::move(text), std::move(about));
   }
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
-  int currentLine() const { return static_cast<int>(lineIndex_) + 1; }
+  // A text command's redirections, pipe and open back-quote, taken out of
+  // raw and command as 4DOS takes them; false when 4DOS refuses the command.
+  bool takeRedirections(std::string_view name, std::string& raw, std::string& command);
+  // The rest of a shown text, run as a command of its own: true when 4DOS
+  // knows no such command and says so.
+  bool refusedAsRestOfText(std::string_view name, std::string_view command);
+  // TTY output of a command, unless its output goes to a file.
+  void print(std::string_view text);
+  int currentLine() const {
+    return lineIndex_ < program_->numbers.size() ? program_->numbers[lineIndex_] : lastLine() + 1;
+  }
   void loadLine(std::size_t index);
 
   std::shared_ptr<const Program> program_;
@@ -186,6 +203,9 @@ class BatchInterpreter {
   std::size_t lineIndex_ = 0;
   std::vector<std::string> commands_;  // of the current line
   std::size_t commandIndex_ = 0;
+  // The command of the line that is the rest of a text cut at "^" or "|".
+  std::optional<std::size_t> restOfText_;
+  bool outputToFile_ = false;  // the running command's output is redirected
   long stepsLeft_;
 
   // Set while a key press runs on.

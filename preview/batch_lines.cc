@@ -28,6 +28,20 @@ std::vector<std::string> splitBatchLines(std::string_view program) {
   return lines;
 }
 
+RunLines linesAsRun(const std::vector<std::string>& fileLines) {
+  RunLines run;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    const std::string& line = fileLines[i];
+    std::size_t at = 0;
+    do {
+      run.lines.push_back(line.substr(at, kLongestLine));
+      run.numbers.push_back(static_cast<int>(i) + 1);
+      at += kLongestLine;
+    } while (at < line.size());
+  }
+  return run;
+}
+
 std::vector<std::string> splitCommands(std::string_view line) {
   std::vector<std::string> commands;
   std::string command;

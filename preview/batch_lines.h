@@ -16,6 +16,16 @@ inline constexpr std::size_t kLongestLine = 511;
 
 std::vector<std::string> splitBatchLines(std::string_view program);
 
+// The lines as 4DOS runs them: a line of more than 511 bytes is read 511
+// bytes at a time, and each part runs as a line of its own. Each keeps the
+// number of its line in the file (from 1), so later messages still carry
+// the file's own numbers.
+struct RunLines {
+  std::vector<std::string> lines;
+  std::vector<int> numbers;
+};
+RunLines linesAsRun(const std::vector<std::string>& fileLines);
+
 // The commands of one line, split at each "^" that is outside double quotes
 // and back-quotes and not escaped with Ctrl-X.
 std::vector<std::string> splitCommands(std::string_view line);

@@ -15,9 +15,9 @@ std::string afterBanner(const std::string& output) {
 
 }  // namespace
 
-CompiledDescription compileDescription(FileSystem& files, std::string_view name) {
+CompiledDescription compileDescription(FileSystem& files, std::string_view name, std::size_t bound) {
   CaptureConsole console;
-  MemoryOutputFileSystem memory(files);
+  MemoryOutputFileSystem memory(files, bound);
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;
   compiled.descriptionPath = memory.lastRead();
@@ -29,7 +29,8 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name)
   } else if (!memory.created().empty()) {
     compiled.outcome = CompiledDescription::Outcome::kCompiled;
     compiled.batchPath = memory.created().begin()->first;
-    compiled.batchProgram = memory.created().begin()->second;
+    compiled.batchProgram = memory.created().begin()->second.bytes;
+    compiled.batchSize = memory.created().begin()->second.size;
   }
   return compiled;
 }

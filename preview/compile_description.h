@@ -2,8 +2,11 @@
 // keeps the batch program instead of writing it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -17,13 +20,15 @@ struct CompiledDescription {
     kNothing     // tolva ends without writing a program (the name NUL)
   };
   Outcome outcome = Outcome::kNothing;
-  std::string descriptionPath;  // the description tolva read, when it found one
-  std::string batchPath;     // the path tolva would write, as tolva derives it
-  std::string batchProgram;
-  std::string report;        // tolva's console text after its banner
+  std::string descriptionPath;  // the description tolva read, as tolva names it
+  std::string batchPath;        // the path tolva would write, as tolva derives it
+  std::string batchProgram;     // its first bytes, at most the bound
+  std::uint64_t batchSize = 0;  // the whole program's size
+  std::string report;           // tolva's console text after its banner
 };
 
-// name is taken as tolva takes its command line.
-CompiledDescription compileDescription(FileSystem& files, std::string_view name);
+// name is taken as tolva takes its command line; the program kept is cut
+// to bound bytes.
+CompiledDescription compileDescription(FileSystem& files, std::string_view name, std::size_t bound);
 
 }  // namespace tolva::preview

@@ -115,6 +115,14 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
   return defaultLine(origin, shape);
 }
 
+// Why a menu of 19 choices loses its box.
+std::string tooManyChoices(const MenuShape& shape) {
+  return "the menu has " + std::to_string(shape.entries) +
+         " choices: tolva centres the rows of the choices, which puts the four rows of the box above them (its "
+         "border, a blank row, the title and the rule) partly above the screen (up to " +
+         std::to_string(kMostFittingChoices) + " choices fit)";
+}
+
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -136,10 +144,7 @@ std::string gatheredText(std::int64_t line, const Gathered& gathered, const Menu
                          const std::vector<DescriptionLine>& lines) {
   std::vector<std::string> causes;
   if (gathered.rows) {
-    causes.push_back("the menu has " + std::to_string(shape.entries) +
-                     " choices: tolva centres the rows of the choices, which puts the four rows of the box above "
-                     "them (its border, a blank row, the title and the rule) partly above the screen (up to " +
-                     std::to_string(kMostFittingChoices) + " choices fit)");
+    causes.push_back(tooManyChoices(shape));
   }
   if (gathered.columns) {
     causes.push_back(whatIs(line) + " is " + std::to_string(shape.width) +
@@ -187,13 +192,6 @@ void checkDescriptionText(const std::vector<DescriptionLine>& lines, const MenuS
       }
       addWarning(warnings, line, said + "; save the description in code page 437");
     }
-    if (isEntryLine(line, 0) && line <= entryDescriptionLine(shape.entries) && lines[i].length > kShownTextWidth) {
-      const std::string kept(withoutTrailingBlanks(text.substr(0, kShownTextWidth)));
-      addWarning(warnings, line,
-                 "this choice's text is " + std::to_string(lines[i].length) +
-                     " characters long: tolva keeps its first 80 without a word, so the menu shows it only up to " +
-                     quoted("..." + kept.substr(kept.size() > 20 ? kept.size() - 20 : 0)));
-    }
   }
 }
 
@@ -217,7 +215,9 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     if (byteOrderMark && line == kScreenFgLine) continue;
     const Kind kind = warning.about.kind;
     if (kind != Kind::kRow && kind != Kind::kColumn && kind != Kind::kLength) {
-      addWarning(warnings, static_cast<int>(line), warning.text);
+      // The box's line goes wrong in other ways too when the menu is too high (it starts "drawbox-1").
+      const bool tooHigh = origin.kind == BatchLineKind::kDrawbox && shape.entries > kMostFittingChoices;
+      addWarning(warnings, static_cast<int>(line), tooHigh ? tooManyChoices(shape) + ": " + warning.text : warning.text);
       continue;
     }
     Gathered& cause = gathered[line];

@@ -14,4 +14,6 @@ std::string dosBatchPath(std::string_view hostPath) {
   return std::string(kFolder) + lowerCased(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));
 }
 
+std::string dosFilePath(std::string_view name) { return std::string(kFolder) + lowerCased(name); }
+
 }  // namespace tolva::preview

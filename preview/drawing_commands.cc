@@ -235,12 +235,37 @@ void BatchInterpreter::drawbox(std::string_view command) {
 }
 
 void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
-  const std::string meant = withDoubledPercentsUndone(rawText);
-  const std::string shown = expandPercents(rawText, variables_, batchName_);
-  if (meant == shown) return;
-  warn("the text " + shortened(withoutTrailingBlanksAndTabs(rawText)) + " has a percent sign: 4DOS shows " +
-       shortened(withoutTrailingBlanksAndTabs(shown)) + " (write %% for one percent sign)",
-       {WarningAbout::Kind::kWord, std::string(withoutTrailingBlanksAndTabs(rawText))});
+  const Expansion shown = expandPercentsNoting(rawText, variables_, batchName_);
+  const std::string text = shortened(withoutTrailingBlanksAndTabs(rawText));
+  const std::string result = shortened(withoutTrailingBlanksAndTabs(shown.text));
+  const WarningAbout about{WarningAbout::Kind::kWord, std::string(withoutTrailingBlanksAndTabs(rawText))};
+  bool percentSign = false;
+  for (const ExpansionNote& note : shown.notes) {
+    switch (note.kind) {
+      case ExpansionNote::Kind::kDroppedPercent:
+      case ExpansionNote::Kind::kArgument:
+        percentSign = true;
+        break;
+      case ExpansionNote::Kind::kUnsetVariable:
+        warn("the text " + text + " shows the variable " + note.name +
+             ": 4DOS puts its value there when the DOS machine's environment has one (PATH and COMSPEC "
+             "always do), else nothing; the preview cannot know it and shows " + result +
+             " (write %% for a percent sign meant as text)");
+        break;
+      case ExpansionNote::Kind::kInternalVariable:
+        warn("the text " + text + " shows 4DOS's internal variable " + note.name +
+             ": 4DOS puts its value there (such as the date, or the exit code of the last program); the preview "
+             "cannot know it and shows " + result);
+        break;
+      case ExpansionNote::Kind::kUnknownFunction:
+        warn("the text " + text + " uses the variable function " + note.name +
+             ", which the preview does not evaluate: 4DOS shows its result there; the preview shows " + result);
+        break;
+    }
+  }
+  if (percentSign) {
+    warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)", about);
+  }
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {
@@ -280,18 +305,16 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
     refuse(usage, what + place.refusal, place.about);
     return;
   }
+  // A tab shows as one blank, as 4DOS was seen to show it.
   int at = place.column;
   std::size_t lost = 0;
   for (const char byte : text) {
-    const int width = byte == '\t' ? 8 - at % 8 : 1;
-    for (int i = 0; i < width; ++i) {
-      if (at < kScreenColumns) {
-        screen_.put(place.row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
-      } else if (i == 0) {
-        ++lost;
-      }
-      ++at;
+    if (at < kScreenColumns) {
+      screen_.put(place.row, at, byte == '\t' ? ' ' : static_cast<std::uint8_t>(byte), *colours.attribute);
+    } else {
+      ++lost;
     }
+    ++at;
   }
   if (lost > 0) {
     warn("the text " + shortened(text) + " runs past column 79: 4DOS does not show its last " +
@@ -322,7 +345,7 @@ void BatchInterpreter::screenCommand(std::string_view raw, std::string_view comm
     return;
   }
   screen_.moveCursor(place.row, place.column);
-  screen_.writeTty(text);
+  print(text);
 }
 
 }  // namespace tolva::preview

@@ -76,7 +76,7 @@ BatchInterpreter::Step BatchInterpreter::inkey(std::string_view raw, std::string
   }
   if (!parts.prompt.empty()) {
     warnAboutPercents(inkeyParts(raw).prompt);
-    screen_.writeTty(parts.prompt);
+    print(parts.prompt);
   }
   KeyWait wait;
   wait.line = currentLine();

@@ -1,5 +1,6 @@
 #include "preview/memory_output_file_system.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ascii_text.h"
@@ -22,6 +23,10 @@ class TrackedInputFile final : public InputFile {
       : owner_(owner), file_(std::move(file)), key_(std::move(key)) {}
   ~TrackedInputFile() override { owner_.inputClosed(key_); }
   ReadResult read(std::span<char> buffer) override { return file_->read(buffer); }
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    return file_->readAt(offset, buffer);
+  }
+  VersionResult version() override { return file_->version(); }
 
  private:
   MemoryOutputFileSystem& owner_;
@@ -33,19 +38,21 @@ class MemoryOutputFile final : public OutputFile {
  public:
   MemoryOutputFile(MemoryOutputFileSystem& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
   FailureCode write(std::string_view bytes) override {
-    bytes_ += bytes;
+    const std::size_t room = owner_.bound() - std::min(owner_.bound(), file_.bytes.size());
+    file_.bytes += bytes.substr(0, room);
+    file_.size += bytes.size();
     return FailureCode::kNone;
   }
   FailureCode commit() override {
-    owner_.committed(path_, std::move(bytes_));
-    bytes_.clear();
+    owner_.committed(path_, std::move(file_));
+    file_ = {};
     return FailureCode::kNone;
   }
 
  private:
   MemoryOutputFileSystem& owner_;
   std::string path_;
-  std::string bytes_;
+  MemoryFile file_;
 };
 
 }  // namespace
@@ -53,7 +60,7 @@ class MemoryOutputFile final : public OutputFile {
 Opened<InputFile> MemoryOutputFileSystem::openForReading(std::string_view dosPath) {
   Opened<InputFile> opened = reads_.openForReading(dosPath);
   if (!opened.file) return opened;
-  lastRead_ = std::string(dosPath);
+  lastRead_ = dosPath;
   const std::string key = dosKey(dosPath);
   openInputs_.emplace(key, 0);
   opened.file = std::make_unique<TrackedInputFile>(*this, std::move(opened.file), key);

@@ -1,7 +1,10 @@
 // A file system that reads through another one but keeps every file it is
 // asked to create in memory, so that a compile run writes nothing to disk.
+// It keeps at most a bound of each file's bytes, and counts the rest.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -9,27 +12,36 @@
 
 namespace tolva::preview {
 
+// A file kept in memory: its first bytes, and its whole size.
+struct MemoryFile {
+  std::string bytes;  // at most the bound of the file system
+  std::uint64_t size = 0;
+};
+
 class MemoryOutputFileSystem final : public FileSystem {
  public:
-  explicit MemoryOutputFileSystem(FileSystem& reads) : reads_(reads) {}
+  // Each file created keeps at most bound bytes.
+  MemoryOutputFileSystem(FileSystem& reads, std::size_t bound) : reads_(reads), bound_(bound) {}
 
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override { return reads_.identify(dosPath); }
 
   // The committed files by the path they were created under.
-  const std::map<std::string, std::string>& created() const { return created_; }
-
-  // The path of the file opened for reading last: a compile run's description.
+  const std::map<std::string, MemoryFile>& created() const { return created_; }
+  // The path of the last file opened for reading, as it was asked for.
   const std::string& lastRead() const { return lastRead_; }
 
   // Internal to the files this file system hands out.
-  void committed(const std::string& path, std::string bytes) { created_[path] = std::move(bytes); }
+  std::size_t bound() const { return bound_; }
+  void committed(const std::string& path, MemoryFile file) { created_[path] = std::move(file); }
   void inputClosed(const std::string& path);
 
  private:
   FileSystem& reads_;
-  std::map<std::string, std::string> created_;
+  std::size_t bound_;
   std::string lastRead_;
+  std::map<std::string, MemoryFile> created_;
   std::multimap<std::string, int> openInputs_;  // lower-cased paths open for reading
 };
 

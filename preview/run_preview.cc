@@ -1,13 +1,17 @@
 #include "preview/run_preview.h"
 
+#include <cstdint>
 #include <optional>
 
+#include "description/menu_description.h"
 #include "platform/ascii_text.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
 #include "preview/choice_model.h"
 #include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
+#include "preview/cut_texts.h"
 #include "preview/description_lines.h"
 #include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
@@ -24,17 +28,17 @@ namespace {
 
 constexpr std::string_view kProgram = "tolva-preview: ";
 
-constexpr std::size_t kLargestProgram = 65535;  // 4DOS refuses a batch program of 64K bytes or more
-constexpr std::size_t kMostDescriptionLines = 66;  // one more than a description can have
-
-// The batch program to run and the name 4DOS knows it by; for a
-// description, also the description and its lines.
+// The batch program to run and the name 4DOS knows it by.
 struct BatchSource {
-  std::string program;
+  std::string program;  // at most the first kBatchProgramLimit bytes
   std::string path;
-  std::string descriptionPath;  // empty for a batch program given as such
+  std::uint64_t size = 0;  // the whole program's size
+  std::optional<FileIdentity> input;  // the file previewed: the program or its description
+  std::string descriptionPath;        // of a description; empty for a batch program given as such
   std::vector<DescriptionLine> descriptionLines;
 };
+
+constexpr std::size_t kMostDescriptionLines = 66;  // one more than a description can have
 
 bool namesBatchProgram(std::string_view file) {
   return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
@@ -42,17 +46,18 @@ bool namesBatchProgram(std::string_view file) {
 
 std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
   if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readWhole(file);
+    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
     if (read.failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
       return std::nullopt;
     }
-    return BatchSource{std::move(read.bytes), file, {}, {}};
+    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
   }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file);
+  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.descriptionPath,
+      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
+                         platform.dosFiles.identify(compiled.descriptionPath), compiled.descriptionPath,
                          readDescriptionLines(platform.dosFiles, compiled.descriptionPath, kMostDescriptionLines)};
     case CompiledDescription::Outcome::kFailed: {
       platform.err << compiled.report;
@@ -73,28 +78,39 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   return std::nullopt;
 }
 
+// The page is never written over the file being previewed.
+bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
+                           const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
+  return platform.hostFiles.identify(options.htmlPath) == source.input;
+}
+
+// What the preview can say of a program 4DOS refuses for its size; 4DOS
+// gives its "Out of memory" at line 0, before it runs any line.
+void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
+  if (!tooLargeFor4Dos(source.size)) return;
+  std::string text = "the batch program is " + std::to_string(source.size) +
+                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
+  if (source.size > source.program.size()) {
+    text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
+  }
+  addWarning(warnings, 0, std::move(text));
+}
+
+// A shown text longer than the screen is cut by tolva; the warning sits on
+// the batch line that shows the choice (line 5 + its number).
+void warnAboutCutTexts(const BatchSource& source, std::vector<Warning>& warnings) {
+  for (const CutText& cut : cutShownTexts(source.descriptionLines)) {
+    addWarning(warnings, 5 + cut.choice,
+               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
+                   " characters in the description; tolva keeps its first " +
+                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
+  }
+}
+
 void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
   for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
   platform.err.flush();
-}
-
-// A batch program of 64K bytes or more, which 4DOS refuses whole.
-void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
-  if (source.program.size() <= kLargestProgram) return;
-  const std::string size = std::to_string(source.program.size());
-  const std::string refused = " bytes long, and 4DOS refuses a batch program of 64K bytes (65536) or more: it says "
-                              "\"Out of memory\" and runs none of it";
-  if (source.descriptionPath.empty()) {
-    addWarning(warnings, 0, "the batch program is " + size + refused);
-    return;
-  }
-  std::size_t longest = 0;
-  for (std::size_t i = 1; i < source.descriptionLines.size(); ++i) {
-    if (source.descriptionLines[i].length > source.descriptionLines[longest].length) longest = i;
-  }
-  addWarning(warnings, static_cast<int>(longest) + 1,
-             "the batch program tolva writes for this description is " + size + refused +
-                 "; this line is the longest of the description");
 }
 
 }  // namespace
@@ -125,6 +141,11 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   }
   const std::optional<BatchSource> source = loadSource(platform, options.file);
   if (!source) return kPreviewFailed;
+  if (pageWouldReplaceInput(platform, options, *source)) {
+    platform.err << kProgram << "will not write the page over " << options.htmlPath
+                 << ": it is the file being previewed\n";
+    return kPreviewFailed;
+  }
 
   BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
   const bool waits = interpreter.runToKeyWait();
@@ -154,13 +175,14 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     }
   }
   const Screen& shown = interpreter.screen();
+  warnAboutSize(*source, warnings);
+  warnAboutCutTexts(*source, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
   if (!waits) {
-    addWarning(warnings, static_cast<int>(interpreter.lines().size()),
+    addWarning(warnings, interpreter.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   if (fromDescription) warnings = descriptionWarnings(warnings, source->descriptionLines);
-  warnAboutSize(*source, warnings);
   warnings = sortedByLine(std::move(warnings));
   const bool warned = !warnings.empty();
   std::vector<std::string> warningLines;

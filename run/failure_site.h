@@ -19,6 +19,8 @@ enum class Site {
   kCreateOutput,       // creating the batch program
   kWriteOutput,        // writing the batch program
   kCloseOutput,        // closing the batch program
+  kCopyDescription,    // writer: copying a long text from the description
+  kCheckDescription,   // writer: checking the description is unchanged
 };
 
 // "XXXX:XXXX", upper-case hex; distinct for every site and fixed in the code,

@@ -195,21 +195,21 @@ TEST(DescriptionReader, LoadsTheWorkedExample) {
     Loaded load(dosText(lines, end));
     ASSERT_EQ(load.fake.console.output, "");
     const LoadedDescription& d = load.loaded;
-    EXPECT_EQ(d.header.screenFg, "white");
-    EXPECT_EQ(d.header.screenBg, "black");
-    EXPECT_EQ(d.header.textFg, "white");
-    EXPECT_EQ(d.header.textBg, "blue");
-    EXPECT_EQ(d.header.boxFg, "yellow");
-    EXPECT_EQ(d.header.boxBg, "blue");
+    EXPECT_EQ(d.header.screenFg.held(), "white");
+    EXPECT_EQ(d.header.screenBg.held(), "black");
+    EXPECT_EQ(d.header.textFg.held(), "white");
+    EXPECT_EQ(d.header.textBg.held(), "blue");
+    EXPECT_EQ(d.header.boxFg.held(), "yellow");
+    EXPECT_EQ(d.header.boxBg.held(), "blue");
     EXPECT_EQ(d.header.borderStyle, "2");
-    EXPECT_EQ(d.header.title, "Main menu");
+    EXPECT_EQ(d.header.title.held(), "Main menu");
     ASSERT_EQ(d.entryCount(), 2);
     ASSERT_EQ(d.entries.size(), 2u);
     EXPECT_EQ(d.entries[0].description.value(), "Edit the diary (e)");
-    EXPECT_EQ(d.entries[0].command, "edit diary.txt");
+    EXPECT_EQ(d.entries[0].command.held(), "edit diary.txt");
     EXPECT_EQ(d.entries[0].key.value(), "e");
     EXPECT_EQ(d.entries[1].description.value(), "Quit the menu (q)");
-    EXPECT_EQ(d.entries[1].command, "quit");
+    EXPECT_EQ(d.entries[1].command.held(), "quit");
     EXPECT_EQ(d.entries[1].key.value(), "q");
     EXPECT_EQ(d.menuWidth, 18);
   }
@@ -225,9 +225,9 @@ TEST(DescriptionReader, MixedLineEndsGiveTheSameDescription) {
   Loaded crlf(dosText(lines));
   Loaded mix(mixed);
   ASSERT_EQ(mix.fake.console.output, "");
-  EXPECT_EQ(mix.loaded.header.title, crlf.loaded.header.title);
+  EXPECT_EQ(mix.loaded.header.title.held(), crlf.loaded.header.title.held());
   EXPECT_EQ(mix.loaded.entries[1].key.value(), "k2");
-  EXPECT_EQ(mix.loaded.entries[1].command, "run 2");
+  EXPECT_EQ(mix.loaded.entries[1].command.held(), "run 2");
 }
 
 TEST(DescriptionReader, DescriptionsAreCutCommandsKeptWholeAndWidthMeasured) {
@@ -242,14 +242,14 @@ TEST(DescriptionReader, DescriptionsAreCutCommandsKeptWholeAndWidthMeasured) {
   ASSERT_EQ(load.fake.console.output, "");
   const LoadedDescription& d = load.loaded;
   EXPECT_EQ(d.entries[0].description.value(), cutAtBlank.substr(0, 79));
-  EXPECT_EQ(d.entries[0].command, longCommand);
+  EXPECT_EQ(d.entries[0].command.held(), longCommand);
   EXPECT_EQ(d.entries[1].description.value(), "\tTabbed");
-  EXPECT_EQ(d.entries[1].command, "xy");
+  EXPECT_EQ(d.entries[1].command.held(), "xy");
   EXPECT_EQ(d.menuWidth, 79);
 
   const std::string longTitle = "  " + std::string(300, 't') + "  ";
   Loaded titled(dosText(withLine(menuLines(1), 8, longTitle)));
-  EXPECT_EQ(titled.loaded.header.title, std::string(300, 't'));
+  EXPECT_EQ(titled.loaded.header.title.held(), std::string(300, 't'));
   EXPECT_EQ(titled.loaded.menuWidth, 300);
 
   Loaded tabbed(dosText(withLine(withLine(menuLines(1), 8, "ab"), 9, "\tab")));
@@ -261,10 +261,10 @@ TEST(DescriptionReader, HeaderLinesMayBeEmptyAndAreKeptWhole) {
   lines[5] = " light   blue " + std::string(200, 'z') + " ";
   Loaded load(dosText(lines));
   ASSERT_EQ(load.fake.console.output, "");
-  EXPECT_EQ(load.loaded.header.screenFg, "");
-  EXPECT_EQ(load.loaded.header.screenBg, "");
-  EXPECT_EQ(load.loaded.header.boxBg, "light   blue " + std::string(200, 'z'));
-  EXPECT_EQ(load.loaded.header.title, "");
+  EXPECT_EQ(load.loaded.header.screenFg.held(), "");
+  EXPECT_EQ(load.loaded.header.screenBg.held(), "");
+  EXPECT_EQ(load.loaded.header.boxBg.held(), "light   blue " + std::string(200, 'z'));
+  EXPECT_EQ(load.loaded.header.title.held(), "");
   EXPECT_EQ(load.loaded.menuWidth, 0);
 }
 
@@ -275,7 +275,9 @@ TEST(DescriptionReader, OpensTwiceAndLeavesTheSecondOpen) {
   for (const std::string& entry : load.fake.files.log) {
     if (!entry.starts_with("read ")) opensAndCloses.push_back(entry);
   }
-  EXPECT_EQ(opensAndCloses, (std::vector<std::string>{"open m.mnu", "close m.mnu", "open m.mnu"}));
+  // The second open notes the version the loaded texts belong to.
+  EXPECT_EQ(opensAndCloses,
+            (std::vector<std::string>{"open m.mnu", "close m.mnu", "open m.mnu", "version m.mnu"}));
   EXPECT_NE(load.run.description, nullptr);
   EXPECT_EQ(load.fake.files.openCount(), 1);
 }
@@ -328,12 +330,13 @@ TEST(DescriptionReader, RefusedReadsAreReportedWhereTheyHappen) {
     std::string output;
   };
   // Operations: the existence test's open, the first pass's open and its
-  // reads, then the second pass's open and reads.
+  // reads, then the second pass's open, its version and reads.
   const Refusal cases[] = {
       {2, report("Device I/O error", "22C1:0034")},
       {3, report("Device I/O error", "22C1:00B6")},
       {5, report("Device I/O error", "22C1:0152")},
-      {6, report("Device I/O error", "22C1:01F0")},
+      {6, report("Device I/O error", "22C1:0152")},
+      {7, report("Device I/O error", "22C1:01F0")},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.failAt);

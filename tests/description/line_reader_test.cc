@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,20 @@ namespace {
 
 using testing::FakePlatform;
 using namespace std::string_literals;
+
+// The next line, held however long.
+std::string whole(LineReader& reader) {
+  return reader.readLineText(std::numeric_limits<std::size_t>::max()).held();
+}
+
+// The bytes [from, to) of a file less its NULs: a text placed in it.
+std::string placed(const std::string& file, const LineText& text) {
+  std::string out;
+  for (std::uint64_t i = text.from(); i < text.to(); ++i) {
+    if (file[i] != '\0') out += file[i];
+  }
+  return out;
+}
 
 // A reader over the given bytes, opened as file number 1.
 struct ReaderOver {
@@ -24,7 +39,20 @@ struct ReaderOver {
   // Every line to the end, read whole.
   std::vector<std::string> lines() {
     std::vector<std::string> out;
-    while (!reader.atEnd()) out.push_back(reader.readTrimmedLine());
+    while (!reader.atEnd()) out.push_back(whole(reader));
+    return out;
+  }
+  // Every line to the end, each held only when at most holdAtMost bytes long
+  // and otherwise taken from where it was placed.
+  std::vector<std::string> placedLines(std::size_t holdAtMost) {
+    std::vector<std::string> out;
+    while (!reader.atEnd()) {
+      const LineText text = reader.readLineText(holdAtMost);
+      const bool fits = text.length() <= static_cast<std::int64_t>(holdAtMost);
+      EXPECT_EQ(text.isHeld(), fits) << text.length();
+      out.push_back(text.isHeld() ? text.held() : placed(fake.files.files.at("m.mnu"), text));
+      EXPECT_EQ(static_cast<std::int64_t>(out.back().size()), text.length());
+    }
     return out;
   }
   // The console text of the failure that ended the run, or "" if none did.
@@ -59,6 +87,11 @@ void expectLines(const std::vector<LineCase>& cases) {
                                         << ", reads of " << chunk);
       ReaderOver over(c.bytes, chunk);
       EXPECT_EQ(over.lines(), c.want);
+      // Placed instead of held, every line is the same.
+      for (const std::size_t holdAtMost : {std::size_t{0}, std::size_t{1}}) {
+        ReaderOver placing(c.bytes, chunk);
+        EXPECT_EQ(placing.placedLines(holdAtMost), c.want) << "held up to " << holdAtMost;
+      }
     }
   }
 }
@@ -144,7 +177,7 @@ TEST(LineReader, KeepsAPrefixAndMeasuresTheWholeLine) {
       std::string kept = "old";
       EXPECT_EQ(over.reader.readTrimmedLine(c.keep, kept), c.length);
       EXPECT_EQ(kept, c.kept);
-      EXPECT_EQ(over.reader.readTrimmedLine(), "next");
+      EXPECT_EQ(whole(over.reader), "next");
     }
   }
 }
@@ -152,7 +185,7 @@ TEST(LineReader, KeepsAPrefixAndMeasuresTheWholeLine) {
 TEST(LineReader, SkipsLinesByTheSameRules) {
   ReaderOver over("one\n\rstill one\rtwo\r\nthree");
   over.reader.skipLine();
-  EXPECT_EQ(over.reader.readTrimmedLine(), "two");
+  EXPECT_EQ(whole(over.reader), "two");
   over.reader.skipLine();
   EXPECT_TRUE(over.reader.atEnd());
 }
@@ -279,7 +312,7 @@ TEST(LineReader, ScanToEndMeasuresKeyLinesWhereverTheyFall) {
           EXPECT_EQ(scan.tooLong, c.tooLong);
           EXPECT_EQ(scan.lines, c.tooLong ? 2 : 42);
           if (c.tooLong) {
-            EXPECT_EQ(over.reader.readTrimmedLine(), "zz");
+            EXPECT_EQ(whole(over.reader), "zz");
           }
         }
       }
@@ -312,7 +345,7 @@ TEST(LineReader, ScanToEndCountsLinesEndingAtABlockOrReadEdge) {
           const LineReader::Scan stopped = strict.reader.scanToEnd(lines - 1, 3, c.length - 1);
           EXPECT_EQ(stopped.lines, lines - 1);
           EXPECT_TRUE(stopped.tooLong);
-          EXPECT_EQ(strict.reader.readTrimmedLine(), std::string(c.line.substr(0, c.length)));
+          EXPECT_EQ(whole(strict.reader), std::string(c.line.substr(0, c.length)));
         }
       }
     }
@@ -324,7 +357,7 @@ TEST(LineReader, HugeLinesAreReadWhole) {
   // longer than a read.
   const std::string body = std::string(9 << 20, 'x') + std::string(200000, ' ') + "y";
   ReaderOver over("  " + body + "   \r\n" + std::string(300000, ' ') + "\r\n");
-  EXPECT_EQ(over.reader.readTrimmedLine(), body);
+  EXPECT_EQ(whole(over.reader), body);
   std::string kept;
   EXPECT_EQ(over.reader.readTrimmedLine(80, kept), 0);
   EXPECT_TRUE(over.reader.atEnd());
@@ -344,15 +377,15 @@ TEST(LineReader, ReadsThroughABufferNotByteByByte) {
 
 TEST(LineReader, ReadingAtTheEndIsInputPastEndOfFile) {
   ReaderOver over("a\r\n");
-  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
+  EXPECT_EQ(whole(over.reader), "a");
   EXPECT_TRUE(over.reader.atEnd());
-  EXPECT_EQ(over.failureOf([&] { over.reader.readTrimmedLine(); }),
+  EXPECT_EQ(over.failureOf([&] { whole(over.reader); }),
             "\nInput past end of file in line 0 of module TOLVA    at address 22C1:00B6\n");
 }
 
 TEST(LineReader, EveryReadAfterCtrlZReportsTheEnd) {
   ReaderOver over("a\x1a" "b\r\n");
-  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
+  EXPECT_EQ(whole(over.reader), "a");
   EXPECT_TRUE(over.reader.atEnd());
   EXPECT_TRUE(over.reader.atEnd());
   std::string kept;
@@ -375,8 +408,8 @@ TEST(LineReader, RefusedReadRaisesItsCode) {
   ReaderOver over("a\r\nb\r\n", 3);
   over.fake.files.failAt = 3;  // the open, the read of "a\r\n", then the next
   over.fake.files.failWith = FailureCode::kDeviceIoError;
-  EXPECT_EQ(over.reader.readTrimmedLine(), "a");
-  EXPECT_EQ(over.failureOf([&] { over.reader.readTrimmedLine(); }),
+  EXPECT_EQ(whole(over.reader), "a");
+  EXPECT_EQ(over.failureOf([&] { whole(over.reader); }),
             "\nDevice I/O error in line 0 of module TOLVA    at address 22C1:00B6\n");
 }
 

@@ -42,6 +42,40 @@ TEST(MainSequence, FoundDescriptionIsNotPrompted) {
   EXPECT_EQ(fake.files.openCount(), 0);
 }
 
+// Texts copied from the description while the program is written give the
+// very bytes that held texts give, whatever the line rules made of them.
+TEST(MainSequence, TextsCopiedFromTheDescriptionGiveTheSameProgram) {
+  using namespace std::string_literals;
+  const std::string descriptions[] = {
+      std::string(kOneChoiceMenu),
+      // NULs inside and around texts, blanks around them, a lone CR, a stray
+      // line feed and the CR after it, a last line without its end.
+      "  wh\0ite \r\n\0black\r  yel low \r\nblue\r\nyellow\r\nb\n\rlue\r\n 2 \r\n"
+      "\0 Ti\0\0tle \0 \r\nQuit\r\n  run \0 it  \r\nq"s,
+      // Texts longer than a read and than what is held.
+      "white\r\nblack\r\nwhite\r\n" + std::string(200'000, 'b') + "\r\nyellow\r\nblue\r\n1\r\n" +
+          std::string(100'000, 'T') + "\0 \0"s + "\r\nShown\r\n" + std::string(70'000, 'c') + "\r\nk\r\n"
+          "Other\r\nshort\r\nj\r\n",
+  };
+  for (const std::string& description : descriptions) {
+    SCOPED_TRACE(description.substr(0, 40));
+    FakePlatform held;
+    held.files.files["menu.mnu"] = description;
+    ASSERT_EQ(held.run("menu"), kExitNormal) << held.console.output;
+    for (const std::size_t longestHeld : {std::size_t{0}, std::size_t{3}}) {
+      for (const std::size_t chunk : {std::size_t{64 * 1024}, std::size_t{5}}) {
+        SCOPED_TRACE(::testing::Message() << "held up to " << longestHeld << ", reads of " << chunk);
+        FakePlatform copied;
+        copied.files.files["menu.mnu"] = description;
+        copied.files.readChunk = chunk;
+        EXPECT_EQ(copied.run("menu", longestHeld), kExitNormal) << copied.console.output;
+        EXPECT_EQ(copied.files.files["menu.btm"], held.files.files["menu.btm"]);
+        EXPECT_EQ(copied.files.openCount(), 0);
+      }
+    }
+  }
+}
+
 TEST(MainSequence, PromptsUntilAFileIsFound) {
   FakePlatform fake;
   fake.files.files["menus/work.mnu"] = std::string(kOneChoiceMenu);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -72,6 +73,12 @@ TEST(BatchMenu, ProgramsForUnusualMenus) {
     std::vector<std::string> want;   // of the batch program
   };
   const std::string title90(90, 'T');
+  // As written in the description, and as the batch program must have it.
+  const std::pair<std::string, std::string> bigTitle = {
+      std::string(50'000, 'T') + '\0' + std::string(50'000, 't'),
+      std::string(50'000, 'T') + std::string(50'000, 't')};
+  const std::pair<std::string, std::string> bigCommand = {
+      "  run" + std::string(70'000, ' ') + '\0' + "it  ", "run" + std::string(70'000, ' ') + "it"};
   const std::string longCommand = "cd c:\\apps\\wp51\\program ^ wp.exe /nk /m=startup.mac "
                                   "/d-c:\\temp\\wpwork ^ cd \\ " + std::string(520, 'x');
   const std::string wide = "0123456789012345678901234567890123456789"
@@ -91,6 +98,16 @@ TEST(BatchMenu, ProgramsForUnusualMenus) {
                 "   scrput 10 -5 yellow on blue " + title90, "   scrput 11 -5 yellow on blue " + ruleBytes(90),
                 "   scrput 12 -5 yellow on blue Go", "   screen 13 -5 ", "   inkey %%menuevar", "",
                 "   iff \"%menuevar\" == \"g\" then", "        go"})},
+      // Longer than what is held: copied from the description, NULs dropped.
+      {"a title and a command left in the description",
+       {"white", "black", "yellow", "blue", "bright white", "blue", "2", bigTitle.first, "Go",
+        bigCommand.first, "g"},
+       withEnd({":menulabel", "   cls white on black",
+                "   drawbox 8 -49962  14  50041 2 bright white on blue fill blue",
+                "   scrput 10 -49960 yellow on blue " + bigTitle.second,
+                "   scrput 11 -49960 yellow on blue " + ruleBytes(100'000), "   scrput 12 -49960 yellow on blue Go",
+                "   screen 13 -49960 ", "   inkey %%menuevar", "", "   iff \"%menuevar\" == \"g\" then",
+                "        " + bigCommand.second})},
       {"empty title, description, command and key",
        {"white", "black", "yellow", "blue", "bright white", "blue", "4", "", "", "", ""},
        withEnd({":menulabel", "   cls white on black", "   drawbox 8  38  14  41 4 bright white on blue fill blue",

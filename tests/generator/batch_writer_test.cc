@@ -10,6 +10,8 @@ namespace tolva {
 namespace {
 
 using testing::FakePlatform;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // Writes loaded to outputPath on the fake disk; the exit status the run
 // ended with, or -1 when the writer returned.
@@ -17,7 +19,7 @@ int write(FakePlatform& fake, const LoadedDescription& loaded, std::string_view 
   RunContext run(fake.platform());
   run.state.outputPath = outputPath;
   const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth,
-                                          static_cast<std::int64_t>(loaded.header.title.size()));
+                                          loaded.header.title.length());
   try {
     writeBatchMenu(run, loaded, layout);
     EXPECT_EQ(run.batchProgram, nullptr);
@@ -50,12 +52,12 @@ TEST(WriteBatchMenu, CopiesHugeTextsWhole) {
   loaded.menuWidth = 100'000;
   FakePlatform fake;
   ASSERT_EQ(write(fake, loaded), -1);
-  const std::string colours = "yellow on " + loaded.header.textBg + " ";
+  const std::string colours = "yellow on " + loaded.header.textBg.held() + " ";
   // (80 - 100000) / 2 = -49960, for the rule, the title and the choices.
   const std::string want =
       ":menulabel\r\n"
       "   cls white on black\r\n"
-      "   drawbox 8 -49962  15  50041 2 bright white on blue fill " + loaded.header.textBg + "\r\n"
+      "   drawbox 8 -49962  15  50041 2 bright white on blue fill " + loaded.header.textBg.held() + "\r\n"
       "   scrput 10 -49960 " + colours + title + "\r\n"
       "   scrput 11 -49960 " + colours + testing::ruleBytes(100'000) + "\r\n"
       "   scrput 12 -49960 " + colours + "Edit a document\r\n"
@@ -65,6 +67,101 @@ TEST(WriteBatchMenu, CopiesHugeTextsWhole) {
   EXPECT_EQ(got.substr(0, want.size()), want);
   EXPECT_EQ(got.substr(want.size()), testing::workedExampleProgram().substr(
                                          testing::workedExampleProgram().find("   inkey")));
+}
+
+// The worked example with its title, a colour word and a command left in an
+// open description instead of held, NULs among their bytes.
+struct PlacedTexts {
+  static constexpr std::string_view kDescription = "  Pro\0grams  |white|edit \0\0letter.txt"sv;
+
+  PlacedTexts() {
+    fake.files.files["menu.mnu"] = std::string(kDescription);
+    fake.files.files["MAIN.BTM"] = "the old program";
+    run.state.descriptionPath = "menu.mnu";
+    run.state.outputPath = "main.btm";
+    openDescription(run, Site::kLoadOpen);
+    loaded.header.title = LineText::inDescription(2, 11, 8);
+    loaded.header.screenFg = LineText::inDescription(14, 19, 5);
+    loaded.entries[0].command = LineText::inDescription(20, 37, 15);
+    loaded.descriptionVersion = run.description->version().version;
+  }
+
+  // The console text of the run's ending, or "" when the writer returned.
+  std::string write() {
+    try {
+      writeBatchMenu(run, loaded, computeLayout(2, 15, 8));
+    } catch (const RunEnded&) {
+      return fake.console.output;
+    }
+    return "";
+  }
+
+  FakePlatform fake;
+  RunContext run{fake.platform()};
+  LoadedDescription loaded = testing::workedExampleDescription();
+};
+
+TEST(WriteBatchMenu, CopiesTextsLeftInTheDescriptionWithoutTheirNuls) {
+  for (const std::size_t chunk : {std::size_t{64 * 1024}, std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(chunk);
+    PlacedTexts placed;
+    placed.fake.files.readChunk = chunk;
+    EXPECT_EQ(placed.write(), "");
+    EXPECT_EQ(placed.fake.files.files["MAIN.BTM"], testing::workedExampleProgram());
+    EXPECT_EQ(placed.fake.files.files["menu.mnu"], PlacedTexts::kDescription);
+    // The description is still open, and was checked before the commit.
+    EXPECT_NE(placed.run.description, nullptr);
+    const auto& log = placed.fake.files.log;
+    EXPECT_EQ(log[log.size() - 2], "version menu.mnu");
+    EXPECT_EQ(log.back(), "commit MAIN.BTM");
+  }
+}
+
+// The number, counted as the fake counts its operations, of the first or the
+// last operation of a good run whose log entry starts with `prefix`.
+std::size_t operationNumber(std::string_view prefix, bool last) {
+  PlacedTexts good;
+  EXPECT_EQ(good.write(), "");
+  std::size_t number = 0, found = 0;
+  for (const std::string& entry : good.fake.files.log) {
+    if (entry.starts_with("close ") || entry.starts_with("abandon ")) continue;
+    ++number;
+    if (entry.starts_with(prefix) && (last || found == 0)) found = number;
+  }
+  return found;
+}
+
+TEST(WriteBatchMenu, ADescriptionChangedUnderTheRunKeepsTheOldProgram) {
+  struct Case {
+    std::string_view name;
+    std::string description;  // what the description holds once the program is created
+    std::size_t failAt;       // 0, or the operation that fails with a device error
+    std::string_view report;
+  };
+  const std::string same(PlacedTexts::kDescription);
+  const Case cases[] = {
+      {"written in place, same size", "  Pro\0grams  |black|edit \0\0letter.txt"s, 0,
+       "Permission denied in line 0 of module TOLVA    at address 2630:0388"},
+      {"grown", same + "\r\n", 0, "Permission denied in line 0 of module TOLVA    at address 2630:0388"},
+      {"cut short before a copied text ends", same.substr(0, 30), 0,
+       "Permission denied in line 0 of module TOLVA    at address 2630:0152"},
+      {"a refused read by place", same, operationNumber("readat ", false),
+       "Device I/O error in line 0 of module TOLVA    at address 2630:0152"},
+      {"a refused version", same, operationNumber("version ", true),
+       "Device I/O error in line 0 of module TOLVA    at address 2630:0388"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlacedTexts placed;
+    placed.fake.files.beforeCreate = [&](const std::string&) {
+      placed.fake.files.files["menu.mnu"] = c.description;
+      placed.fake.files.failAt = c.failAt;
+    };
+    EXPECT_EQ(placed.write(), "\n" + std::string(c.report) + "\n");
+    EXPECT_EQ(placed.fake.files.files["MAIN.BTM"], "the old program");
+    EXPECT_EQ(placed.fake.files.files.size(), 2u);
+    EXPECT_EQ(placed.fake.files.openCount(), 1);  // only the description
+  }
 }
 
 // Failures of the output file, each with its report line; the old file of

@@ -40,12 +40,17 @@ struct Operation {
   Site site;
 };
 
-std::vector<Operation> operationsOfAGoodRun() {
+// Runs hold their texts, or (held up to 0 bytes) copy every one of them from
+// the description while writing, with the check that it is unchanged.
+constexpr std::size_t kHoldings[] = {kLongestHeldText, 0};
+
+std::vector<Operation> operationsOfAGoodRun(std::size_t longestHeld) {
   FakePlatform fake;
   prepare(fake);
-  EXPECT_EQ(fake.run("menu"), kExitNormal) << fake.console.output;
+  EXPECT_EQ(fake.run("menu", longestHeld), kExitNormal) << fake.console.output;
   std::vector<Operation> operations;
   int opens = 0;
+  bool created = false;
   for (const std::string& entry : fake.files.log) {
     if (startsWith(entry, "open ")) {
       ++opens;
@@ -54,7 +59,12 @@ std::vector<Operation> operationsOfAGoodRun() {
       operations.push_back({entry, sites[std::min(opens, 3) - 1]});
     } else if (startsWith(entry, "read ")) {
       operations.push_back({entry, opens == 2 ? Site::kCountRead : Site::kLoadRead});
+    } else if (startsWith(entry, "version ")) {
+      operations.push_back({entry, created ? Site::kCheckDescription : Site::kLoadOpen});
+    } else if (startsWith(entry, "readat ")) {
+      operations.push_back({entry, Site::kCopyDescription});
     } else if (startsWith(entry, "create ")) {
+      created = true;
       operations.push_back({entry, Site::kCreateOutput});
     } else if (startsWith(entry, "write ")) {
       operations.push_back({entry, Site::kWriteOutput});
@@ -76,16 +86,18 @@ TEST(FaultInjection, AGoodRunReplacesTheOldBatchProgram) {
 }
 
 TEST(FaultInjection, EveryFileOperationFailingInTurn) {
-  const std::vector<Operation> operations = operationsOfAGoodRun();
+  for (const std::size_t longestHeld : kHoldings) {
+  const std::vector<Operation> operations = operationsOfAGoodRun(longestHeld);
   // Three opens, reads in both passes, the create, at least one write, the commit.
   ASSERT_GE(operations.size(), 9u);
   for (std::size_t i = 0; i < operations.size(); ++i) {
-    SCOPED_TRACE("operation " + std::to_string(i + 1) + ": " + operations[i].entry);
+    SCOPED_TRACE("held up to " + std::to_string(longestHeld) + ", operation " + std::to_string(i + 1) +
+                 ": " + operations[i].entry);
     FakePlatform fake;
     prepare(fake);
     fake.files.failAt = i + 1;
     fake.files.failWith = FailureCode::kDeviceIoError;
-    EXPECT_EQ(fake.run("menu"), kExitFailure);
+    EXPECT_EQ(fake.run("menu", longestHeld), kExitFailure);
     EXPECT_EQ(fake.console.output,
               std::string(kBannerText) + "\n" + reportLine("Device I/O error", operations[i].site) + "\n");
     EXPECT_EQ(fake.files.files, startingDisk());
@@ -101,12 +113,13 @@ TEST(FaultInjection, EveryFileOperationFailingInTurn) {
     }
     EXPECT_EQ(made, i + 1);
   }
+  }
 }
 
 // Other codes at chosen operations: each reaches the console as the report
 // it maps to, and the disk stays as it was.
 TEST(FaultInjection, CodesAtChosenOperationsGiveTheirReports) {
-  const std::vector<Operation> operations = operationsOfAGoodRun();
+  const std::vector<Operation> operations = operationsOfAGoodRun(kLongestHeldText);
   auto indexOf = [&](std::string_view prefix, int nth) {
     for (std::size_t i = 0; i < operations.size(); ++i) {
       if (startsWith(operations[i].entry, prefix) && --nth == 0) return i + 1;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/host_platform.h"
@@ -95,6 +97,44 @@ TEST_F(PosixFileSystemTest, UnreadableFileIsAnAccessError) {
   dir_.write("secret.mnu", "x");
   std::filesystem::permissions(dir_.path() / "secret.mnu", std::filesystem::perms::none);
   EXPECT_EQ(openFailure("secret.mnu"), FailureCode::kPathFileAccessError);
+}
+
+TEST_F(PosixFileSystemTest, ReadsByPlaceAndTellsWhenTheOpenFileChanged) {
+  dir_.write("menu.mnu", "0123456789");
+  Opened<InputFile> opened = files_.openForReading("menu.mnu");
+  ASSERT_NE(opened.file, nullptr);
+  InputFile& file = *opened.file;
+  std::array<char, 4> buffer{};
+  ASSERT_EQ(file.read(std::span<char>(buffer.data(), 2)).count, 2u);
+  // A read by place leaves the forward reading where it was.
+  ReadResult got = file.readAt(6, buffer);
+  EXPECT_EQ(got.failure, FailureCode::kNone);
+  EXPECT_EQ(std::string(buffer.data(), got.count), "6789");
+  EXPECT_EQ(file.readAt(10, buffer).count, 0u);
+  EXPECT_EQ(file.readAt(std::uint64_t{1} << 63, buffer).count, 0u);
+  got = file.read(std::span<char>(buffer.data(), 2));
+  EXPECT_EQ(std::string(buffer.data(), got.count), "23");
+
+  const VersionResult first = file.version();
+  ASSERT_EQ(first.failure, FailureCode::kNone);
+  EXPECT_EQ(first.version.size, 10u);
+  EXPECT_EQ(file.version().version, first.version);
+  // Written in place by another program, the same size: a new version. The
+  // host's clock may not have ticked since the file was made, so the write is
+  // given a later time explicitly.
+  {
+    std::FILE* other = std::fopen((dir_.path() / "menu.mnu").c_str(), "r+");
+    ASSERT_NE(other, nullptr);
+    std::fputs("X", other);
+    std::fclose(other);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_.path() / "menu.mnu").c_str(), &info), 0);
+  const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec + 5, info.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir_.path() / "menu.mnu").c_str(), times, 0), 0);
+  const VersionResult second = file.version();
+  EXPECT_EQ(second.version.size, 10u);
+  EXPECT_NE(second.version, first.version);
 }
 
 TEST_F(PosixFileSystemTest, OutputReplacesTheTargetOnlyWhenCommitted) {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/host_platform.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,19 +20,85 @@ TEST(HostFilesTest, ReadsAndWritesWholeFilesAndReportsCodes) {
   const std::string bytes = "first\r\n" + std::string(70000, 'x') + std::string(1, '\0') + "last";
   ASSERT_EQ(files.writeWhole(page, bytes), FailureCode::kNone);
   EXPECT_EQ(files.writeWhole(page, "shorter"), FailureCode::kNone);
-  HostFileRead read = files.readWhole(page);
+  HostFileRead read = files.readStart(page, 1 << 20);
   EXPECT_EQ(read.failure, FailureCode::kNone);
   EXPECT_EQ(read.bytes, "shorter");
   ASSERT_EQ(files.writeWhole(page, bytes), FailureCode::kNone);
-  EXPECT_EQ(files.readWhole(page).bytes, bytes);
+  EXPECT_EQ(files.readStart(page, 1 << 20).bytes, bytes);
 
   std::filesystem::create_directory(dir.path() / "sub");
-  EXPECT_EQ(files.readWhole((dir.path() / "gone.btm").string()).failure, FailureCode::kFileNotFound);
-  EXPECT_EQ(files.readWhole((dir.path() / "sub").string()).failure, FailureCode::kPathFileAccessError);
-  EXPECT_EQ(files.readWhole(page + "/x").failure, FailureCode::kPathNotFound);
+  EXPECT_EQ(files.readStart((dir.path() / "gone.btm").string(), 1 << 20).failure, FailureCode::kFileNotFound);
+  EXPECT_EQ(files.readStart((dir.path() / "sub").string(), 1 << 20).failure, FailureCode::kPathFileAccessError);
+  EXPECT_EQ(files.readStart(page + "/x", 1 << 20).failure, FailureCode::kPathNotFound);
   EXPECT_EQ(files.writeWhole((dir.path() / "nodir" / "x.html").string(), "x"), FailureCode::kPathNotFound);
   EXPECT_EQ(files.writeWhole((dir.path() / "sub").string(), "x"), FailureCode::kPathFileAccessError);
   EXPECT_EQ(dir.listing(), "page.html\nsub\n");
+}
+
+// A batch program is read no further than asked, with its whole size; what
+// is no regular file is refused at once.
+TEST(HostFilesTest, ReadsTheStartOfARegularFileOnly) {
+  testing::TempDir dir;
+  const auto host = makeHostPlatform();
+  HostFiles& files = host->hostFiles();
+  const std::string big = dir.write("big.btm", std::string(70000, 'b')).string();
+  const HostFileRead start = files.readStart(big, 65536);
+  EXPECT_EQ(start.failure, FailureCode::kNone);
+  EXPECT_EQ(start.bytes, std::string(65536, 'b'));
+  EXPECT_EQ(start.size, 70000u);
+  EXPECT_FALSE(start.whole());
+  EXPECT_TRUE(files.readStart(big, 70000).whole());
+
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.btm").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.btm");
+  for (const char* name : {"pipe.btm", "zero.btm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files.readStart((dir.path() / name).string(), 65536).failure, FailureCode::kPathFileAccessError);
+  }
+}
+
+// A page replaces the old one in one step: its permission bits stay, a
+// symbolic link stays and leads to the new page, a read-only page is left
+// alone, and no temporary file remains.
+TEST(HostFilesTest, WritesByReplacingTheOldFile) {
+  testing::TempDir dir;
+  const auto host = makeHostPlatform();
+  HostFiles& files = host->hostFiles();
+  const std::string page = dir.write("page.html", "old").string();
+  ASSERT_EQ(::chmod(page.c_str(), 0604), 0);
+  std::filesystem::create_symlink("page.html", dir.path() / "link.html");
+  ASSERT_EQ(files.writeWhole((dir.path() / "link.html").string(), "new"), FailureCode::kNone);
+  EXPECT_EQ(dir.read("page.html"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.html"));
+  struct stat info {};
+  ASSERT_EQ(::stat(page.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+
+  ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
+  EXPECT_EQ(files.writeWhole(page, "newer"), FailureCode::kPathFileAccessError);
+  EXPECT_EQ(dir.read("page.html"), "new");
+  EXPECT_EQ(dir.listing(), "link.html\npage.html\n");
+}
+
+TEST(HostFilesTest, IdentifiesAFileByWhatItIsNotByItsName) {
+  testing::TempDir dir;
+  const auto host = makeHostPlatform();
+  HostFiles& files = host->hostFiles();
+  const std::string page = dir.write("page.html", "x").string();
+  const std::string other = dir.write("other.html", "x").string();
+  std::filesystem::create_hard_link(page, dir.path() / "hard.html");
+  std::filesystem::create_symlink("page.html", dir.path() / "soft.html");
+  ASSERT_TRUE(files.identify(page).has_value());
+  EXPECT_EQ(files.identify((dir.path() / "hard.html").string()), files.identify(page));
+  EXPECT_EQ(files.identify((dir.path() / "soft.html").string()), files.identify(page));
+  EXPECT_NE(files.identify(other), files.identify(page));
+  EXPECT_FALSE(files.identify((dir.path() / "gone.html").string()).has_value());
+  // The DOS disk tells the same identity for the name DOS finds.
+  const std::string dosPage = (dir.path() / "PAGE.HTM").string();
+  std::filesystem::rename(page, dosPage);
+  const auto dosIdentity = host->dosFiles().identify((dir.path() / "page.htm").string());
+  ASSERT_TRUE(dosIdentity.has_value());
+  EXPECT_EQ(dosIdentity, files.identify(dosPage));
 }
 
 }  // namespace

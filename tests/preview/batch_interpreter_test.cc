@@ -78,7 +78,6 @@ TEST(Drawbox, OffScreenCornerOrBadColourIsRefusedAndDrawsNothing) {
   const std::string refused = "line 2: 4DOS refuses this drawbox and draws no box: ";
   const Case cases[] = {
       {"drawbox -1 30 15 48 2 white on blue", refused + "row -1 is off the screen (rows 0 to 24)"},
-      {"drawbox-1  30  15  48 2 white on blue", refused + "row -1 is off the screen (rows 0 to 24)"},
       {"drawbox 8 30 25 48 2 white on blue", refused + "row 25 is off the screen (rows 0 to 24)"},
       {"drawbox 8 30 15 80 2 white on blue", refused + "column 80 is off the screen (columns 0 to 79)"},
       {"drawbox 8 30 15 48 2 purple on blue", refused + "\"purple\" is not a colour"},

@@ -11,6 +11,7 @@
 
 #include "platform/host_platform.h"
 #include "preview/batch_interpreter.h"
+#include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/html_page.h"
 #include "preview/vga_palette.h"
@@ -97,7 +98,7 @@ bool demoScreen(preview::Screen& screen) {
   char here[4096];
   if (::getcwd(here, sizeof here) == nullptr || ::chdir(TOLVA_SOURCE_DIR "/examples") != 0) return false;
   const auto host = makeHostPlatform();
-  const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo");
+  const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo", preview::kBatchProgramLimit);
   const bool back = ::chdir(here) == 0;
   if (!back || compiled.outcome != preview::CompiledDescription::Outcome::kCompiled) return false;
   preview::BatchInterpreter batch(compiled.batchProgram, "DEMO.BTM");

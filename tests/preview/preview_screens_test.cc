@@ -67,16 +67,16 @@ std::vector<std::vector<std::string>> nineteenChoices() {
   return choices;
 }
 
-TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
+TEST(PreviewScreen, NineteenChoicesGetNoBoxAndAnUnknownCommand) {
   TempDir dir;
   dir.write("nineteen.mnu", description("3", "Nineteen", nineteenChoices()));
   const Finished run = runPreview(dir.path(), {"nineteen", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   std::map<int, std::string> rows = {
-      // 4DOS prints its message at the cursor, home after cls; the title
-      // then lands on the message's second row.
-      {0, "c:\\nineteen.btm [3]  Usage : DRAWBOX top left bottom right style [BRI][BLI] fg O"},
-      {1, "N [BRI] bg [FILL bg] [SHA] [ZOOM]   Nineteen"},
+      // "drawbox-1" is one word to 4DOS: its message at the cursor, home
+      // after cls, on one line; the title and the rule below it.
+      {0, "c:\\nineteen.btm [3]  Unknown command \"drawbox-1\""},
+      {1, "                                    Nineteen"},
       {2, "                                    ─────────"},
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
@@ -85,7 +85,60 @@ TEST(PreviewScreen, NineteenChoicesGetNoBoxAndTheUsageMessageOfDrawbox) {
   EXPECT_EQ(run.err,
             "nineteen.mnu:63: warning: the menu has 19 choices: tolva centres the rows of the choices, which puts the "
             "four rows of the box above them (its border, a blank row, the title and the rule) partly above the "
-            "screen (up to 18 choices fit): 4DOS refuses the box (batch line 3)\n");
+            "screen (up to 18 choices fit): 4DOS reads \"drawbox-1\" as one word, a command it does not know, so no "
+            "DRAWBOX runs (the number -1 is joined to the name)\n");
+}
+
+// A program of exactly `size` bytes: a cls, then comment lines.
+std::string programOfSize(std::size_t size) {
+  std::string program = "cls white on blue\r\n";
+  while (program.size() + 80 <= size) program += "rem " + std::string(74, 'x') + "\r\n";
+  program += "rem " + std::string(size - program.size() - 6, 'y') + "\r\n";
+  return program;
+}
+
+TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
+  TempDir dir;
+  const std::string big = programOfSize(65536);
+  ASSERT_EQ(big.size(), 65536u);
+  dir.write("BIG.BTM", big);
+  const Finished run = runPreview(dir.path(), {"BIG.BTM", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  // No cls: the message on the screen as it was, then nothing.
+  EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}}));
+  EXPECT_TRUE(run.err.starts_with("BIG.BTM: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K "
+                                  "(65536) bytes or more with \"Out of memory\"\n"))
+      << run.err;
+
+  dir.write("fits.btm", programOfSize(65535));
+  const Finished fits = runPreview(dir.path(), {"fits.btm", "--text"});
+  EXPECT_EQ(fits.out, screenText({}));
+  EXPECT_EQ(fits.err.find("Out of memory"), std::string::npos) << fits.err;
+}
+
+TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
+  TempDir dir;
+  const std::string text = std::string(500, 'L') + std::string(100, 'T');
+  dir.write("long.btm", "cls white on black\r\nscrput 3 0 white on black " + text +
+                            "\r\nscrput 9 0 white on black After\r\nscrput 99 0 white on black Off\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"long.btm", "--text"});
+  EXPECT_EQ(run.exitStatus, 0);
+  // The first 511 bytes are a scrput cut at column 79; the other 115 are an
+  // unknown command; the next messages keep the file's own line numbers.
+  EXPECT_EQ(run.out, screenText({
+                         {0, "c:\\long.btm [2]  Unknown command \"" + std::string(15, 'L') + std::string(31, 'T')},
+                         {1, std::string(69, 'T') + "\""},
+                         {2, "c:\\long.btm [4]  Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text"},
+                         {3, std::string(80, 'L')},
+                         {9, "After"},
+                     }));
+  EXPECT_EQ(run.err,
+            "long.btm:2: warning: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
+            "as a line of its own\n"
+            "long.btm:2: warning: the text \"" + std::string(40, 'L') +
+                "...\" runs past column 79: 4DOS does not show its last 405 characters\n"
+                "long.btm:4: warning: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
+                "(rows 0 to 24)\n");
 }
 
 TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
@@ -171,6 +224,70 @@ TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
   EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
 }
 
+// What < > | ^ and back-quotes in a shown text do, each as 4DOS shows it
+// and each warned.
+TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
+  struct Case {
+    std::string text;  // of "scrput 4 2 white on black TEXT", line 2
+    std::map<int, std::string> rows;
+    std::string warning;
+  };
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
+  const std::vector<Case> cases = {
+      {"<beta>", {{0, "c:\\t.btm [2]  File not found \"c:\\beta\""}},
+       "4DOS reads \"<beta\" in \"scrput 4 2 white on black <beta>\" as input from the file c:\\beta: where there is "
+       "none, as the preview takes it, it shows \"File not found\" and runs nothing of the command" + asWritten},
+      {"Save > b", {{4, "  Save"}},
+       "4DOS reads \"> b\" in \"scrput 4 2 white on black Save > b\" as output to the file c:\\b, which it creates "
+       "empty each time the line runs (the preview creates no file); scrput still shows the text before it" + asWritten},
+      {"Cut | Paste", {{0, "c:\\t.btm [2]  Unknown command \"Paste\""}, {4, "  Cut"}},
+       "4DOS reads the \"|\" in \"scrput 4 2 white on black Cut | Paste\" as a pipe: it runs \"Paste\" as a command of "
+       "its own, which it does not know (Unknown command \"Paste\")" + asWritten},
+      {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
+       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
+       "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
+      {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
+       "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
+       "closing quote\" and does not run it"},
+      {"`<a> | b ^ c`", {{4, "  <a> | b ^ c"}}, ""},
+      {"Tab\there", {{4, "  Tab here"}}, ""},  // a tab shows as one blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.write("t.btm", "cls white on black\r\nscrput 4 2 white on black " + c.text + "\r\ninkey %%k\r\n");
+    const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, screenText(c.rows));
+    EXPECT_EQ(run.err, c.warning.empty() ? "" : "t.btm:2: warning: " + c.warning + "\n");
+    EXPECT_EQ(dir.listing(), "t.btm\n") << "the preview creates no file";
+  }
+}
+
+TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\necho Hi > out\r\nscreen 3 0 Shown\r\nscreen 5 0 Hidden >> log\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  EXPECT_EQ(run.out, screenText({{3, "Shown"}}));
+  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("t.btm:4: warning: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
+                         "c:\\log, which it creates if it is not there (the preview creates no file); the text goes "
+                         "into the file, not onto the screen"),
+            std::string::npos) << run.err;
+  EXPECT_EQ(dir.listing(), "t.btm\n");
+}
+
+TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
+  // The rest of a text runs each time the menu is drawn, not as a key's
+  // command: an unbound key still just draws the menu again.
+  TempDir dir;
+  dir.write("caret.mnu", description("1", "Menu", {{"Hello ^ bye", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"caret", "--key", "z"});
+  EXPECT_EQ(run.out, "Key z: 4DOS beeps and draws the menu again\n");
+  EXPECT_NE(run.err.find("Unknown command \"bye\""), std::string::npos) << run.err;
+}
+
 // Each warning, from a small menu that sets it off.
 TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   struct Case {
@@ -196,8 +313,8 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"line over 511 bytes", "long.btm",
        "cls white on black\r\ninkey %%k\r\niff \"%k\" == \"a\" then\r\n  echo " + longText +
            "\r\nendiff\r\n",
-       "long.btm:4: warning: the line is 527 bytes long, more than the 511 bytes 4DOS reads as one line: 4DOS runs "
-       "its first 511 bytes and then the rest as a line of its own"},
+       "long.btm:4: warning: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a "
+       "line of its own"},
       {"title over 511 bytes", "long.mnu", description("1", std::string(520, 'T'), {{"Go", "go.exe", "g"}}),
        "long.mnu:8: warning: the title is 520 characters wide, the widest text of the menu, so the box is 524 "
        "columns wide, more than the 80 of the screen (texts of up to 76 characters fit); and the title is 520 "
@@ -207,6 +324,22 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
        "pct.mnu:9: warning: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one "
        "percent sign)"},
+      {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
+       "path.mnu:9: warning: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the "
+       "DOS machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
+       "shows \"Path:\" (write %% for a percent sign meant as text)"},
+      {"an internal variable in a choice", "date.mnu", description("1", "Date", {{"Today %_date", "go.exe", "g"}}),
+       "date.mnu:9: warning: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value "
+       "there (such as the date, or the exit code of the last program); the preview cannot know it and shows "
+       "\"Today\""},
+      {"a variable function the preview does not evaluate", "eval.mnu",
+       description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
+       "eval.mnu:9: warning: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does "
+       "not evaluate: 4DOS shows its result there; the preview shows \"Sum\""},
+      {"a shown text longer than 80 characters", "cut.mnu",
+       description("1", "Cut", {{"Go", "go.exe", "g"}, {"Short" + std::string(80, ' ') + "hidden", "go.exe", "h"}}),
+       "cut.mnu:12: warning: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as "
+       "the box cannot be wider than the screen"},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
        "case.mnu:14: warning: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys "
@@ -226,12 +359,6 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"a key with a blank inside", "blank.mnu", description("1", "Blank", {{"Blank", "b.exe", "x y"}}),
        "blank.mnu:11: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
        "character, or @ and a key code"},
-      {"a text cut at 80", "cut.mnu", description("1", "Cut", {{std::string(70, 'D') + "0123456789abcdef", "c.exe", "c"}}),
-       "cut.mnu:9: warning: this choice's text is 80 characters wide, the widest text of the menu, so the box is 84 "
-       "columns wide, more than the 80 of the screen (texts of up to 76 characters fit): 4DOS refuses the box (batch "
-       "line 3)\n"
-       "cut.mnu:9: warning: this choice's text is 86 characters long: tolva keeps its first 80 without a word, so the "
-       "menu shows it only up to \"...DDDDDDDDDD0123456789\""},
       {"UTF-8 text", "utf8.mnu", description("1", "Men\xc3\xbc", {{"Go", "go.exe", "g"}}),
        "utf8.mnu:8: warning: this line is UTF-8 text, but 4DOS reads each byte as a character of code page 437: it "
        "shows \"Menü\" as \"Men├╝\", and sizes the box by bytes (5 bytes for 4 characters); save the description in "
@@ -240,11 +367,6 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
        "bom.mnu:1: warning: the description starts with a UTF-8 byte-order mark (the bytes EF BB BF), which 4DOS "
        "reads as the first three characters of the screen colour, \"∩╗┐white\", and so refuses the cls: save the "
        "description without a byte-order mark, in code page 437"},
-      {"a program of 64K bytes", "big.btm", "cls\r\ninkey %%k\r\n" + std::string(70000, ':') + "\r\n",
-       "big.btm: warning: the batch program is 70018 bytes long, and 4DOS refuses a batch program of 64K bytes "
-       "(65536) or more: it says \"Out of memory\" and runs none of it\n"
-       "big.btm:3: warning: the line is 70000 bytes long, more than the 511 bytes 4DOS reads as one line: 4DOS runs "
-       "its first 511 bytes and then the rest as a line of its own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +401,15 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(cp437.err, "");
   EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
   EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
+}
+
+TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
+  TempDir dir;
+  dir.write("upper.mnu", description("1", "%@upper[main] menu", {{"%@repeat[*,3] Go", "go.exe", "g"}}));
+  const Finished run = runPreview(dir.path(), {"upper", "--text", "--strict"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("MAIN menu"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("*** Go"), std::string::npos) << run.out;
 }
 
 TEST(PreviewKey, TellsWhatAKeyPressDoes) {

@@ -74,6 +74,64 @@ TEST(PercentExpansion, FollowsTheBatchRules) {
   EXPECT_EQ(withDoubledPercentsUndone("100%% sure"), "100% sure");
 }
 
+TEST(PercentExpansion, EvaluatesTheVariableFunctionsAMenuUses) {
+  const Variables variables = {{"KEY", "\x1b"}, {"NAME", "Doom"}};
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"%@upper[abc]", "ABC"},
+      {"%@UPPER[%name] menu", "DOOM menu"},
+      {"%@lower[MAIN Menu]", "main menu"},
+      {"%@len[%name]", "4"},
+      {"%@ascii[%key]", "27"},
+      {"%@ascii[AB]", "65 66"},
+      {"%@char[65 66]", "AB"},
+      {"%@left[2,%name]", "Do"},
+      {"%@right[3,%name]", "oom"},
+      {"%@substr[%name,1,2]", "oo"},
+      {"%@instr[1,2,%name]", "oo"},
+      {"%@index[%name,om]", "2"},
+      {"%@index[%name,x]", "-1"},
+      {"[%@trim[  x  ]]", "[x]"},
+      {"%@repeat[-,5]", "-----"},
+      {"%@upper[%@lower[AbC]]", "ABC"},
+      {"`%@upper[kept]`", "`%@upper[kept]`"},
+      {"%@upper[unclosed", "@upper[unclosed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(expandPercents(c.in, variables), c.out);
+  }
+}
+
+TEST(PercentExpansion, NotesWhatOnlyTheDosMachineKnows) {
+  using Kind = preview::ExpansionNote::Kind;
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+    std::vector<preview::ExpansionNote> notes;
+  };
+  const std::vector<Case> cases = {
+      {"Path: %PATH%", "Path: ", {{Kind::kUnsetVariable, "PATH"}}},
+      {"%comspec% /c", " /c", {{Kind::kUnsetVariable, "COMSPEC"}}},
+      {"Today %_date", "Today ", {{Kind::kInternalVariable, "_DATE"}}},
+      {"Code %?", "Code ", {{Kind::kInternalVariable, "?"}}},
+      {"100% sure", "100 sure", {{Kind::kDroppedPercent, ""}}},
+      {"%1 %2 %1", "  ", {{Kind::kArgument, "1"}, {Kind::kArgument, "2"}}},
+      {"%@eval[1+1]", "", {{Kind::kUnknownFunction, "@EVAL"}}},
+      {"%@upper[%path%]", "", {{Kind::kUnsetVariable, "PATH"}}},
+      {"%set%", "x", {}},
+      {"100%% sure", "100% sure", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    const preview::Expansion expansion = preview::expandPercentsNoting(c.in, Variables{{"SET", "x"}});
+    EXPECT_EQ(expansion.text, c.out);
+    EXPECT_EQ(expansion.notes, c.notes);
+  }
+}
+
 TEST(KeyNames, StoredValuesAndNames) {
   struct Case {
     std::string_view given;

@@ -142,7 +142,7 @@ TEST(FailureTexts, EveryCodeHasOneTextAndEverySiteItsOwnLocation) {
   EXPECT_EQ(failureText(FailureCode::kPathFileAccessError), "Path/File access error");
   EXPECT_EQ(failureText(static_cast<FailureCode>(1)), "Unprintable error");
   std::set<std::string_view> seen;
-  for (int site = 0; site <= static_cast<int>(Site::kCloseOutput); ++site) {
+  for (int site = 0; site <= static_cast<int>(Site::kCheckDescription); ++site) {
     const std::string_view location = codeLocation(static_cast<Site>(site));
     EXPECT_TRUE(seen.insert(location).second) << location;
     ASSERT_EQ(location.size(), 9u);

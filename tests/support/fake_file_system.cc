@@ -1,6 +1,7 @@
 #include "tests/support/fake_file_system.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ascii_text.h"
 #include "platform/dos_path.h"
@@ -18,10 +19,13 @@ std::string normalised(std::string_view dosPath) {
   return key;
 }
 
+// Reads the file's bytes as they are on the disk at each call, as a host
+// shows an open file that another program writes; a file removed while open
+// keeps the bytes it had when it was opened.
 class FakeInputFile final : public InputFile {
  public:
   FakeInputFile(FakeFileSystem& disk, std::string key, std::string bytes)
-      : disk_(disk), key_(std::move(key)), bytes_(std::move(bytes)) {
+      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {
     disk_.opened(1);
     disk_.openInputs.insert(key_);
   }
@@ -33,19 +37,49 @@ class FakeInputFile final : public InputFile {
 
   ReadResult read(std::span<char> buffer) override {
     disk_.log.push_back("read " + key_);
+    const ReadResult got = copyOut(pos_, buffer);
+    pos_ += got.count;
+    return got;
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    disk_.log.push_back("readat " + key_);
+    return copyOut(offset, buffer);
+  }
+
+  // The size and a digest of the bytes: any change of them is a new version.
+  VersionResult version() override {
+    disk_.log.push_back("version " + key_);
     FailureCode fault{};
-    if (disk_.injectFault(fault)) return {0, fault};
-    const std::size_t count = std::min({buffer.size(), disk_.readChunk, bytes_.size() - pos_});
-    std::copy_n(bytes_.data() + pos_, count, buffer.data());
-    pos_ += count;
-    return {count, FailureCode::kNone};
+    if (disk_.injectFault(fault)) return {{}, fault};
+    const std::string& bytes = contents();
+    VersionResult result;
+    result.version.size = bytes.size();
+    result.version.marks[0] = std::hash<std::string>{}(bytes);
+    return result;
   }
 
  private:
+  const std::string& contents() const {
+    const auto found = disk_.files.find(key_);
+    return found == disk_.files.end() ? opened_ : found->second;
+  }
+
+  ReadResult copyOut(std::uint64_t offset, std::span<char> buffer) {
+    FailureCode fault{};
+    if (disk_.injectFault(fault)) return {0, fault};
+    const std::string& bytes = contents();
+    if (offset >= bytes.size()) return {};
+    const std::size_t count = std::min({buffer.size(), disk_.readChunk,
+                                        bytes.size() - static_cast<std::size_t>(offset)});
+    std::copy_n(bytes.data() + offset, count, buffer.data());
+    return {count, FailureCode::kNone};
+  }
+
   FakeFileSystem& disk_;
   std::string key_;
-  std::string bytes_;
-  std::size_t pos_ = 0;
+  std::string opened_;
+  std::uint64_t pos_ = 0;
 };
 
 class FakeOutputFile final : public OutputFile {
@@ -128,6 +162,7 @@ Opened<InputFile> FakeFileSystem::openForReading(std::string_view dosPath) {
 }
 
 Opened<OutputFile> FakeFileSystem::createForWriting(std::string_view dosPath) {
+  if (beforeCreate) beforeCreate(std::string(dosPath));
   log.push_back("create " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
@@ -137,6 +172,12 @@ Opened<OutputFile> FakeFileSystem::createForWriting(std::string_view dosPath) {
   FailureCode fault{};
   if (injectFault(fault)) return {nullptr, fault};
   return {std::make_unique<FakeOutputFile>(*this, key), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> FakeFileSystem::identify(std::string_view dosPath) {
+  std::string key;
+  if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
+  return FileIdentity{0, std::hash<std::string>{}(key)};
 }
 
 }  // namespace tolva::testing

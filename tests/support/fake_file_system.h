@@ -19,12 +19,12 @@ class FakeFileSystem final : public FileSystem {
   std::map<std::string, std::string> files;
   std::set<std::string> directories;
 
-  // Operations so far, one line each: "open P", "read P", "close P",
-  // "create P", "write P", "commit P", "abandon P".
+  // Operations so far, one line each: "open P", "read P", "readat P",
+  // "version P", "close P", "create P", "write P", "commit P", "abandon P".
   std::vector<std::string> log;
 
-  // When set, operation number failAt (counted from 1 over opens, reads,
-  // creates, writes and commits) fails with failWith.
+  // When set, operation number failAt (counted from 1 over opens, reads of
+  // either kind, versions, creates, writes and commits) fails with failWith.
   std::size_t failAt = 0;
   FailureCode failWith = FailureCode::kDeviceIoError;
 
@@ -36,9 +36,14 @@ class FakeFileSystem final : public FileSystem {
   // Called before each open for reading, with its path; lets a test change
   // the disk between the passes.
   std::function<void(const std::string&)> beforeOpen;
+  // Called before each create for writing, with its path; lets a test change
+  // an open description before the batch program is written.
+  std::function<void(const std::string&)> beforeCreate;
 
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  // A file's identity is its key.
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
   // Files open now, of either kind.
   int openCount() const { return openCount_; }

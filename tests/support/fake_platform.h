@@ -14,7 +14,9 @@ struct FakePlatform {
   FakeFileSystem files;
 
   Platform platform() { return Platform{console, files}; }
-  int run(std::string_view commandTail) { return runTolva(platform(), commandTail); }
+  int run(std::string_view commandTail, std::size_t longestHeldText = kLongestHeldText) {
+    return runTolva(platform(), commandTail, longestHeldText);
+  }
 };
 
 // The three banner lines every run starts with.
