@@ -47,9 +47,11 @@ class InputFile {
   // Reads up to buffer.size() bytes; one call is at most one system call.
   virtual ReadResult read(std::span<char> buffer) = 0;
   // Reads up to buffer.size() bytes from byte `offset` of this same open file
-  // (not a file found again by name), leaving where read() goes on
-  // untouched. It may hand over fewer bytes than asked; 0 with no failure
-  // means offset is at or past the end. At most one system call.
+  // (not a file found again by name), leaving where read() goes on untouched
+  // (a host whose positioned read also moves the file's position keeps the
+  // forward position itself). It may hand over fewer bytes than asked; 0
+  // with no failure means offset is at or past the end. At most one system
+  // call.
   virtual ReadResult readAt(std::uint64_t offset, std::span<char> buffer) = 0;
   // The version of this open file now.
   virtual VersionResult version() = 0;

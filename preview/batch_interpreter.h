@@ -178,6 +178,9 @@ class BatchInterpreter {
   }
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
+  // Colour words left over at the start of a scrput text.
+  void warnAboutColourWordsInText(const std::vector<struct Word>& words, std::size_t first,
+                                  const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
   bool takeRedirections(std::string_view name, std::string& raw, std::string& command);

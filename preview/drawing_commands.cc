@@ -268,6 +268,20 @@ void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
   }
 }
 
+void BatchInterpreter::warnAboutColourWordsInText(const std::vector<Word>& words, std::size_t first,
+                                                  const ColourParse& colours) {
+  // A text that starts with "on" and a colour is the rest of a colour of
+  // more words than the line was written for ("bright white on red" where
+  // one colour was meant): 4DOS takes the first pair and shows the rest.
+  const std::size_t at = colours.next;
+  if (at + 1 >= words.size() || !equalIgnoringCase(words[at].text, "on")) return;
+  if (!colourOfWord(words[at + 1].text) && !matchesFirstThree(words[at + 1].text, "bright")) return;
+  const std::string_view taken(words[first].text.data(), words[at - 1].end - words[first].begin);
+  warn("the colour words run on: 4DOS takes " + quoted(taken) + " as the colours and shows the words after them, " +
+       quoted(std::string(words[at].text) + " " + std::string(words[at + 1].text)) +
+       ", as the start of the text (a colour line of the description has more words than one colour)");
+}
+
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {
   for (const auto& [word, name] : colours.misread) {
     warn("4DOS reads the colour " + quoted(word) + " as " + name + ": it looks only at the first three letters",
@@ -300,6 +314,7 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
     refuse(usage, what + quoted(colours.badWord) + " is not a colour", {WarningAbout::Kind::kWord, colours.badWord});
     return;
   }
+  warnAboutColourWordsInText(words, position.next, colours);
   const Placement place = placeText(position, screen_.cursorRow(), screen_.cursorColumn(), text.size());
   if (!place.refusal.empty()) {
     refuse(usage, what + place.refusal, place.about);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <thread>
+#include <optional>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/process.h"
@@ -11,8 +11,6 @@
 
 namespace tolva::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr std::string_view kKeyWait = "Hit any key to return to system";
 
@@ -25,12 +23,9 @@ void expectCookedTerminal(const PtySession& session) {
   EXPECT_TRUE(settings.c_lflag & ISIG);
 }
 
-// Presses a key during the pause, which must not end the wait, then one
-// after it, which must.
-void pressKeysAroundThePause(PtySession& session) {
-  session.type("x");
-  std::this_thread::sleep_for(700ms);
-  EXPECT_TRUE(session.running()) << "a key pressed during the pause ended the wait";
+// Presses a key once the program waits for it, which ends the wait.
+void pressAKeyInTheKeyWait(PtySession& session) {
+  ASSERT_TRUE(session.waitUntilReadingKeys()) << "a key pressed before the key wait ended it";
   session.type("y");
 }
 
@@ -40,8 +35,10 @@ TEST(DriverTerminal, ColoursTheConsoleAndEchoesTheLine) {
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
   EXPECT_EQ(session.seen().find("\x1b[93;40mTolva Version 1.0\r\n"), 0u) << session.seen();
   // Backspace, DEL and an arrow key edit the line; Enter ends it.
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("nothinx\bg\r");
   ASSERT_TRUE(session.waitFor("nothinx\b \bg\r\n" + std::string(kPromptText)));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("nuq\x7f\x1b[Dl\r");
   EXPECT_EQ(session.wait(), 0);
   expectCookedTerminal(session);
@@ -51,6 +48,7 @@ TEST(DriverTerminal, RefusesBytesPastTheLimitWithABell) {
   TempDir dir;
   PtySession session(dir.path(), {});
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type(std::string(255, 'a'));
   ASSERT_TRUE(session.waitFor(std::string(255, 'a')));
   session.type("bc");
@@ -58,8 +56,7 @@ TEST(DriverTerminal, RefusesBytesPastTheLimitWithABell) {
   session.type("\r");
   ASSERT_TRUE(session.waitFor(reportText("Bad file name", "1F4A:0274")));
   ASSERT_TRUE(session.waitFor(std::string(kKeyWait)));
-  std::this_thread::sleep_for(400ms);
-  session.type("k");
+  pressAKeyInTheKeyWait(session);
   EXPECT_EQ(session.wait(), 1);
 }
 
@@ -67,35 +64,49 @@ TEST(DriverTerminal, CtrlCBreaksThenWaitsForAKey) {
   TempDir dir;
   PtySession session(dir.path(), {});
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("abc");
   ASSERT_TRUE(session.waitFor("abc"));
   session.type("\x03");
   ASSERT_TRUE(session.waitFor("abc*Break*\r\n" + std::string(kKeyWait)));
-  pressKeysAroundThePause(session);
+  pressAKeyInTheKeyWait(session);
   EXPECT_EQ(session.wait(), 130);
   expectCookedTerminal(session);
   EXPECT_EQ(dir.listing(), "");
 }
 
+// A key pressed during the pause is dropped; the first key pressed after the
+// pause ends the wait.
 TEST(DriverTerminal, RejectionWaitsForAKeyAfterThePause) {
   TempDir dir;
-  PtySession session(dir.path(), {"two", "words"});
-  ASSERT_TRUE(session.waitFor("\r\nusage: tolva [description-file]\r\n\r\n\r\n" +
-                              reportText("STOP", "1F4A:00A2") + "\r\n\r\n" + std::string(kKeyWait)));
-  pressKeysAroundThePause(session);
-  EXPECT_EQ(session.wait(), 1);
-  EXPECT_TRUE(session.seen().ends_with(std::string(kKeyWait) + "\r\n")) << session.seen();
-  expectCookedTerminal(session);
+  // A run the test cannot stop inside the pause (the test itself was held
+  // up for longer than the pause) is started again.
+  std::optional<PtySession> session;
+  for (int run = 0; run < 10 && !session; ++run) {
+    session.emplace(dir.path(), std::vector<std::string>{"two", "words"});
+    ASSERT_TRUE(session->waitFor("\r\nusage: tolva [description-file]\r\n\r\n\r\n" +
+                                 reportText("STOP", "1F4A:00A2") + "\r\n\r\n" +
+                                 std::string(kKeyWait)));
+    if (!session->stopInThePause()) session.reset();
+  }
+  ASSERT_TRUE(session) << "no run was ever stopped inside the pause";
+  session->type("x");
+  session->resume();
+  pressAKeyInTheKeyWait(*session);
+  EXPECT_EQ(session->wait(), 1);
+  EXPECT_TRUE(session->seen().ends_with(std::string(kKeyWait) + "\r\n")) << session->seen();
+  expectCookedTerminal(*session);
 }
 
 TEST(DriverTerminal, CtrlDOnAnEmptyLineIsTheEndOfInput) {
   TempDir dir;
   PtySession session(dir.path(), {});
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("\x04");
   ASSERT_TRUE(session.waitFor(reportText("Input past end of file", "1F4A:01E8")));
   ASSERT_TRUE(session.waitFor(std::string(kKeyWait)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("\r");
   EXPECT_EQ(session.wait(), 1);
 }

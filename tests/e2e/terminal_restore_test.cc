@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "tests/e2e/e2e_support.h"
@@ -61,15 +61,6 @@ void expectSameSettings(const termios& actual, const termios& expected) {
   }
 }
 
-// Waits until the program has switched the terminal to raw mode.
-bool waitForRawMode(const PtySession& session) {
-  for (int tries = 0; tries < 500; ++tries) {
-    if ((settingsOf(session).c_lflag & ICANON) == 0) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
-
 void expectKilledBy(PtySession& session, int signal) {
   EXPECT_EQ(session.wait(), -1) << session.seen();
   EXPECT_EQ(session.signal(), signal);
@@ -84,7 +75,8 @@ class TerminalRestore : public ::testing::TestWithParam<int> {
 TEST_P(TerminalRestore, KilledAtThePrompt) {
   PtySession session(dir_.path(), {}, &initial_);
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
-  ASSERT_TRUE(waitForRawMode(session));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  ASSERT_EQ(settingsOf(session).c_lflag & ICANON, 0u);
   session.kill(GetParam());
   expectKilledBy(session, GetParam());
   expectSameSettings(settingsOf(session), initial_);
@@ -93,6 +85,7 @@ TEST_P(TerminalRestore, KilledAtThePrompt) {
 TEST_P(TerminalRestore, KilledWhileANameIsTyped) {
   PtySession session(dir_.path(), {}, &initial_);
   ASSERT_TRUE(session.waitFor(std::string(kPromptText)));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   session.type("half a na");
   ASSERT_TRUE(session.waitFor("half a na"));
   session.kill(GetParam());
@@ -101,19 +94,28 @@ TEST_P(TerminalRestore, KilledWhileANameIsTyped) {
 }
 
 TEST_P(TerminalRestore, KilledDuringThePauseBeforeTheKeyWait) {
-  PtySession session(dir_.path(), {"a", "b"}, &initial_);
-  ASSERT_TRUE(session.waitFor(std::string(kKeyWait)));
-  ASSERT_TRUE(waitForRawMode(session));
-  session.kill(GetParam());
-  expectKilledBy(session, GetParam());
-  expectSameSettings(settingsOf(session), initial_);
+  // A run the test cannot stop inside the pause (the test itself was held
+  // up for longer than the pause) is started again.
+  std::optional<PtySession> session;
+  for (int run = 0; run < 10 && !session; ++run) {
+    session.emplace(dir_.path(), std::vector<std::string>{"a", "b"}, &initial_);
+    ASSERT_TRUE(session->waitFor(std::string(kKeyWait)));
+    if (!session->stopInThePause()) session.reset();
+  }
+  ASSERT_TRUE(session) << "no run was ever stopped inside the pause";
+  ASSERT_EQ(settingsOf(*session).c_lflag & ICANON, 0u);
+  // The signal waits while the program is stopped, and comes first when it
+  // goes on.
+  session->kill(GetParam());
+  session->resume();
+  expectKilledBy(*session, GetParam());
+  expectSameSettings(settingsOf(*session), initial_);
 }
 
 TEST_P(TerminalRestore, KilledWhileWaitingForAKey) {
   PtySession session(dir_.path(), {"a", "b"}, &initial_);
   ASSERT_TRUE(session.waitFor(std::string(kKeyWait)));
-  std::this_thread::sleep_for(500ms);  // past the pause: waiting for the key
-  ASSERT_TRUE(session.running());
+  ASSERT_TRUE(session.waitUntilReadingKeys());
   ASSERT_EQ(settingsOf(session).c_lflag & ICANON, 0u);
   session.kill(GetParam());
   expectKilledBy(session, GetParam());
@@ -153,7 +155,7 @@ TEST(TerminalRestoreAtTheEnd, PromptAndKeyWaitLeaveTheSettingsTheyFound) {
   {
     PtySession session(dir.path(), {"a", "b"}, &initial);
     ASSERT_TRUE(session.waitFor(std::string(kKeyWait)));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(session.waitUntilReadingKeys());
     session.type("k");
     EXPECT_EQ(session.wait(), 1);
     expectSameSettings(settingsOf(session), initial);
@@ -201,6 +203,7 @@ class ShellJob {
     ::close(report[1]);
     if (::read(report[0], &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) job_ = -1;
     ::close(report[0]);
+    output_ = TerminalOutput(master_);
   }
   ~ShellJob() {
     if (job_ > 0) ::kill(job_, SIGKILL);
@@ -217,51 +220,44 @@ class ShellJob {
   }
   // Reads the terminal until text has been shown.
   bool waitFor(const std::string& text) {
-    for (int tries = 0; tries < 500 && seen_.find(text) == std::string::npos; ++tries) readSome();
-    return seen_.find(text) != std::string::npos;
+    return pollUntil([&] { return output_.shows(text); }, [&] { return ended(); },
+                     [&] { output_.readSome(5ms); });
   }
   // The job's state letter from /proc: 'T' while stopped.
-  char state() const {
-    std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+  char state() const { return processState(job_); }
+  bool waitForState(char wanted) {
+    return pollUntil([&] { return state() == wanted; }, [&] { return ended(); },
+                     [&] { output_.readSome(1ms); });
   }
-  bool waitForState(char wanted) const {
-    for (int tries = 0; tries < 500; ++tries) {
-      if (state() == wanted) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+  // Waits until the job is blocked reading a key at the prompt.
+  bool waitUntilReadingKeys() {
+    return pollUntil([&] { return isReadingStandardInput(job_); }, [&] { return ended(); },
+                     [&] { output_.readSome(1ms); });
   }
-  // The job's exit status, as the shell saw it.
+  // The job's exit status, as the shell saw it; -2 when it did not end.
   int wait() {
-    for (int tries = 0; tries < 1000; ++tries) {
-      int raw = 0;
-      if (::waitpid(shell_, &raw, WNOHANG) == shell_) {
-        shell_ = -1;
-        job_ = -1;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-      }
-      readSome();  // keeps the terminal drained
+    // Reading keeps the terminal drained.
+    if (!pollUntil([&] { return ended(); }, [] { return false; }, [&] { output_.readSome(5ms); })) {
+      return -2;
     }
-    return -2;
+    return WIFEXITED(shellStatus_) ? WEXITSTATUS(shellStatus_) : -1;
   }
 
  private:
-  void readSome() {
-    pollfd poller{master_, POLLIN, 0};
-    if (::poll(&poller, 1, 20) <= 0) return;
-    char buffer[4096];
-    const ssize_t got = ::read(master_, buffer, sizeof buffer);
-    if (got > 0) seen_.append(buffer, static_cast<std::size_t>(got));
+  // The shell has ended, and with it the job.
+  bool ended() {
+    if (shell_ > 0 && ::waitpid(shell_, &shellStatus_, WNOHANG) == shell_) {
+      shell_ = -1;
+      job_ = -1;
+    }
+    return shell_ < 0;
   }
 
   int master_ = -1;
   pid_t shell_ = -1;
   pid_t job_ = -1;
-  std::string seen_;
+  int shellStatus_ = 0;
+  TerminalOutput output_{-1};
 };
 
 // Stopped from the job control at the prompt: the terminal has its own
@@ -273,15 +269,15 @@ TEST(TerminalRestoreJobControl, StoppedAtThePromptAndContinued) {
   ShellJob shell(dir.path(), initial);
   ASSERT_GT(shell.job(), 0);
   ASSERT_TRUE(shell.waitFor(std::string(kPromptText)));
-  for (int tries = 0; tries < 500 && (shell.settings().c_lflag & ICANON) != 0; ++tries) {
-    std::this_thread::sleep_for(10ms);
-  }
+  ASSERT_TRUE(shell.waitUntilReadingKeys());
   ASSERT_EQ(shell.settings().c_lflag & ICANON, 0u) << "raw mode never started";
   ::kill(shell.job(), SIGTSTP);
   ASSERT_TRUE(shell.waitForState('T'));
   expectSameSettings(shell.settings(), initial);
+  // The job runs from the moment the signal is sent; blocked reading keys
+  // again, it has gone through the whole of its continuation.
   ::kill(shell.job(), SIGCONT);
-  ASSERT_TRUE(shell.waitForState('S'));
+  ASSERT_TRUE(shell.waitUntilReadingKeys());
   EXPECT_EQ(shell.settings().c_lflag & ICANON, 0u) << "raw mode not taken up again";
   ::write(shell.master(), "nul\r", 4);
   EXPECT_EQ(shell.wait(), 0);

@@ -9,6 +9,7 @@
 
 #include "platform/host_platform.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace tolva {
 namespace {
@@ -93,10 +94,16 @@ TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
 }
 
 TEST_F(PosixFileSystemTest, UnreadableFileIsAnAccessError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  dir_.write("secret.mnu", "x");
-  std::filesystem::permissions(dir_.path() / "secret.mnu", std::filesystem::perms::none);
-  EXPECT_EQ(openFailure("secret.mnu"), FailureCode::kPathFileAccessError);
+  // Root reads every file: the check runs as a user who may not.
+  const testing::UnprivilegedRun run = testing::runUnprivileged(dir_.path(), [this] {
+    dir_.write("secret.mnu", "x");
+    std::filesystem::permissions(dir_.path() / "secret.mnu", std::filesystem::perms::none);
+    // A file system of its own, made after the user changed.
+    const std::unique_ptr<HostPlatform> host = makeHostPlatform();
+    return std::string(failureText(host->dosFiles().openForReading("secret.mnu").failure));
+  });
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
+  EXPECT_EQ(run.result, failureText(FailureCode::kPathFileAccessError));
 }
 
 TEST_F(PosixFileSystemTest, ReadsByPlaceAndTellsWhenTheOpenFileChanged) {
@@ -197,11 +204,17 @@ TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
 }
 
 TEST_F(PosixFileSystemTest, RefusesToReplaceAFileThisUserMayNotWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file that has a write bit";
-  // A write bit for the group only: the owner may not write it.
-  dir_.write("theirs.btm", "someone else's");
-  std::filesystem::permissions(dir_.path() / "theirs.btm", std::filesystem::perms(0420));
-  EXPECT_EQ(files_.createForWriting("theirs.btm").failure, FailureCode::kPathFileAccessError);
+  // Root may write every file that has a write bit: the check runs as a user
+  // who may not.
+  const testing::UnprivilegedRun run = testing::runUnprivileged(dir_.path(), [this] {
+    // A write bit for the group only: the owner may not write it.
+    dir_.write("theirs.btm", "someone else's");
+    std::filesystem::permissions(dir_.path() / "theirs.btm", std::filesystem::perms(0420));
+    const std::unique_ptr<HostPlatform> host = makeHostPlatform();
+    return std::string(failureText(host->dosFiles().createForWriting("theirs.btm").failure));
+  });
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
+  EXPECT_EQ(run.result, failureText(FailureCode::kPathFileAccessError));
   EXPECT_EQ(dir_.read("theirs.btm"), "someone else's");
   EXPECT_EQ(dir_.listing(), "theirs.btm\n");
 }

@@ -2,6 +2,8 @@
 // would take, nothing that is not a regular file, and a page put in place
 // whole, never over the file being previewed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,22 @@ TEST(PreviewFiles, PageReplacesAnOldOneWholeAndKeepsItsPermissions) {
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.err, "tolva-preview: cannot write page.html: Path/File access error\n");
   EXPECT_EQ(dir.read("page.html"), page);
+  EXPECT_EQ(dir.listing(), "menu.mnu\npage.html\n");
+}
+
+TEST(PreviewFiles, PageOnAFullDiskLeavesTheOldOne) {
+  TempDir dir;
+  dir.write("menu.mnu", kMenu);
+  dir.write("page.html", "the old page");
+  // A file-size limit of 1000 bytes stands for a disk that fills up.
+  const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {"menu", "--html", "page.html"}, {}, [] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "tolva-preview: cannot write page.html: Disk full\n");
+  EXPECT_EQ(dir.read("page.html"), "the old page");
   EXPECT_EQ(dir.listing(), "menu.mnu\npage.html\n");
 }
 

@@ -278,6 +278,26 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
   EXPECT_EQ(dir.listing(), "t.btm\n");
 }
 
+TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
+  TempDir dir;
+  dir.write("col.mnu", description("1", "Title", {{"Go", "go.exe", "g"}},
+                                   {"white", "black", "bright white on red", "blue", "yellow", "blue"}));
+  const Finished run = runPreview(dir.path(), {"col", "--text"});
+  EXPECT_EQ(run.out, screenText({
+                         {8, "                                    ┌───────┐"},
+                         {9, "                                    │       │"},
+                         {10, "                                    │ on blue Title"},
+                         {11, "                                    │ on blue ─────"},
+                         {12, "                                    │ on blue Go"},
+                         {13, "                                    │       │"},
+                         {14, "                                    └───────┘"},
+                     }));
+  const std::string warning =
+      ": the colour words run on: 4DOS takes \"bright white on red\" as the colours and shows the words after them, "
+      "\"on blue\", as the start of the text (a colour line of the description has more words than one colour)\n";
+  EXPECT_NE(run.err.find("line 4" + warning), std::string::npos) << run.err;
+}
+
 TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
   // The rest of a text runs each time the menu is drawn, not as a key's
   // command: an unbound key still just draws the menu again.

@@ -140,6 +140,25 @@ Finished runPipedProgram(const std::string& binary, const std::filesystem::path&
   return result;
 }
 
+bool TerminalOutput::readSome(std::chrono::milliseconds limit) {
+  if (hungUp_) {
+    // Nothing more can come: only pace the caller's loop.
+    std::this_thread::sleep_for(limit);
+    return false;
+  }
+  pollfd poller{master_, POLLIN, 0};
+  if (::poll(&poller, 1, static_cast<int>(limit.count())) <= 0) return false;
+  char buffer[4096];
+  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  if (got < 0 && errno == EINTR) return false;
+  if (got <= 0) {
+    hungUp_ = true;
+    return false;
+  }
+  seen_.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
 PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
                        const termios* settings) {
   std::string program;
@@ -152,6 +171,7 @@ PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  output_ = TerminalOutput(master_);
 }
 
 PtySession::~PtySession() {
@@ -171,36 +191,42 @@ void PtySession::type(const std::string& bytes) {
   }
 }
 
-bool PtySession::readSome(std::chrono::milliseconds limit) {
-  pollfd poller{master_, POLLIN, 0};
-  if (::poll(&poller, 1, static_cast<int>(limit.count())) <= 0) return false;
-  char buffer[4096];
-  const ssize_t got = ::read(master_, buffer, sizeof buffer);
-  if (got <= 0) return false;
-  seen_.append(buffer, static_cast<std::size_t>(got));
-  return true;
-}
-
 bool PtySession::waitFor(const std::string& text, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (seen_.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    if (!readSome(left) && !running()) return seen_.find(text) != std::string::npos;
+  if (pollUntil([&] { return output_.shows(text); }, [&] { return !running(); },
+                [&] { output_.readSome(std::chrono::milliseconds(5)); }, limit)) {
+    return true;
   }
-  return true;
+  readToTheEnd();
+  return output_.shows(text);
 }
 
-void PtySession::drain(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+bool PtySession::waitUntilReadingKeys(std::chrono::milliseconds limit) {
+  // Output is read meanwhile, so that a full terminal never holds the program.
+  return pollUntil([&] { return isReadingStandardInput(pid_); }, [&] { return !running(); },
+                   [&] { output_.readSome(std::chrono::milliseconds(1)); }, limit);
+}
+
+bool PtySession::stopInThePause() {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    if (!readSome(left) && !running()) return;
+    if (!pollUntil([&] { return isSleeping(pid_); },
+                   [&] { return !running() || isReadingStandardInput(pid_); },
+                   [&] { output_.readSome(std::chrono::milliseconds(1)); })) {
+      return false;
+    }
+    ::kill(pid_, SIGSTOP);
+    if (!pollUntil([&] { return processState(pid_) == 'T'; }, [&] { return !running(); })) {
+      return false;
+    }
+    // Stopped in the sleep, or just at its end: the keys waiting are only
+    // discarded after it, so whatever comes now comes during the pause.
+    if (isSleeping(pid_)) return true;
+    const bool past = isReadingStandardInput(pid_);
+    resume();
+    if (past) return false;
   }
 }
+
+void PtySession::resume() { ::kill(pid_, SIGCONT); }
 
 bool PtySession::running() {
   if (reaped_) return false;
@@ -214,13 +240,19 @@ bool PtySession::running() {
 }
 
 int PtySession::wait(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (running()) {
-    readSome(std::chrono::milliseconds(20));
-    if (std::chrono::steady_clock::now() > deadline) return -2;
+  if (!pollUntil([&] { return !running(); }, [] { return false; },
+                 [&] { output_.readSome(std::chrono::milliseconds(5)); }, limit)) {
+    return -2;
   }
-  drain(std::chrono::milliseconds(50));
+  readToTheEnd();
   return status_;
+}
+
+void PtySession::readToTheEnd() {
+  if (running()) return;
+  // The program has closed the terminal: it hangs up after the last byte.
+  while (output_.readSome(std::chrono::milliseconds(0))) {
+  }
 }
 
 void PtySession::kill(int signal) { ::kill(pid_, signal); }

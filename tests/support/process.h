@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_state.h"
+
 namespace tolva::testing {
 
 // The path of the tolva binary under test.
@@ -32,6 +34,24 @@ Finished runPiped(const std::filesystem::path& dir, const std::vector<std::strin
 Finished runPipedProgram(const std::string& binary, const std::filesystem::path& dir,
                          const std::vector<std::string>& args, const std::string& input = {},
                          const std::function<void()>& setup = {});
+
+// The program's side of a pseudo-terminal as its master sees it: every byte
+// shown so far, read as it arrives (in as many pieces as the system hands it).
+class TerminalOutput {
+ public:
+  explicit TerminalOutput(int master) : master_(master) {}
+
+  // Reads what arrives within limit; false when nothing did, or when the
+  // terminal has been hung up (every program on it has closed it).
+  bool readSome(std::chrono::milliseconds limit);
+  bool shows(const std::string& text) const { return seen_.find(text) != std::string::npos; }
+  const std::string& seen() const { return seen_; }
+
+ private:
+  int master_;
+  bool hungUp_ = false;
+  std::string seen_;
+};
 
 // Holds the runs started with it until it is opened, so that they start
 // together: each waits for the end of a pipe whose write end only the gate
@@ -59,6 +79,8 @@ class StartGate {
 pid_t startTolva(const std::filesystem::path& dir, const std::string& name, const StartGate* gate = nullptr);
 
 // tolva on a pseudo-terminal: standard input and output are the terminal.
+// Every wait ends at an event (the text shown, the program blocked reading
+// a key, stopped, ended); the time limit only fails a test that is stuck.
 class PtySession {
  public:
   // settings, when given, are the terminal's settings from the start.
@@ -70,29 +92,39 @@ class PtySession {
 
   // Sends bytes as if typed.
   void type(const std::string& bytes);
-  // Reads until the output seen so far contains text, or the time is up.
-  bool waitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Reads whatever arrives within the time given.
-  void drain(std::chrono::milliseconds limit);
-  // Waits for the program to end; -1 for a signal (see signal()).
-  int wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Reads until the output seen so far contains text; false when the program
+  // ended without showing it.
+  bool waitFor(const std::string& text, std::chrono::milliseconds limit = kSafetyLimit);
+  // Waits until the program is blocked reading the terminal: its raw mode is
+  // on, and a key typed now is the next one it reads.
+  bool waitUntilReadingKeys(std::chrono::milliseconds limit = kSafetyLimit);
+  // Waits for the pause before the key wait and stops the program (SIGSTOP)
+  // inside it, so that what is typed or sent before resume() comes during
+  // the pause. False when the program was seen past the pause first; the
+  // caller then starts another run.
+  bool stopInThePause();
+  void resume();
+  // Waits for the program to end, reading its output to the last byte;
+  // -1 for a signal (see signal()), -2 when it did not end.
+  int wait(std::chrono::milliseconds limit = kSafetyLimit);
   bool running();
   void kill(int signal);
 
-  const std::string& seen() const { return seen_; }
+  const std::string& seen() const { return output_.seen(); }
   int signal() const { return signal_; }
   int master() const { return master_; }
   pid_t pid() const { return pid_; }
 
  private:
-  bool readSome(std::chrono::milliseconds limit);
-
   int master_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = -1;
   int signal_ = 0;
-  std::string seen_;
+  TerminalOutput output_{-1};
+
+  // Reads the output of a program that has ended, to its last byte.
+  void readToTheEnd();
 };
 
 }  // namespace tolva::testing
