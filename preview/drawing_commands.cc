@@ -279,7 +279,8 @@ void BatchInterpreter::warnAboutColourWordsInText(const std::vector<Word>& words
   const std::string_view taken(words[first].text.data(), words[at - 1].end - words[first].begin);
   warn("the colour words run on: 4DOS takes " + quoted(taken) + " as the colours and shows the words after them, " +
        quoted(std::string(words[at].text) + " " + std::string(words[at + 1].text)) +
-       ", as the start of the text (a colour line of the description has more words than one colour)");
+       ", as the start of the text (a colour line of the description has more words than one colour)",
+       {WarningAbout::Kind::kWord, std::string(taken)});
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {

@@ -295,7 +295,8 @@ TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
   const std::string warning =
       ": the colour words run on: 4DOS takes \"bright white on red\" as the colours and shows the words after them, "
       "\"on blue\", as the start of the text (a colour line of the description has more words than one colour)\n";
-  EXPECT_NE(run.err.find("line 4" + warning), std::string::npos) << run.err;
+  // One warning, at the colour line of the description that has the words.
+  EXPECT_EQ(run.err, "col.mnu:3: warning" + warning);
 }
 
 TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
