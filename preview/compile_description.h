@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "preview/cut_texts.h"
+#include "preview/description_lines.h"
 
 namespace tolva::preview {
 
@@ -25,6 +27,10 @@ struct CompiledDescription {
   std::string batchProgram;     // its first bytes, at most the bound
   std::uint64_t batchSize = 0;  // the whole program's size
   std::string report;           // tolva's console text after its banner
+  // When tolva read a description: its lines as tolva reads them, kept
+  // short (see description_lines.h).
+  std::vector<DescriptionLine> descriptionLines;
+  std::vector<CutText> cutTexts;  // when compiled: the shown texts tolva cut
 };
 
 // name is taken as tolva takes its command line; the program kept is cut

@@ -1,13 +1,13 @@
 #include "preview/description_lines.h"
 
 #include "description/line_reader.h"
-#include "preview/capture_console.h"
+#include "platform/memory_console.h"
 #include "run/run_context.h"
 
 namespace tolva::preview {
 
 std::vector<DescriptionLine> readDescriptionLines(FileSystem& files, const std::string& path, std::size_t mostLines) {
-  CaptureConsole console;
+  MemoryConsole console;
   RunContext run(Platform{console, files});
   run.state.descriptionPath = path;
   std::vector<DescriptionLine> lines;

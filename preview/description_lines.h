@@ -21,6 +21,10 @@ struct DescriptionLine {
 // fewer when the file ends or cannot be read.
 std::vector<DescriptionLine> readDescriptionLines(FileSystem& files, const std::string& path, std::size_t mostLines);
 
+// One line more than a description can have: enough to tell any accepted
+// description whole, and the start of any other.
+inline constexpr std::size_t kMostDescriptionLines = 66;
+
 // The bytes of each line kept.
 inline constexpr std::size_t kKeptLineBytes = 600;
 

@@ -3,23 +3,17 @@
 #include <cstdint>
 #include <optional>
 
-#include "description/menu_description.h"
 #include "platform/ascii_text.h"
-#include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
-#include "preview/choice_model.h"
-#include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
-#include "preview/description_lines.h"
 #include "preview/description_warnings.h"
-#include "preview/dos_batch_path.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
-#include "preview/percent_expansion.h"
+#include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 
@@ -34,11 +28,10 @@ struct BatchSource {
   std::string path;
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
+  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
   std::string descriptionPath;        // of a description; empty for a batch program given as such
   std::vector<DescriptionLine> descriptionLines;
 };
-
-constexpr std::size_t kMostDescriptionLines = 66;  // one more than a description can have
 
 bool namesBatchProgram(std::string_view file) {
   return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
@@ -57,14 +50,11 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath), compiled.descriptionPath,
-                         readDescriptionLines(platform.dosFiles, compiled.descriptionPath, kMostDescriptionLines)};
+                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts),
+                         compiled.descriptionPath, std::move(compiled.descriptionLines)};
     case CompiledDescription::Outcome::kFailed: {
       platform.err << compiled.report;
-      const std::string hint =
-          compiled.descriptionPath.empty()
-              ? std::string()
-              : rejectionHint(readDescriptionLines(platform.dosFiles, compiled.descriptionPath, kMostDescriptionLines));
+      const std::string hint = rejectionHint(compiled.descriptionLines);
       if (!hint.empty()) platform.err << kProgram << hint << "\n";
       return std::nullopt;
     }
@@ -83,29 +73,6 @@ bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions
                            const BatchSource& source) {
   if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
   return platform.hostFiles.identify(options.htmlPath) == source.input;
-}
-
-// What the preview can say of a program 4DOS refuses for its size; 4DOS
-// gives its "Out of memory" at line 0, before it runs any line.
-void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
-  if (!tooLargeFor4Dos(source.size)) return;
-  std::string text = "the batch program is " + std::to_string(source.size) +
-                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
-  if (source.size > source.program.size()) {
-    text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
-  }
-  addWarning(warnings, 0, std::move(text));
-}
-
-// A shown text longer than the screen is cut by tolva; the warning sits on
-// the batch line that shows the choice (line 5 + its number).
-void warnAboutCutTexts(const BatchSource& source, std::vector<Warning>& warnings) {
-  for (const CutText& cut : cutShownTexts(source.descriptionLines)) {
-    addWarning(warnings, 5 + cut.choice,
-               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
-                   " characters in the description; tolva keeps its first " +
-                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
-  }
 }
 
 void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
@@ -147,56 +114,23 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  BatchInterpreter interpreter(source->program, dosBatchPath(source->path), options.echoOn);
-  const bool waits = interpreter.runToKeyWait();
-  std::vector<Warning> warnings;
-  // For a description, the key table and the warnings name the lines its author edits.
   const bool fromDescription = !source->descriptionPath.empty();
-  const LineNamer lineOf = [&](int line) {
-    return fromDescription ? descriptionLineOfBatchLine(line, source->descriptionLines) : line;
-  };
-  std::vector<KeyRow> keys;
-  if (waits) {
-    const ChoiceModel choices = readChoices(interpreter);
-    keys = keyRows(choices, lineOf);
-    warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
+  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
+                                          pressed, fromDescription ? &source->descriptionLines : nullptr);
+  // Each warning names the file its author edits and the line, as compilers do.
+  std::vector<std::string> warnings;
+  for (const Warning& warning : preview.warnings) {
+    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
   }
-  // After a key press the screen is the one 4DOS leaves: the key echoed,
-  // and whatever the commands it runs printed.
-  std::string pressLine;
-  bool waitsAtTheEnd = waits;
-  if (pressed) {
-    if (waits) {
-      const PressOutcome outcome = interpreter.press(*pressed);
-      pressLine = "Key " + keyDisplayName(*pressed) + ": " + describeOutcome(outcome);
-      waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
-    } else {
-      pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
-    }
-  }
-  const Screen& shown = interpreter.screen();
-  warnAboutSize(*source, warnings);
-  warnAboutCutTexts(*source, warnings);
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
-  if (!waits) {
-    addWarning(warnings, interpreter.lastLine(),
-               "the batch program ends without waiting for a key; the screen is shown as it is at its end");
-  }
-  if (fromDescription) warnings = descriptionWarnings(warnings, source->descriptionLines);
-  warnings = sortedByLine(std::move(warnings));
   const bool warned = !warnings.empty();
-  std::vector<std::string> warningLines;
-  for (const Warning& warning : warnings) {
-    warningLines.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
-  }
 
   if (options.output == PreviewOptions::Output::kHtml) {
     const HtmlPageInput page{.title = source->path,
-                             .screen = shown,
-                             .showCursor = waitsAtTheEnd,
+                             .screen = preview.screen,
+                             .showCursor = preview.waitsAtTheEnd,
                              .echoOn = options.echoOn,
-                             .keys = waits ? &keys : nullptr,
-                             .warnings = warningLines};
+                             .keys = preview.waits ? &preview.keys : nullptr,
+                             .warnings = warnings};
     const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
     if (failure != FailureCode::kNone) {
       platform.err << kProgram << hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure) << "\n";
@@ -206,18 +140,18 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
              !options.keys) {
     // The screen comes last, so that the terminal's cursor stays on the
     // cell where 4DOS leaves its own.
-    writeWarnings(platform, warningLines);
-    warningLines.clear();
-    platform.out << ansiScreenText(shown, platform.terminalColours);
+    writeWarnings(platform, warnings);
+    warnings.clear();
+    platform.out << ansiScreenText(preview.screen, platform.terminalColours);
   } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
-    platform.out << plainScreenText(shown);
+    platform.out << plainScreenText(preview.screen);
   }
   if (options.keys && options.output != PreviewOptions::Output::kHtml) {
-    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
+    platform.out << (preview.waits ? utf8OfCp437Lines(keyTableText(preview.keys)) : std::string("The batch program never waits for a key.\n"));
   }
-  if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
+  if (pressed) platform.out << utf8OfCp437(preview.pressLine) << "\n";
   platform.out.flush();
-  writeWarnings(platform, warningLines);
+  writeWarnings(platform, warnings);
   if (options.strict && warned) return kPreviewWarned;
   return kPreviewShown;
 }
