@@ -1,6 +1,8 @@
 #include "preview/batch_condition.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/ascii_text.h"
@@ -9,6 +11,23 @@
 
 namespace tolva::preview {
 namespace {
+
+// The decimal number a word starts with, as std::from_chars reads one in
+// its general format: 0 when it starts with none or the number is out of
+// range. std::strtod is used because not every standard library's
+// from_chars reads a double (the browser build's does not); it also takes a
+// "+", and hexadecimal, which is cut off here at its "x".
+double leadingDecimal(std::string_view word) {
+  std::string text(word);
+  if (!text.empty() && text[0] == '+') return 0;
+  const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() > digits + 1 && text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X')) {
+    text.resize(digits + 1);
+  }
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  return errno == ERANGE ? 0 : value;
+}
 
 // Words, where a double-quoted string is one word even with blanks in it.
 std::vector<std::string> conditionWords(std::string_view text) {
@@ -59,9 +78,8 @@ std::optional<bool> conditionHolds(const Condition& condition) {
   const std::string& op = condition.op;
   int order = 0;
   if (numeric(left) && numeric(right)) {
-    double a = 0, b = 0;
-    std::from_chars(left.data() + (left[0] == '+'), left.data() + left.size(), a);
-    std::from_chars(right.data() + (right[0] == '+'), right.data() + right.size(), b);
+    const double a = leadingDecimal(std::string_view(left).substr(left[0] == '+'));
+    const double b = leadingDecimal(std::string_view(right).substr(right[0] == '+'));
     order = a < b ? -1 : (a > b ? 1 : 0);
   } else {
     const std::string a = op == "eqc" ? left : lowerCased(left);

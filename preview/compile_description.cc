@@ -1,7 +1,7 @@
 #include "preview/compile_description.h"
 
 #include "driver/run_tolva.h"
-#include "preview/capture_console.h"
+#include "platform/memory_console.h"
 #include "preview/memory_output_file_system.h"
 #include "run/run_context.h"
 
@@ -16,11 +16,14 @@ std::string afterBanner(const std::string& output) {
 }  // namespace
 
 CompiledDescription compileDescription(FileSystem& files, std::string_view name, std::size_t bound) {
-  CaptureConsole console;
+  MemoryConsole console;
   MemoryOutputFileSystem memory(files, bound);
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;
   compiled.descriptionPath = memory.lastRead();
+  if (!compiled.descriptionPath.empty()) {
+    compiled.descriptionLines = readDescriptionLines(files, compiled.descriptionPath, kMostDescriptionLines);
+  }
   if (console.prompted) {
     compiled.outcome = CompiledDescription::Outcome::kNotFound;
   } else if (status != kExitNormal) {
@@ -31,7 +34,7 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name,
     compiled.batchPath = memory.created().begin()->first;
     compiled.batchProgram = memory.created().begin()->second.bytes;
     compiled.batchSize = memory.created().begin()->second.size;
-    compiled.cutTexts = cutShownTexts(files, compiled.descriptionPath);
+    compiled.cutTexts = cutShownTexts(compiled.descriptionLines);
   }
   return compiled;
 }

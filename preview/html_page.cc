@@ -31,7 +31,9 @@ std::string escaped(std::string_view bytes) {
   return out;
 }
 
-std::string styleSheet() {
+}  // namespace
+
+std::string htmlStyleSheet() {
   const std::string width = std::to_string(kCellWidth) + "px";
   const std::string height = std::to_string(kCellHeight) + "px";
   std::string css =
@@ -61,6 +63,8 @@ std::string styleSheet() {
   return css;
 }
 
+namespace {
+
 // A line or block character as an SVG of its pixels, so that lines join
 // from cell to cell; computed once per character.
 const std::string& lineGlyphSvg(std::uint8_t character) {
@@ -77,7 +81,9 @@ const std::string& lineGlyphSvg(std::uint8_t character) {
   return svg;
 }
 
-std::string screenCells(const Screen& screen, bool showCursor) {
+}  // namespace
+
+std::string htmlScreen(const Screen& screen, bool showCursor) {
   std::string out = "<div id=\"screen\">";
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -100,6 +106,8 @@ std::string screenCells(const Screen& screen, bool showCursor) {
   return out;
 }
 
+namespace {
+
 // Which start of the menu the screen shows, and how bit 7 is shown, in the
 // page's own words (plain ASCII, so no escaping).
 std::string howShown(bool echoOn) {
@@ -112,7 +120,9 @@ std::string howShown(bool echoOn) {
   return "<p class=\"how\">" + echo + " Cells with bit 7 of the colour set blink, as on a VGA text screen.</p>\n";
 }
 
-std::string keySection(const std::vector<KeyRow>& rows) {
+}  // namespace
+
+std::string htmlKeySection(const std::vector<KeyRow>& rows) {
   std::string out =
       "<section id=\"keys\"><h2>Keys</h2>\n<table><tr><th>Line</th><th>Key</th><th>Pressed as</th><th>Runs</th></tr>\n";
   for (const KeyRow& row : rows) {
@@ -123,10 +133,12 @@ std::string keySection(const std::vector<KeyRow>& rows) {
   return out;
 }
 
-std::string warningSection(const std::vector<Warning>& warnings) {
+namespace {
+
+std::string warningSection(const std::vector<std::string>& warnings) {
   if (warnings.empty()) return {};
   std::string out = "<section id=\"warnings\"><h2>Warnings</h2>\n<ul>\n";
-  for (const Warning& warning : warnings) out += "<li>" + escaped(warningLine(warning)) + "</li>\n";
+  for (const std::string& warning : warnings) out += "<li>" + escaped(warning) + "</li>\n";
   out += "</ul></section>\n";
   return out;
 }
@@ -135,11 +147,11 @@ std::string warningSection(const std::vector<Warning>& warnings) {
 
 std::string htmlPage(const HtmlPageInput& input) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                     escaped(input.title) + ": menu preview</title>\n<style>\n" + styleSheet() +
+                     escaped(input.title) + ": menu preview</title>\n<style>\n" + htmlStyleSheet() +
                      "</style></head>\n<body>\n";
-  page += screenCells(input.screen, input.showCursor);
+  page += htmlScreen(input.screen, input.showCursor);
   page += howShown(input.echoOn);
-  if (input.keys != nullptr) page += keySection(*input.keys);
+  if (input.keys != nullptr) page += htmlKeySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";
   return page;

@@ -3,22 +3,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "description/menu_description.h"
 #include "platform/ascii_text.h"
-#include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
-#include "preview/choice_model.h"
-#include "preview/command_words.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
-#include "preview/dos_batch_path.h"
-#include "preview/drive_commands.h"
+#include "preview/description_warnings.h"
+#include "preview/dos_drives.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
-#include "preview/percent_expansion.h"
+#include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 #include "preview/to_description.h"
@@ -35,6 +31,8 @@ struct BatchSource {
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
   std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
+  std::string descriptionPath;        // of a description; empty for a batch program given as such
+  std::vector<DescriptionLine> descriptionLines;
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -54,10 +52,14 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts)};
-    case CompiledDescription::Outcome::kFailed:
+                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts),
+                         compiled.descriptionPath, std::move(compiled.descriptionLines)};
+    case CompiledDescription::Outcome::kFailed: {
       platform.err << compiled.report;
+      const std::string hint = rejectionHint(compiled.descriptionLines);
+      if (!hint.empty()) platform.err << kProgram << hint << "\n";
       return std::nullopt;
+    }
     case CompiledDescription::Outcome::kNotFound:
       platform.err << kProgram << "no description " << file << " (tolva would ask for another name)\n";
       return std::nullopt;
@@ -75,31 +77,8 @@ bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions
   return platform.hostFiles.identify(options.htmlPath) == source.input;
 }
 
-// What the preview can say of a program 4DOS refuses for its size; 4DOS
-// gives its "Out of memory" at line 0, before it runs any line.
-void warnAboutSize(const BatchSource& source, std::vector<Warning>& warnings) {
-  if (!tooLargeFor4Dos(source.size)) return;
-  std::string text = "the batch program is " + std::to_string(source.size) +
-                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
-  if (source.size > source.program.size()) {
-    text += "; only its first " + std::to_string(source.program.size()) + " bytes were read";
-  }
-  addWarning(warnings, 0, std::move(text));
-}
-
-// A shown text longer than the screen is cut by tolva; the warning sits on
-// the batch line that shows the choice (line 5 + its number).
-void warnAboutCutTexts(const BatchSource& source, std::vector<Warning>& warnings) {
-  for (const CutText& cut : source.cutTexts) {
-    addWarning(warnings, 5 + cut.choice,
-               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
-                   " characters in the description; tolva keeps its first " +
-                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
-  }
-}
-
-void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
   platform.err.flush();
 }
 
@@ -145,55 +124,23 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       return kPreviewFailed;
     }
   }
-  const std::optional<DosPathPlace> batchPlace =
-      drives.any() ? drives.placeOf(source->path) : std::optional<DosPathPlace>();
-  BatchInterpreter interpreter(source->program, dosBatchPath(source->path, batchPlace), options.echoOn);
-  const bool waits = interpreter.runToKeyWait();
-  std::vector<Warning> warnings;
-  std::vector<KeyRow> keys;
-  if (waits) {
-    const ChoiceModel choices = readChoices(interpreter);
-    keys = keyRows(choices);
-    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
-    if (drives.any()) {
-      std::optional<std::string> path = options.path;
-      if (!path) {
-        const auto set = interpreter.variables().find("PATH");
-        if (set != interpreter.variables().end()) path = set->second;
-      }
-      warnAboutChoicesOnDrives(drives, startingSession(drives, batchPlace, std::move(path)), choices, warnings);
-    }
+  const DriveCheck driveCheck{drives, options.path};
+  const bool fromDescription = !source->descriptionPath.empty();
+  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
+                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
+  // Each warning names the file its author edits and the line, as compilers do.
+  std::vector<std::string> warnings;
+  for (const Warning& warning : preview.warnings) {
+    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
   }
-  // After a key press the screen is the one 4DOS leaves: the key echoed,
-  // and whatever the commands it runs printed.
-  std::string pressLine;
-  bool waitsAtTheEnd = waits;
-  if (pressed) {
-    if (waits) {
-      const PressOutcome outcome = interpreter.press(*pressed);
-      pressLine = "Key " + keyDisplayName(*pressed) + ": " + describeOutcome(outcome);
-      waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
-    } else {
-      pressLine = "Key " + keyDisplayName(*pressed) + ": the batch program never waits for a key";
-    }
-  }
-  const Screen& shown = interpreter.screen();
-  warnAboutSize(*source, warnings);
-  warnAboutCutTexts(*source, warnings);
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
-  if (!waits) {
-    addWarning(warnings, interpreter.lastLine(),
-               "the batch program ends without waiting for a key; the screen is shown as it is at its end");
-  }
-  warnings = sortedByLine(std::move(warnings));
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {
     const HtmlPageInput page{.title = source->path,
-                             .screen = shown,
-                             .showCursor = waitsAtTheEnd,
+                             .screen = preview.screen,
+                             .showCursor = preview.waitsAtTheEnd,
                              .echoOn = options.echoOn,
-                             .keys = waits ? &keys : nullptr,
+                             .keys = preview.waits ? &preview.keys : nullptr,
                              .warnings = warnings};
     const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
     if (failure != FailureCode::kNone) {
@@ -206,14 +153,14 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     // cell where 4DOS leaves its own.
     writeWarnings(platform, warnings);
     warnings.clear();
-    platform.out << ansiScreenText(shown, platform.terminalColours);
+    platform.out << ansiScreenText(preview.screen, platform.terminalColours);
   } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
-    platform.out << plainScreenText(shown);
+    platform.out << plainScreenText(preview.screen);
   }
   if (options.keys && options.output != PreviewOptions::Output::kHtml) {
-    platform.out << (waits ? utf8OfCp437Lines(keyTableText(keys)) : std::string("The batch program never waits for a key.\n"));
+    platform.out << (preview.waits ? utf8OfCp437Lines(keyTableText(preview.keys)) : std::string("The batch program never waits for a key.\n"));
   }
-  if (pressed) platform.out << utf8OfCp437(pressLine) << "\n";
+  if (pressed) platform.out << utf8OfCp437(preview.pressLine) << "\n";
   platform.out.flush();
   writeWarnings(platform, warnings);
   if (options.strict && warned) return kPreviewWarned;

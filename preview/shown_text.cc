@@ -25,7 +25,12 @@ ShownCommand splitShownCommand(std::string_view command) {
     if (byte == '"' && !inBackQuotes) inDoubleQuotes = !inDoubleQuotes;
     if (byte == '`' && !inDoubleQuotes) inBackQuotes = !inBackQuotes;
     const bool quoted = inDoubleQuotes || inBackQuotes;
-    if (!quoted && byte == '|' && (pos + 1 == command.size() || command[pos + 1] != '|')) {
+    if (!quoted && byte == '|') {
+      if (pos + 1 < command.size() && command[pos + 1] == '|') {
+        shown.command += "||";  // the conditional "run if it failed", no pipe
+        pos += 2;
+        continue;
+      }
       shown.piped = std::string(withoutLeadingBlanksAndTabs(command.substr(pos + 1)));
       break;
     }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks that every include of the product points down its floors:
-#   platform < run < description < generator < driver < preview
+#   platform < run < description < generator < driver < preview < web
 # (description and generator sit on one floor, generator above: it includes
 # description, never the reverse; preview compiles through driver's runTolva,
-# never the reverse). A folder may include itself. Besides, only the host's
-# own files (platform/posix_*, later win32_* and web_*) include host headers,
+# never the reverse; the browser build's entry points in web/ call preview).
+# A folder may include itself. Besides, only the host's
+# own files (platform/posix_*, web_*, later win32_*) include host headers,
 # theirs or the system's. Tests, fuzz targets and benchmarks may include
 # anything. Prints each offending include and fails when there is one.
 set -euo pipefail
@@ -18,6 +19,7 @@ floor() {
     generator) echo 3 ;;
     driver) echo 4 ;;
     preview) echo 5 ;;
+    web) echo 6 ;;
     *) echo -1 ;;
   esac
 }
@@ -30,7 +32,7 @@ complain() {
   status=1
 }
 
-for folder in platform run description generator driver preview; do
+for folder in platform run description generator driver preview web; do
   own=$(floor "$folder")
   while IFS= read -r file; do
     line=0

@@ -65,14 +65,14 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
   // along PATH, list.btm along the PATH the menu sets. (The title's "<"
   // has a warning of its own, before these.)
   EXPECT_TRUE(run.err.ends_with(
-      "\ntolva-preview: line 19: c:\\123\\123.exe: no such file on C: (" + root + ")\n"
-      "tolva-preview: line 27: c:\\games: no such folder on C: (" + root + ")\n"
-      "tolva-preview: line 29: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive D=DIR)\n"))
+      "\ndos/menus/main.mnu:13: warning: c:\\123\\123.exe: no such file on C: (" + root + ")\n"
+      "dos/menus/main.mnu:25: warning: c:\\games: no such folder on C: (" + root + ")\n"
+      "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
+      "D=DIR)\n"))
       << run.err;
-  EXPECT_EQ(run.err.find("line 15:"), std::string::npos);
-  EXPECT_EQ(run.err.find("line 21:"), std::string::npos);
-  EXPECT_EQ(run.err.find("line 23:"), std::string::npos);
-  EXPECT_EQ(run.err.find("line 25:"), std::string::npos);
+  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:"}) {
+    EXPECT_EQ(run.err.find(found), std::string::npos) << found;
+  }
   // 4DOS names the program by its place on the drive.
   EXPECT_NE(run.out.find("c:\\menus\\main.btm [4]  File not found \"c:\\menus\\beta\""), std::string::npos) << run.out;
 }
@@ -82,7 +82,7 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
   const testing::Finished run =
       testing::runPreview(tree.dir.path(), {"dos/menus/main", "--key", "e", "--drive", "c=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("tolva-preview: line 23: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
+  EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
                          "and no PATH is set (give --path)\n"),
             std::string::npos)
       << run.err;

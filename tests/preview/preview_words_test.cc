@@ -8,6 +8,7 @@
 #include "preview/colour_words.h"
 #include "preview/key_names.h"
 #include "preview/percent_expansion.h"
+#include "preview/shown_text.h"
 
 namespace tolva::preview {
 namespace {
@@ -129,6 +130,38 @@ TEST(PercentExpansion, NotesWhatOnlyTheDosMachineKnows) {
     const preview::Expansion expansion = preview::expandPercentsNoting(c.in, Variables{{"SET", "x"}});
     EXPECT_EQ(expansion.text, c.out);
     EXPECT_EQ(expansion.notes, c.notes);
+  }
+}
+
+TEST(ShownCommand, RedirectionsAndPipesOutsideQuotes) {
+  using Kind = preview::Redirection::Kind;
+  struct Case {
+    std::string_view in;
+    std::string_view command;
+    std::vector<std::pair<Kind, std::string>> redirections;
+    std::optional<std::string> piped;
+    bool open = false;
+  };
+  const std::vector<Case> cases = {
+      {"echo <beta>", "echo ", {{Kind::kInput, "beta"}, {Kind::kOutput, ""}}, std::nullopt},
+      {"echo A > b", "echo A ", {{Kind::kOutput, "b"}}, std::nullopt},
+      {"echo A >>log more", "echo A  more", {{Kind::kAppend, "log"}}, std::nullopt},
+      {"echo Cut | Paste it", "echo Cut ", {}, std::string("Paste it")},
+      {"echo a || b", "echo a || b", {}, std::nullopt},
+      {"echo \"<a> | b\"", "echo \"<a> | b\"", {}, std::nullopt},
+      {"echo `<a> | b`", "echo `<a> | b`", {}, std::nullopt},
+      {"echo \x18<a", "echo \x18<a", {}, std::nullopt},
+      {"echo it`s <a", "echo it`s <a", {}, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    const preview::ShownCommand shown = preview::splitShownCommand(c.in);
+    EXPECT_EQ(shown.command, c.command);
+    std::vector<std::pair<Kind, std::string>> redirections;
+    for (const auto& redirection : shown.redirections) redirections.emplace_back(redirection.kind, redirection.file);
+    EXPECT_EQ(redirections, c.redirections);
+    EXPECT_EQ(shown.piped, c.piped);
+    EXPECT_EQ(shown.openBackQuote, c.open);
   }
 }
 

@@ -1,24 +1,18 @@
-// An in-memory disk for tests: files and directories by DOS path, every
-// operation logged, and a fault that can be injected on any one of them.
+// The in-memory disk for tests: every operation logged, and a fault that can
+// be injected on any one of them.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/memory_file_system.h"
 
 namespace tolva::testing {
 
-class FakeFileSystem final : public FileSystem {
+class FakeFileSystem final : public MemoryFileSystem {
  public:
-  // Files and directories, keyed by path with "/" separators.
-  std::map<std::string, std::string> files;
-  std::set<std::string> directories;
-
   // Operations so far, one line each: "open P", "read P", "readat P",
   // "version P", "close P", "create P", "write P", "commit P", "abandon P".
   std::vector<std::string> log;
@@ -28,11 +22,6 @@ class FakeFileSystem final : public FileSystem {
   std::size_t failAt = 0;
   FailureCode failWith = FailureCode::kDeviceIoError;
 
-  // The most bytes one read hands over, and the most one output file takes
-  // before the disk is full.
-  std::size_t readChunk = 64 * 1024;
-  std::size_t diskCapacity = static_cast<std::size_t>(-1);
-
   // Called before each open for reading, with its path; lets a test change
   // the disk between the passes.
   std::function<void(const std::string&)> beforeOpen;
@@ -40,25 +29,22 @@ class FakeFileSystem final : public FileSystem {
   // an open description before the batch program is written.
   std::function<void(const std::string&)> beforeCreate;
 
-  Opened<InputFile> openForReading(std::string_view dosPath) override;
-  Opened<OutputFile> createForWriting(std::string_view dosPath) override;
-  // A file's identity is its key.
-  std::optional<FileIdentity> identify(std::string_view dosPath) override;
-
-  // Files open now, of either kind.
-  int openCount() const { return openCount_; }
-
-  // Internal to the fake's files.
-  bool injectFault(FailureCode& out);
-  void opened(int delta) { openCount_ += delta; }
-  std::multiset<std::string> openInputs;
+  Opened<InputFile> openForReading(std::string_view dosPath) override {
+    if (beforeOpen) beforeOpen(std::string(dosPath));
+    return MemoryFileSystem::openForReading(dosPath);
+  }
+  Opened<OutputFile> createForWriting(std::string_view dosPath) override {
+    if (beforeCreate) beforeCreate(std::string(dosPath));
+    return MemoryFileSystem::createForWriting(dosPath);
+  }
+  void note(std::string operation) override { log.push_back(std::move(operation)); }
+  FailureCode failureOfNextOperation() override {
+    ++operations_;
+    return failAt != 0 && operations_ == failAt ? failWith : FailureCode::kNone;
+  }
 
  private:
-  // The key of an existing file for a DOS path, or the failure.
-  FailureCode locate(std::string_view dosPath, std::string& key, bool mustExist);
-
   std::size_t operations_ = 0;
-  int openCount_ = 0;
 };
 
 }  // namespace tolva::testing

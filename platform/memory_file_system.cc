@@ -1,12 +1,13 @@
-#include "tests/support/fake_file_system.h"
+#include "platform/memory_file_system.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/ascii_text.h"
 #include "platform/dos_path.h"
 
-namespace tolva::testing {
+namespace tolva {
 namespace {
 
 std::string normalised(std::string_view dosPath) {
@@ -22,36 +23,35 @@ std::string normalised(std::string_view dosPath) {
 // Reads the file's bytes as they are on the disk at each call, as a host
 // shows an open file that another program writes; a file removed while open
 // keeps the bytes it had when it was opened.
-class FakeInputFile final : public InputFile {
+class MemoryInputFile final : public InputFile {
  public:
-  FakeInputFile(FakeFileSystem& disk, std::string key, std::string bytes)
+  MemoryInputFile(MemoryFileSystem& disk, std::string key, std::string bytes)
       : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {
     disk_.opened(1);
     disk_.openInputs.insert(key_);
   }
-  ~FakeInputFile() override {
-    disk_.log.push_back("close " + key_);
+  ~MemoryInputFile() override {
+    disk_.note("close " + key_);
     disk_.opened(-1);
     disk_.openInputs.erase(disk_.openInputs.find(key_));
   }
 
   ReadResult read(std::span<char> buffer) override {
-    disk_.log.push_back("read " + key_);
+    disk_.note("read " + key_);
     const ReadResult got = copyOut(pos_, buffer);
     pos_ += got.count;
     return got;
   }
 
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
-    disk_.log.push_back("readat " + key_);
+    disk_.note("readat " + key_);
     return copyOut(offset, buffer);
   }
 
   // The size and a digest of the bytes: any change of them is a new version.
   VersionResult version() override {
-    disk_.log.push_back("version " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return {{}, fault};
+    disk_.note("version " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {{}, fault};
     const std::string& bytes = contents();
     VersionResult result;
     result.version.size = bytes.size();
@@ -66,36 +66,34 @@ class FakeInputFile final : public InputFile {
   }
 
   ReadResult copyOut(std::uint64_t offset, std::span<char> buffer) {
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return {0, fault};
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {0, fault};
     const std::string& bytes = contents();
     if (offset >= bytes.size()) return {};
-    const std::size_t count = std::min({buffer.size(), disk_.readChunk,
-                                        bytes.size() - static_cast<std::size_t>(offset)});
+    const std::size_t count =
+        std::min({buffer.size(), disk_.readChunk, bytes.size() - static_cast<std::size_t>(offset)});
     std::copy_n(bytes.data() + offset, count, buffer.data());
     return {count, FailureCode::kNone};
   }
 
-  FakeFileSystem& disk_;
+  MemoryFileSystem& disk_;
   std::string key_;
   std::string opened_;
   std::uint64_t pos_ = 0;
 };
 
-class FakeOutputFile final : public OutputFile {
+class MemoryOutputFile final : public OutputFile {
  public:
-  FakeOutputFile(FakeFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {
+  MemoryOutputFile(MemoryFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {
     disk_.opened(1);
   }
-  ~FakeOutputFile() override {
-    if (!committed_) disk_.log.push_back("abandon " + key_);
+  ~MemoryOutputFile() override {
+    if (!committed_) disk_.note("abandon " + key_);
     disk_.opened(-1);
   }
 
   FailureCode write(std::string_view bytes) override {
-    disk_.log.push_back("write " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return fault;
+    disk_.note("write " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
     if (pending_.size() + bytes.size() > disk_.diskCapacity) {
       pending_.append(bytes.substr(0, disk_.diskCapacity - pending_.size()));
       return FailureCode::kDiskFull;
@@ -105,16 +103,15 @@ class FakeOutputFile final : public OutputFile {
   }
 
   FailureCode commit() override {
-    disk_.log.push_back("commit " + key_);
-    FailureCode fault{};
-    if (disk_.injectFault(fault)) return fault;
+    disk_.note("commit " + key_);
+    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
     disk_.files[key_] = pending_;
     committed_ = true;
     return FailureCode::kNone;
   }
 
  private:
-  FakeFileSystem& disk_;
+  MemoryFileSystem& disk_;
   std::string key_;
   std::string pending_;
   bool committed_ = false;
@@ -122,14 +119,7 @@ class FakeOutputFile final : public OutputFile {
 
 }  // namespace
 
-bool FakeFileSystem::injectFault(FailureCode& out) {
-  ++operations_;
-  if (failAt == 0 || operations_ != failAt) return false;
-  out = failWith;
-  return true;
-}
-
-FailureCode FakeFileSystem::locate(std::string_view dosPath, std::string& key, bool mustExist) {
+FailureCode MemoryFileSystem::locate(std::string_view dosPath, std::string& key, bool mustExist) {
   if (const FailureCode bad = checkDosPath(dosPath); bad != FailureCode::kNone) return bad;
   key = normalised(dosPath);
   const auto slash = key.rfind('/');
@@ -148,36 +138,31 @@ FailureCode FakeFileSystem::locate(std::string_view dosPath, std::string& key, b
   return mustExist ? FailureCode::kFileNotFound : FailureCode::kNone;
 }
 
-Opened<InputFile> FakeFileSystem::openForReading(std::string_view dosPath) {
-  const std::string path(dosPath);
-  if (beforeOpen) beforeOpen(path);
-  log.push_back("open " + path);
+Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
+  note("open " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  FailureCode fault{};
-  if (injectFault(fault)) return {nullptr, fault};
-  return {std::make_unique<FakeInputFile>(*this, key, files[key]), FailureCode::kNone};
+  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
 }
 
-Opened<OutputFile> FakeFileSystem::createForWriting(std::string_view dosPath) {
-  if (beforeCreate) beforeCreate(std::string(dosPath));
-  log.push_back("create " + std::string(dosPath));
+Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
+  note("create " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
   if (openInputs.count(key) != 0) return {nullptr, FailureCode::kFileAlreadyOpen};
-  FailureCode fault{};
-  if (injectFault(fault)) return {nullptr, fault};
-  return {std::make_unique<FakeOutputFile>(*this, key), FailureCode::kNone};
+  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }
 
-std::optional<FileIdentity> FakeFileSystem::identify(std::string_view dosPath) {
+std::optional<FileIdentity> MemoryFileSystem::identify(std::string_view dosPath) {
   std::string key;
   if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
   return FileIdentity{0, std::hash<std::string>{}(key)};
 }
 
-}  // namespace tolva::testing
+}  // namespace tolva

@@ -1,14 +1,15 @@
-// A console that keeps what a compile run prints and has no one to answer
-// its prompt: the first prompt is noted and meets the end of input.
+// A console in memory: it keeps what a run prints and has no one to answer
+// its prompt, so the first prompt is noted and meets the end of input. The
+// preview compiles on it, and it is the browser build's console.
 #pragma once
 
 #include <string>
 
 #include "platform/console.h"
 
-namespace tolva::preview {
+namespace tolva {
 
-class CaptureConsole final : public Console {
+class MemoryConsole final : public Console {
  public:
   std::string output;
   bool prompted = false;
@@ -28,4 +29,4 @@ class CaptureConsole final : public Console {
   void waitForKey() override {}
 };
 
-}  // namespace tolva::preview
+}  // namespace tolva
