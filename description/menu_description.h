@@ -84,7 +84,7 @@ struct MenuEntry {
   FixedField<kKeyWidth> key;
 };
 
-// The eight header lines, trimmed and whole.
+// The eight header lines, trimmed; each whole but the border style.
 struct MenuHeader {
   LineText screenFg;
   LineText screenBg;
