@@ -215,6 +215,21 @@ test('a key pressed on the screen answers as --key does', async () => {
   assert.match(await page.$eval('#answer', (a) => a.textContent), /^Key F1: /);
 });
 
+test('a warning names its description line, and a click on it puts the cursor there', async () => {
+  await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
+  await retypeLine(9, 'W  Word 100% Perfect');
+  await page.waitForFunction(() => document.querySelector('#warnings li[data-line]'));
+  const shown = await page.$$eval('#warnings li', (items) => items.map((i) => i.textContent));
+  const dir = fs.mkdtempSync(path.join(work, 'warned-'));
+  const file = path.join(dir, 'demo.mnu');
+  fs.writeFileSync(file, demo.toString('latin1').replace('W  WordPerfect', 'W  Word 100% Perfect'), 'latin1');
+  const native = spawnSync(tolvaPreview, ['demo.mnu', '--text'], { cwd: dir, encoding: 'utf8' });
+  assert.deepEqual(shown, native.stderr.trim().split('\n'));
+  await page.click('#warnings li[data-line]');
+  const cursorLine = await page.$eval('#editor', (e) => e.value.slice(0, e.selectionStart).split('\n').length);
+  assert.equal(cursorLine, 9);
+});
+
 test('batch echo on shows the screen tolva-preview --echo on shows', async () => {
   await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
   const before = await screenText();
