@@ -170,10 +170,12 @@ class BatchInterpreter {
 
   // 4DOS's message for a refused command, printed at the cursor, and the
   // warning that explains it.
-  void refuse(std::string_view message, std::string warning);
+  void refuse(std::string_view message, std::string warning, WarningAbout about = {});
   // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
   std::string messageStart() const;
-  void warn(std::string text) { addWarning(warnings_, currentLine(), std::move(text)); }
+  void warn(std::string text, WarningAbout about = {}) {
+    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
+  }
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   // Colour words left over at the start of a scrput text.
