@@ -17,7 +17,8 @@ struct Choice {
   KeyTest test;                      // the line, the key as compared
   std::vector<KeyPress> presses;     // the key presses that take it
   // Why no key press takes it; empty when some does.
-  enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted };
+  // kUnread: the preview stopped before it could tell (too much work).
+  enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted, kUnread };
   Never never = Never::kNo;
   std::optional<std::size_t> takenBy;  // with kTakenFirst: the earlier choice
   std::string fix;                     // with kNoKeyGivesIt: what to write instead
@@ -31,6 +32,9 @@ struct ChoiceModel {
   // What a key that no choice takes does, and a key press that shows it.
   std::optional<PressOutcome> otherwise;
   std::string otherwiseExample;
+  // What a key that INKEY's /K list does not take does, and such a key.
+  std::optional<PressOutcome> refused;
+  std::string refusedExample;
   bool complete = true;  // false when the preview stopped reading: too much work
 };
 

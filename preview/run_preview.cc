@@ -8,6 +8,8 @@
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
+#include "preview/description_warnings.h"
+#include "preview/dos_drives.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -15,6 +17,7 @@
 #include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
+#include "preview/to_description.h"
 
 namespace tolva::preview {
 namespace {
@@ -28,6 +31,8 @@ struct BatchSource {
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
   std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
+  std::string descriptionPath;        // of a description; empty for a batch program given as such
+  std::vector<DescriptionLine> descriptionLines;
 };
 
 bool namesBatchProgram(std::string_view file) {
@@ -47,10 +52,14 @@ std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts)};
-    case CompiledDescription::Outcome::kFailed:
+                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts),
+                         compiled.descriptionPath, std::move(compiled.descriptionLines)};
+    case CompiledDescription::Outcome::kFailed: {
       platform.err << compiled.report;
+      const std::string hint = rejectionHint(compiled.descriptionLines);
+      if (!hint.empty()) platform.err << kProgram << hint << "\n";
       return std::nullopt;
+    }
     case CompiledDescription::Outcome::kNotFound:
       platform.err << kProgram << "no description " << file << " (tolva would ask for another name)\n";
       return std::nullopt;
@@ -68,8 +77,8 @@ bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions
   return platform.hostFiles.identify(options.htmlPath) == source.input;
 }
 
-void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
   platform.err.flush();
 }
 
@@ -86,6 +95,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     platform.out << kUsage;
     return kPreviewShown;
   }
+  if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
@@ -107,9 +117,22 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  MenuPreview preview =
-      previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed);
-  std::vector<Warning>& warnings = preview.warnings;
+  DosDrives drives(platform.hostFiles);
+  for (const std::string& mapping : options.drives) {
+    if (const std::optional<std::string> refused = drives.mount(mapping)) {
+      platform.err << kProgram << *refused << "\n";
+      return kPreviewFailed;
+    }
+  }
+  const DriveCheck driveCheck{drives, options.path};
+  const bool fromDescription = !source->descriptionPath.empty();
+  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
+                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
+  // Each warning names the file its author edits and the line, as compilers do.
+  std::vector<std::string> warnings;
+  for (const Warning& warning : preview.warnings) {
+    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
+  }
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {

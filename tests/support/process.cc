@@ -160,14 +160,15 @@ bool TerminalOutput::readSome(std::chrono::milliseconds limit) {
 }
 
 PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                       const termios* settings) {
-  std::string program;
+                       const termios* settings, const std::string& binary, const std::function<void()>& setup) {
+  std::string program = binary;
   auto argv = argvFor(args, program);
   winsize size{25, 80, 0, 0};
   pid_ = ::forkpty(&master_, nullptr, settings, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (setup) setup();
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -84,8 +84,11 @@ pid_t startTolva(const std::filesystem::path& dir, const std::string& name, cons
 class PtySession {
  public:
   // settings, when given, are the terminal's settings from the start.
+  // program, when given, runs instead of tolva; setup runs in the child
+  // before exec (the environment, say).
   PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
-             const termios* settings = nullptr);
+             const termios* settings = nullptr, const std::string& program = {},
+             const std::function<void()>& setup = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
