@@ -166,9 +166,11 @@ TEST(TolvaExe, ADescriptionOnAnotherDrive) {
   EXPECT_EQ(full.out, banner());
   EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
   EXPECT_EQ(here.listing(), "");
-  // The drive's own current folder for a name with the drive and no folder.
+  // A drive and no root: the drive's current folder, its root for a program
+  // started elsewhere.
   std::filesystem::remove(folder.path() / "menus" / "main.btm");
-  const ExeRun relative = runExe(builtProgram("tolva.exe"), folder.path(), {folder.drive() + "menus\\main"});
+  const std::string fromRoot = folder.path().filename().string() + "\\menus\\main";
+  const ExeRun relative = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + fromRoot});
   EXPECT_EQ(relative.exitCode, 0u);
   EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
 }
