@@ -415,7 +415,7 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     return false;
   }
   for (const Redirection& redirection : shown.redirections) {
-    const std::string file = dosFilePath(redirection.file);
+    const std::string file = dosFilePath(batchName_, redirection.file);
     if (redirection.kind == Redirection::Kind::kInput) {
       refuse("File not found " + quoted(file),
              "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from the file " + file +

@@ -111,6 +111,8 @@ class BatchInterpreter {
   // The number of the program's last line in the file.
   int lastLine() const { return program_->numbers.empty() ? 0 : program_->numbers.back(); }
   const std::vector<Warning>& warnings() const { return warnings_; }
+  // The batch variables now, by upper-case name.
+  const Variables& variables() const { return variables_; }
   // A copy that runs on from the same state with no warnings of its own yet.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.

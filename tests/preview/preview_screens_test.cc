@@ -573,7 +573,9 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
             "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
-            "--html OUT.html] [--strict]\n");
+            "--html OUT.html] [--strict]\n"
+            "                     [--drive L=DIR]... [--path DOSPATH]\n"
+            "       tolva-preview --to-description OUT.mnu FILE.btm\n");
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 

@@ -66,11 +66,16 @@ function screenRows() {
 }
 const asDrawn = (text) => text.replace(/[\u2500-\u259f]/g, '#');
 
+// The page draws the editor's text again at the next animation frame after
+// it changes; a frame asked for after the change comes after that drawing.
+const nextFrame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+
 async function setDescription(text) {
   await page.$eval('#editor', (editor, value) => {
     editor.value = value;
     editor.dispatchEvent(new Event('input'));
   }, text);
+  await nextFrame();
 }
 
 // Selects a whole line of the editor (from 1) and types over it, as a person would.
@@ -82,6 +87,7 @@ async function retypeLine(line, text) {
     editor.setSelectionRange(start, start + lines[line - 1].length);
   }, line);
   await page.keyboard.type(text);
+  await nextFrame();
 }
 
 const screenText = () => page.$eval('#screen', (s) => s.textContent);
