@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "preview/percent_expansion.h"
@@ -111,6 +112,8 @@ class BatchInterpreter {
   // The number of the program's last line in the file.
   int lastLine() const { return program_->numbers.empty() ? 0 : program_->numbers.back(); }
   const std::vector<Warning>& warnings() const { return warnings_; }
+  // The batch variables now, by upper-case name.
+  const Variables& variables() const { return variables_; }
   // A copy that runs on from the same state with no warnings of its own yet.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
@@ -137,6 +140,7 @@ class BatchInterpreter {
     std::vector<std::string> lines;
     std::vector<int> numbers;  // the file's line number of each
     std::unordered_map<std::string, std::size_t> labels;  // lower-cased name: its first line
+    std::vector<std::vector<std::string>> commands;  // of each line, split at "^" once
   };
   // A key press being run on.
   struct Press {
@@ -173,9 +177,10 @@ class BatchInterpreter {
   void refuse(std::string_view message, std::string warning, WarningAbout about = {});
   // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
   std::string messageStart() const;
-  void warn(std::string text, WarningAbout about = {}) {
-    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
-  }
+  void warn(std::string text, WarningAbout about = {}) { warnAt(currentLine(), std::move(text), std::move(about)); }
+  // Notes a warning once: a menu drawn again repeats its commands, and a
+  // loop may repeat one a hundred thousand times.
+  void warnAt(int line, std::string text, WarningAbout about);
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   // Colour words left over at the start of a scrput text.
@@ -199,6 +204,7 @@ class BatchInterpreter {
   Screen screen_;
   Variables variables_;
   std::vector<Warning> warnings_;
+  std::unordered_set<std::string> warned_;  // "line:text" of each warning in warnings_
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
   bool echoOn_ = false;

@@ -8,7 +8,7 @@ namespace {
 
 // The most commands all the runs of one model may carry out together, and
 // the most choices it reads: far beyond any menu, and still quick.
-constexpr long kModelSteps = 200000;
+constexpr long kModelSteps = 50000;
 constexpr std::size_t kMostChoices = 100;
 
 using Ending = PressOutcome::Ending;
@@ -72,7 +72,9 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
       model.complete = false;
       break;
     }
-    model.choices.push_back(Choice{test, {}, Choice::Never::kNo, std::nullopt, {}, {}});
+    Choice choice;
+    choice.test = test;
+    model.choices.push_back(std::move(choice));
   }
 
   // The key presses that pass each test on its own.
@@ -88,29 +90,36 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
 
   // Each of those presses, run as 4DOS runs it: the choice it takes.
   std::map<std::size_t, std::optional<std::size_t>> taken;  // press: the choice it takes
+  bool allPressed = true;
   for (std::size_t p = 0; p < presses.size(); ++p) {
     if (!passesAny[p]) continue;
     const std::optional<PressOutcome> outcome = runner.press(presses[p].stored);
-    if (!outcome) break;
+    if (!outcome || outcome->ending == Ending::kStopped) {
+      allPressed = false;
+      break;
+    }
     const std::optional<std::size_t> choice =
         outcome->ending == Ending::kNotAccepted ? std::nullopt : choiceTaken(model, *outcome);
     taken[p] = choice;
     if (!choice) continue;
     Choice& chosen = model.choices[*choice];
-    if (chosen.presses.empty()) chosen.outcome = *outcome;
-    chosen.presses.push_back(presses[p]);
-  }
-
-  // The press that gives the key exactly comes first ("w, W").
-  for (Choice& choice : model.choices) {
-    std::stable_partition(choice.presses.begin(), choice.presses.end(),
-                          [&](const KeyPress& press) { return press.stored == choice.test.key; });
+    PressOutcome taken = *outcome;
+    taken.tests.clear();  // read already; a long chain would make every outcome large
+    // The press that gives the key exactly comes first ("w, W").
+    const bool exact = presses[p].stored == chosen.test.key;
+    chosen.presses.insert(exact ? chosen.presses.begin() : chosen.presses.end(), presses[p]);
+    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(taken));
+    chosen.outcome = chosen.outcomes.front();
   }
 
   // Why the others are never taken, and what their branches would run.
   for (std::size_t i = 0; i < model.choices.size(); ++i) {
     Choice& choice = model.choices[i];
     if (!choice.presses.empty()) continue;
+    if (!allPressed) {
+      choice.never = Choice::Never::kUnread;
+      continue;
+    }
     choice.never = Choice::Never::kNoKeyGivesIt;
     for (std::size_t p = 0; p < presses.size() && choice.never == Choice::Never::kNoKeyGivesIt; ++p) {
       if (!passes[i][p]) continue;

@@ -6,6 +6,7 @@
 #include "preview/choice_model.h"
 #include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
+#include "preview/drive_commands.h"
 #include "preview/key_names.h"
 
 namespace tolva::preview {
@@ -36,8 +37,11 @@ void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning
 
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
                         const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
-                        const std::vector<DescriptionLine>* descriptionLines) {
-  BatchInterpreter interpreter(program, dosBatchPath(batchPath), echoOn);
+                        const std::vector<DescriptionLine>* descriptionLines, const DriveCheck* drives) {
+  const bool onDrives = drives != nullptr && drives->drives.any();
+  const std::optional<DosPathPlace> batchPlace =
+      onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
+  BatchInterpreter interpreter(program, dosBatchPath(batchPath, batchPlace), echoOn);
   MenuPreview preview;
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
@@ -50,6 +54,15 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     const ChoiceModel choices = readChoices(interpreter);
     preview.keys = keyRows(choices, lineOf);
     warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
+    if (onDrives) {
+      std::optional<std::string> path = drives->path;
+      if (!path) {
+        const auto set = interpreter.variables().find("PATH");
+        if (set != interpreter.variables().end()) path = set->second;
+      }
+      warnAboutChoicesOnDrives(drives->drives, startingSession(drives->drives, batchPlace, std::move(path)), choices,
+                               warnings);
+    }
   }
   if (pressed) {
     const std::string start = "Key " + keyDisplayName(*pressed) + ": ";

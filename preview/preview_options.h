@@ -1,5 +1,5 @@
 // The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict].
+// [--text | --html OUT] [--strict], or --to-description OUT FILE.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,9 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
+    "                     [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -21,6 +23,10 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
+  std::vector<std::string> drives;  // --drive L=DIR, in order
+  std::optional<std::string> path;  // --path: PATH on the DOS machine
+  // Write the description of the batch program FILE here instead.
+  std::optional<std::string> descriptionPath;
   bool strict = false;
   bool help = false;
 };

@@ -9,6 +9,7 @@
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
 #include "preview/description_warnings.h"
+#include "preview/dos_drives.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -16,6 +17,7 @@
 #include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
+#include "preview/to_description.h"
 
 namespace tolva::preview {
 namespace {
@@ -93,6 +95,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     platform.out << kUsage;
     return kPreviewShown;
   }
+  if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
@@ -114,9 +117,17 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
+  DosDrives drives(platform.hostFiles);
+  for (const std::string& mapping : options.drives) {
+    if (const std::optional<std::string> refused = drives.mount(mapping)) {
+      platform.err << kProgram << *refused << "\n";
+      return kPreviewFailed;
+    }
+  }
+  const DriveCheck driveCheck{drives, options.path};
   const bool fromDescription = !source->descriptionPath.empty();
   const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
-                                          pressed, fromDescription ? &source->descriptionLines : nullptr);
+                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
   // Each warning names the file its author edits and the line, as compilers do.
   std::vector<std::string> warnings;
   for (const Warning& warning : preview.warnings) {
