@@ -34,7 +34,11 @@ std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
   std::vector<KeyRow> rows;
   for (const Choice& choice : model.choices) {
     const int line = lineOf(choice.test.place.line);
-    const std::string key = quotedKey(choice.test);
+    std::string key = quotedKey(choice.test);
+    // A key that %-expansion changes is shown as written too ("" written "%").
+    if (choice.test.isChoice() && choice.test.writtenKey != choice.test.key) {
+      key += " (written \"" + choice.test.writtenKey + "\")";
+    }
     if (choice.presses.empty()) {
       const std::string runs = choice.never == Choice::Never::kUnread
                                    ? "(too many choices or commands for the preview to press every key)"
