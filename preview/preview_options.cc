@@ -40,6 +40,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
         options.output = PreviewOptions::Output::kHtml;
         options.htmlPath = arguments[++i];
       }
+    } else if (argument == "--tree") {
+      options.tree = true;
     } else if (argument == "--drive") {
       if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
       options.drives.push_back(arguments[++i]);
@@ -61,8 +63,11 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
   if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
-                                  !options.drives.empty() || options.path)) {
+                                  !options.drives.empty() || options.path || options.tree)) {
     return refuse("--to-description takes only the batch program FILE");
+  }
+  if (options.tree && (options.key || options.keys || haveOutput)) {
+    return refuse("--tree goes with --echo, --strict, --drive and --path only");
   }
   parse.options = std::move(options);
   return parse;
