@@ -21,6 +21,11 @@ class PosixHostPlatform final : public HostPlatform {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   }
 
+  std::unique_ptr<RawKeyboard> rawKeyboard() override {
+    if (!console_->inputIsConsole() || !console_->outputIsConsole()) return nullptr;
+    return makePosixRawKeyboard();
+  }
+
  private:
   std::unique_ptr<Console> console_ = makePosixConsole();
   std::unique_ptr<FileSystem> dosFiles_ = makePosixFileSystem();

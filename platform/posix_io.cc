@@ -1,5 +1,6 @@
 #include "platform/posix_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,11 @@ int writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return 0;
+}
+
+bool inputWithin(int fd, int timeoutMs) {
+  pollfd poller{fd, POLLIN, 0};
+  return ::poll(&poller, 1, timeoutMs) > 0;
 }
 
 }  // namespace tolva

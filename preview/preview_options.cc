@@ -17,6 +17,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (argument == "--keys") {
       options.keys = true;
+    } else if (argument == "--live") {
+      options.live = true;
     } else if (argument == "--strict") {
       options.strict = true;
     } else if (argument == "--key") {
@@ -47,6 +49,10 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
+  // The live preview shows its screen and warnings on the terminal itself.
+  if (options.live && (options.key || options.keys || haveOutput || options.strict)) {
+    return refuse("--live takes only FILE and --echo");
+  }
   parse.options = std::move(options);
   return parse;
 }

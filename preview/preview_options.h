@@ -1,5 +1,5 @@
 // The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict].
+// [--text | --html OUT] [--strict], or --live FILE [--echo on|off].
 #pragma once
 
 #include <optional>
@@ -9,7 +9,8 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n";
+    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
+    "       tolva-preview --live FILE [--echo on|off]\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -21,6 +22,7 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
+  bool live = false;  // run the menu on the terminal, key by key
   bool strict = false;
   bool help = false;
 };

@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "platform/ascii_text.h"
-#include "preview/batch_program_limit.h"
-#include "preview/compile_description.h"
+#include "preview/batch_source.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
+#include "preview/live_preview.h"
 #include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
@@ -20,46 +20,6 @@ namespace tolva::preview {
 namespace {
 
 constexpr std::string_view kProgram = "tolva-preview: ";
-
-// The batch program to run and the name 4DOS knows it by.
-struct BatchSource {
-  std::string program;  // at most the first kBatchProgramLimit bytes
-  std::string path;
-  std::uint64_t size = 0;  // the whole program's size
-  std::optional<FileIdentity> input;  // the file previewed: the program or its description
-  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
-};
-
-bool namesBatchProgram(std::string_view file) {
-  return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
-}
-
-std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
-  if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
-    if (read.failure != FailureCode::kNone) {
-      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
-      return std::nullopt;
-    }
-    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
-  }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
-  switch (compiled.outcome) {
-    case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts)};
-    case CompiledDescription::Outcome::kFailed:
-      platform.err << compiled.report;
-      return std::nullopt;
-    case CompiledDescription::Outcome::kNotFound:
-      platform.err << kProgram << "no description " << file << " (tolva would ask for another name)\n";
-      return std::nullopt;
-    case CompiledDescription::Outcome::kNothing:
-      platform.err << kProgram << "tolva writes no batch program for " << file << "\n";
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 // The page is never written over the file being previewed.
 bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
@@ -86,6 +46,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     platform.out << kUsage;
     return kPreviewShown;
   }
+  if (options.live) return runLivePreview(platform, options);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
@@ -99,8 +60,12 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       return kPreviewFailed;
     }
   }
-  const std::optional<BatchSource> source = loadSource(platform, options.file);
-  if (!source) return kPreviewFailed;
+  const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+  if (!load.source) {
+    platform.err << load.report;
+    return kPreviewFailed;
+  }
+  const std::optional<BatchSource>& source = load.source;
   if (pageWouldReplaceInput(platform, options, *source)) {
     platform.err << kProgram << "will not write the page over " << options.htmlPath
                  << ": it is the file being previewed\n";
