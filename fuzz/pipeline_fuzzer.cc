@@ -20,6 +20,7 @@
 
 #include "fuzz/require.h"
 #include "platform/failure_code.h"
+#include "preview/description_recovery.h"
 #include "run/failure_handler.h"
 #include "run/run_context.h"
 #include "tests/support/fake_platform.h"
@@ -190,6 +191,14 @@ void checkBatchProgram(std::string_view file, const Expected& expected) {
           "the ending lines are missing");
 }
 
+// Compile, recover, compile: the same program.
+void checkRoundTrip(const std::string& program) {
+  const preview::RecoveredDescription recovered = preview::recoverDescription(program);
+  require(recovered.description.has_value(), "a program tolva wrote is not brought back to a description");
+  require(preview::programFromDescription(*recovered.description) == program,
+          "the description brought back gives another program");
+}
+
 }  // namespace
 }  // namespace tolva
 
@@ -202,7 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkConsole(first, expected);
   require(first.written.has_value() == (expected.failure == FailureCode::kNone),
           "a batch program is written exactly for a valid description");
-  if (first.written) checkBatchProgram(*first.written, expected);
+  if (first.written) {
+    checkBatchProgram(*first.written, expected);
+    checkRoundTrip(*first.written);
+  }
 
   // Read a few bytes at a time, over an old batch program, the texts held or
   // every one copied from the description: the same bytes, the same words,

@@ -9,9 +9,6 @@ constexpr std::string_view kForbidden = "\"|+,;<=>[]*?:";
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool hasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
-}
 
 // One name of the path: at most eight characters before its dot and no
 // second dot; "." and ".." are ordinary steps.
@@ -25,10 +22,13 @@ bool isValidComponent(std::string_view name) {
 
 }  // namespace
 
-FailureCode checkDosPath(std::string_view path) {
+bool hasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+FailureCode checkDosName(std::string_view path) {
   if (path.size() > kLongestPath) return FailureCode::kBadFileName;
-  const bool drive = hasDriveLetter(path);
-  const std::string_view rest = drive ? path.substr(2) : path;
+  const std::string_view rest = hasDriveLetter(path) ? path.substr(2) : path;
   for (const char c : rest) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte > 126 || kForbidden.find(c) != std::string_view::npos) {
@@ -38,7 +38,12 @@ FailureCode checkDosPath(std::string_view path) {
   for (const auto name : splitDosPath(rest).components) {
     if (!isValidComponent(name)) return FailureCode::kBadFileName;
   }
-  return drive ? FailureCode::kDeviceUnavailable : FailureCode::kNone;
+  return FailureCode::kNone;
+}
+
+FailureCode checkDosPath(std::string_view path) {
+  if (const FailureCode name = checkDosName(path); name != FailureCode::kNone) return name;
+  return hasDriveLetter(path) ? FailureCode::kDeviceUnavailable : FailureCode::kNone;
 }
 
 DosPathParts splitDosPath(std::string_view path) {

@@ -14,9 +14,15 @@ namespace tolva {
 inline constexpr std::size_t kLongestPath = 129;
 
 // Checks a path before any file-system access: kBadFileName for a name DOS
-// cannot take, kDeviceUnavailable for a drive letter (this host has no
-// drives), kNone for a valid path.
+// cannot take, kNone for a valid one. A drive letter may begin it.
+FailureCode checkDosName(std::string_view path);
+
+// checkDosName for a host without drives: a valid name that begins with a
+// drive letter gives kDeviceUnavailable.
 FailureCode checkDosPath(std::string_view path);
+
+// True when the path begins with a drive letter and its colon ("q:").
+bool hasDriveLetter(std::string_view path);
 
 // A path split at "\" and "/"; empty components are dropped.
 struct DosPathParts {

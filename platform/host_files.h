@@ -24,6 +24,13 @@ struct HostFileRead {
   bool whole() const { return bytes.size() == size; }
 };
 
+// What a host path leads to.
+struct HostEntry {
+  enum class Kind { kNothing, kFile, kFolder, kOther };
+  Kind kind = Kind::kNothing;
+  std::string path;  // the host path found (for a folder's entry, with the name as the host spells it)
+};
+
 class HostFiles {
  public:
   virtual ~HostFiles() = default;
@@ -38,6 +45,13 @@ class HostFiles {
   virtual FailureCode writeWhole(const std::string& path, std::string_view bytes) = 0;
   // The identity of the existing file path leads to; empty when none.
   virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
+  // The absolute path that path leads to, every link followed, and what is
+  // there; kNothing when nothing is.
+  virtual HostEntry locate(const std::string& path) = 0;
+  // The entry of the host folder whose name matches name as DOS matches
+  // names: an exact match first, else one that differs only in the case of
+  // A-Z (the first in byte order when several do).
+  virtual HostEntry findEntry(const std::string& folder, std::string_view name) = 0;
 };
 
 }  // namespace tolva

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ansi_colours.h"
+#include "platform/line_input.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
 #include "platform/posix_io.h"
@@ -53,8 +54,9 @@ class PosixConsole final : public Console {
 
  private:
   LineRead editLine(std::size_t maxBytes);
+  std::optional<EditKey> nextTerminalKey();
   LineRead readRedirectedLine(std::size_t maxBytes);
-  // Next byte of redirected input: -1 at its end, -2 on a failure.
+  // Next byte of redirected input, or RedirectedLines::kEnd / kFailed.
   int nextInputByte();
   void swallowEscapeSequence();
 
@@ -64,7 +66,7 @@ class PosixConsole final : public Console {
   std::size_t inputPos_ = 0;
   bool inputEnded_ = false;
   int inputError_ = 0;
-  bool skipLineFeed_ = false;  // a line ended at a CR; an LF after it belongs to it
+  RedirectedLines redirected_;
   // Held from the pause to the end of the key wait, so that keys pressed in
   // the pause are not echoed either.
   std::optional<RawTerminalMode> keyWaitMode_;
@@ -92,46 +94,31 @@ LineRead PosixConsole::readLine(std::size_t maxBytes) {
 
 LineRead PosixConsole::editLine(std::size_t maxBytes) {
   RawTerminalMode raw(STDIN_FILENO);
-  LineRead result;
-  std::string& line = result.text;
-  for (;;) {
-    char byte = 0;
-    if (!readTerminalByte(byte)) {
-      result.status = LineRead::Status::kEnd;
-      return result;
-    }
-    if (byte == kBreakKey) {
-      ::tcflush(STDIN_FILENO, TCIFLUSH);
-      result.status = LineRead::Status::kBreak;
-      return result;
-    }
-    if (byte == kEndKey) {
-      if (!line.empty()) continue;
-      result.status = LineRead::Status::kEnd;
-      return result;
-    }
-    if (byte == '\r' || byte == '\n') {
-      write("\n");
-      return result;
-    }
-    if (byte == kBackspace || byte == kDelete) {
-      if (!line.empty()) {
-        line.pop_back();
-        write("\b \b");
-      }
-      continue;
-    }
-    if (byte == kEscapeKey) {
+  LineRead result = editConsoleLine(
+      maxBytes, [this] { return nextTerminalKey(); }, [this](std::string_view text) { write(text); });
+  if (result.status == LineRead::Status::kBreak) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  return result;
+}
+
+std::optional<EditKey> PosixConsole::nextTerminalKey() {
+  char byte = 0;
+  if (!readTerminalByte(byte)) return std::nullopt;
+  switch (byte) {
+    case kBreakKey:
+      return EditKey{EditKey::Kind::kBreak};
+    case kEndKey:
+      return EditKey{EditKey::Kind::kEnd};
+    case '\r':
+    case '\n':
+      return EditKey{EditKey::Kind::kEnter};
+    case kBackspace:
+    case kDelete:
+      return EditKey{EditKey::Kind::kErase};
+    case kEscapeKey:
       swallowEscapeSequence();
-      continue;
-    }
-    if (static_cast<unsigned char>(byte) < 32) continue;
-    if (line.size() >= maxBytes) {
-      write("\a");
-      continue;
-    }
-    line += byte;
-    write(std::string_view(&byte, 1));
+      return EditKey{EditKey::Kind::kIgnored};
+    default:
+      return EditKey{EditKey::Kind::kText, byte};
   }
 }
 
@@ -152,7 +139,7 @@ void PosixConsole::swallowEscapeSequence() {
 
 int PosixConsole::nextInputByte() {
   if (inputPos_ == input_.size()) {
-    if (inputEnded_) return -1;
+    if (inputEnded_) return RedirectedLines::kEnd;
     input_.resize(kInputBuffer);
     inputPos_ = 0;
     for (;;) {
@@ -162,7 +149,7 @@ int PosixConsole::nextInputByte() {
         input_.clear();
         inputEnded_ = true;
         if (got < 0) inputError_ = errno;
-        return got < 0 ? -2 : -1;
+        return got < 0 ? RedirectedLines::kFailed : RedirectedLines::kEnd;
       }
       input_.resize(static_cast<std::size_t>(got));
       break;
@@ -171,42 +158,11 @@ int PosixConsole::nextInputByte() {
   return static_cast<unsigned char>(input_[inputPos_++]);
 }
 
-// A line from a file or pipe: LF, CR LF or a lone CR ends it. What lies past
-// maxBytes is dropped with the rest of the line. The line is echoed, as a
-// DOS console echoes redirected input.
 LineRead PosixConsole::readRedirectedLine(std::size_t maxBytes) {
-  LineRead result;
-  bool anyByte = false;
-  for (;;) {
-    const int byte = nextInputByte();
-    if (byte == -2) {
-      result.status = LineRead::Status::kFailed;
-      result.failure = codeFromErrno(inputError_, FileOp::kConsoleRead);
-      return result;
-    }
-    if (byte == -1) {
-      skipLineFeed_ = false;
-      if (!anyByte) {
-        result.status = LineRead::Status::kEnd;
-        return result;
-      }
-      break;
-    }
-    if (skipLineFeed_) {
-      skipLineFeed_ = false;
-      if (byte == '\n') continue;
-    }
-    anyByte = true;
-    if (byte == '\n') break;
-    if (byte == '\r') {
-      skipLineFeed_ = true;
-      break;
-    }
-    if (result.text.size() < maxBytes) result.text += static_cast<char>(byte);
-  }
-  if (const FailureCode failure = write(result.text + "\n"); failure != FailureCode::kNone) {
-    result.status = LineRead::Status::kFailed;
-    result.failure = failure;
+  LineRead result = redirected_.read(
+      maxBytes, [this] { return nextInputByte(); }, [this](std::string_view text) { return write(text); });
+  if (result.status == LineRead::Status::kFailed && result.failure == FailureCode::kNone) {
+    result.failure = codeFromErrno(inputError_, FileOp::kConsoleRead);
   }
   return result;
 }

@@ -2,20 +2,9 @@
 #pragma once
 
 #include "platform/failure_code.h"
+#include "platform/file_op.h"
 
 namespace tolva {
-
-// The operation that failed; the same errno means different things for each.
-enum class FileOp {
-  kFindFolder,  // looking up a folder on the path of a file
-  kOpenForReading,
-  kRead,
-  kCreate,
-  kWrite,
-  kCommit,
-  kConsoleRead,
-  kConsoleWrite,
-};
 
 FailureCode codeFromErrno(int err, FileOp op);
 

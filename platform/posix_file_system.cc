@@ -29,29 +29,6 @@ namespace {
 
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 
-std::string joined(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  std::string path = directory;
-  if (path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
-// The entry of directory that matches name without regard to case; the
-// first in byte order when several do.
-std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (!equalIgnoringCase(entryName, name)) continue;
-    if (!best || entryName < *best) best = std::string(entryName);
-  }
-  ::closedir(dir);
-  return best;
-}
-
 // Where a path leads on the host.
 struct Resolved {
   FailureCode failure = FailureCode::kNone;

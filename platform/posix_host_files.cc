@@ -23,7 +23,17 @@ class PosixHostFiles final : public HostFiles {
   HostFileRead readStart(const std::string& path, std::size_t limit) override;
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
   std::optional<FileIdentity> identify(const std::string& path) override;
+  HostEntry locate(const std::string& path) override;
+  HostEntry findEntry(const std::string& folder, std::string_view name) override;
 };
+
+HostEntry::Kind kindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return HostEntry::Kind::kNothing;
+  if (S_ISREG(info.st_mode)) return HostEntry::Kind::kFile;
+  if (S_ISDIR(info.st_mode)) return HostEntry::Kind::kFolder;
+  return HostEntry::Kind::kOther;
+}
 
 // Reads from fd until limit bytes are in bytes or the file ends.
 FailureCode readUpTo(int fd, std::size_t limit, std::string& bytes) {
@@ -94,6 +104,28 @@ std::optional<FileIdentity> PosixHostFiles::identify(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return identityOf(info);
+}
+
+HostEntry PosixHostFiles::locate(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  HostEntry entry{kindOf(real), real};
+  std::free(real);
+  return entry;
+}
+
+HostEntry PosixHostFiles::findEntry(const std::string& folder, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return {};
+  std::string path = joined(folder, name);
+  HostEntry::Kind kind = kindOf(path);
+  if (kind == HostEntry::Kind::kNothing) {
+    const std::optional<std::string> match = findIgnoringCase(folder, name);
+    if (!match) return {};
+    path = joined(folder, *match);
+    kind = kindOf(path);
+  }
+  if (kind == HostEntry::Kind::kNothing) return {};
+  return {kind, path};
 }
 
 }  // namespace

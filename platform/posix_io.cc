@@ -1,9 +1,12 @@
 #include "platform/posix_io.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/ascii_text.h"
 
 namespace tolva {
 
@@ -21,6 +24,27 @@ int writeAll(int fd, std::string_view bytes) {
 bool inputWithin(int fd, int timeoutMs) {
   pollfd poller{fd, POLLIN, 0};
   return ::poll(&poller, 1, timeoutMs) > 0;
+}
+
+std::string joined(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string path = directory;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (!equalIgnoringCase(entryName, name)) continue;
+    if (!best || entryName < *best) best = std::string(entryName);
+  }
+  ::closedir(dir);
+  return best;
 }
 
 }  // namespace tolva

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -28,5 +30,12 @@ bool inputWithin(int fd, int timeoutMs);
 inline FileIdentity identityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
+
+// directory and name joined with "/"; name alone for the directory "".
+std::string joined(const std::string& directory, std::string_view name);
+
+// The entry of directory ("" is the current one) that matches name without
+// regard to case; the first in byte order when several do.
+std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name);
 
 }  // namespace tolva

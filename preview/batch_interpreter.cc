@@ -97,7 +97,8 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
     if (fileLines[i].size() > kLongestLine) {
       addWarning(warnings_, static_cast<int>(i) + 1,
                  "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
-                     std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own");
+                     std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
+                 {WarningAbout::Kind::kLength, {}});
     }
   }
   RunLines run = linesAsRun(fileLines);
@@ -220,7 +221,10 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
 
   std::string command = expandPercents(raw, variables_, batchName_);
   if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
-  if (refusedAsRestOfText(name, command)) return Step::kNext;
+  if (refusedAsRestOfText(name, command)) {
+    noteCommand(command);  // 4DOS runs it, as a command it does not know
+    return Step::kNext;
+  }
   if (isInternalJoinedToNumber(name)) {
     const std::string word(firstWord(command));
     const std::string joined = word.substr(0, word.find_first_of("+-0123456789"));
@@ -234,7 +238,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   if (showsText(name) && !takeRedirections(name, shownRaw, command)) return Step::kNext;
   raw = shownRaw;
   if (name != "rem") noteCommand(command);
-  if (command.size() > kLongestLine) {
+  // A line that is too long as written has its own warning, which tells what 4DOS does with it.
+  if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                         " bytes long; 4DOS refuses it (at most 511)");
     return Step::kNext;
@@ -370,9 +375,9 @@ std::string BatchInterpreter::messageStart() const {
   return batchName_ + " [" + std::to_string(currentLine()) + "]  ";
 }
 
-void BatchInterpreter::refuse(std::string_view message, std::string warning) {
+void BatchInterpreter::refuse(std::string_view message, std::string warning, WarningAbout about) {
   screen_.writeTty(messageStart() + std::string(message) + "\r\n");
-  warn(std::move(warning));
+  warn(std::move(warning), std::move(about));
 }
 
 BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
@@ -407,7 +412,7 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     return false;
   }
   for (const Redirection& redirection : shown.redirections) {
-    const std::string file = dosFilePath(redirection.file);
+    const std::string file = dosFilePath(batchName_, redirection.file);
     if (redirection.kind == Redirection::Kind::kInput) {
       refuse("File not found " + quoted(file),
              "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from the file " + file +

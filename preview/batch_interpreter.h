@@ -111,6 +111,8 @@ class BatchInterpreter {
   // The number of the program's last line in the file.
   int lastLine() const { return program_->numbers.empty() ? 0 : program_->numbers.back(); }
   const std::vector<Warning>& warnings() const { return warnings_; }
+  // The batch variables now, by upper-case name.
+  const Variables& variables() const { return variables_; }
   // A copy that runs on from the same state with no warnings of its own yet.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
@@ -170,10 +172,12 @@ class BatchInterpreter {
 
   // 4DOS's message for a refused command, printed at the cursor, and the
   // warning that explains it.
-  void refuse(std::string_view message, std::string warning);
+  void refuse(std::string_view message, std::string warning, WarningAbout about = {});
   // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
   std::string messageStart() const;
-  void warn(std::string text) { addWarning(warnings_, currentLine(), std::move(text)); }
+  void warn(std::string text, WarningAbout about = {}) {
+    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
+  }
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   // Colour words left over at the start of a scrput text.

@@ -4,6 +4,7 @@
 #include "platform/memory_file_system.h"
 #include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
+#include "preview/description_warnings.h"
 #include "preview/host_file_message.h"
 
 namespace tolva::preview {
@@ -29,17 +30,22 @@ std::string firstTextLine(std::string_view report) {
   return "tolva refuses the description";
 }
 
+// descriptionPath is the description's path as the user knows it.
 SourceLoad fromCompiled(CompiledDescription compiled, const std::string& file,
-                        const std::optional<FileIdentity>& input) {
+                        const std::optional<FileIdentity>& input, const std::string& descriptionPath) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return SourceLoad{BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize, input,
-                                    std::move(compiled.cutTexts)},
+                                    std::move(compiled.cutTexts), descriptionPath,
+                                    std::move(compiled.descriptionLines)},
                         {},
                         {}};
     case CompiledDescription::Outcome::kFailed: {
       std::string summary = file + ": " + firstTextLine(compiled.report);
-      return refused(std::move(compiled.report), std::move(summary));
+      std::string report = std::move(compiled.report);
+      const std::string hint = rejectionHint(compiled.descriptionLines);
+      if (!hint.empty()) report += std::string(kProgram) + hint + "\n";
+      return refused(std::move(report), std::move(summary));
     }
     case CompiledDescription::Outcome::kNotFound: {
       std::string summary = "no description " + file + " (tolva would ask for another name)";
@@ -71,13 +77,14 @@ SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std
       std::string summary = hostFileMessage(HostFileUse::kRead, file, read.failure);
       return refused(std::string(kProgram) + summary + "\n", summary);
     }
-    return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file), {}}, {}, {}};
+    return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file), {}, {}, {}}, {}, {}};
   }
   CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
   const std::optional<FileIdentity> input =
       compiled.outcome == CompiledDescription::Outcome::kCompiled ? dosFiles.identify(compiled.descriptionPath)
                                                                  : std::nullopt;
-  return fromCompiled(std::move(compiled), file, input);
+  const std::string descriptionPath = compiled.descriptionPath;
+  return fromCompiled(std::move(compiled), file, input, descriptionPath);
 }
 
 SourceLoad compileDescriptionAt(HostFiles& hostFiles, const std::string& hostPath) {
@@ -99,7 +106,7 @@ SourceLoad compileDescriptionAt(HostFiles& hostFiles, const std::string& hostPat
   disk.files[name] = std::move(read.bytes);
   CompiledDescription compiled = compileDescription(disk, name, kBatchProgramLimit);
   if (compiled.outcome == CompiledDescription::Outcome::kCompiled) compiled.batchPath = std::string(folder) + compiled.batchPath;
-  return fromCompiled(std::move(compiled), hostPath, hostFiles.identify(hostPath));
+  return fromCompiled(std::move(compiled), hostPath, hostFiles.identify(hostPath), hostPath);
 }
 
 }  // namespace tolva::preview

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "preview/cut_texts.h"
+#include "preview/description_lines.h"
 
 namespace tolva::preview {
 
@@ -21,6 +22,8 @@ struct BatchSource {
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
   std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
+  std::string descriptionPath;        // of a description; empty for a batch program given as such
+  std::vector<DescriptionLine> descriptionLines;
 };
 
 struct SourceLoad {

@@ -138,6 +138,12 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
     model.otherwise = runner.press(presses[*other].stored);
     model.otherwiseExample = presses[*other].name;
   }
+  for (const KeyPress& press : presses) {
+    if (waiting.accepts(press.stored)) continue;
+    model.refused = runner.press(press.stored);
+    model.refusedExample = press.name;
+    break;
+  }
   if (runner.exhausted()) model.complete = false;
   return model;
 }

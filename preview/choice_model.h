@@ -31,6 +31,9 @@ struct ChoiceModel {
   // What a key that no choice takes does, and a key press that shows it.
   std::optional<PressOutcome> otherwise;
   std::string otherwiseExample;
+  // What a key that INKEY's /K list does not take does, and such a key.
+  std::optional<PressOutcome> refused;
+  std::string refusedExample;
   bool complete = true;  // false when the preview stopped reading: too much work
 };
 

@@ -21,6 +21,9 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name,
   const int status = runTolva(Platform{console, memory}, name);
   CompiledDescription compiled;
   compiled.descriptionPath = memory.lastRead();
+  if (!compiled.descriptionPath.empty()) {
+    compiled.descriptionLines = readDescriptionLines(files, compiled.descriptionPath, kMostDescriptionLines);
+  }
   if (console.prompted) {
     compiled.outcome = CompiledDescription::Outcome::kNotFound;
   } else if (status != kExitNormal) {
@@ -31,7 +34,7 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name,
     compiled.batchPath = memory.created().begin()->first;
     compiled.batchProgram = memory.created().begin()->second.bytes;
     compiled.batchSize = memory.created().begin()->second.size;
-    compiled.cutTexts = cutShownTexts(files, compiled.descriptionPath);
+    compiled.cutTexts = cutShownTexts(compiled.descriptionLines);
   }
   return compiled;
 }

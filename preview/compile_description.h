@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "preview/cut_texts.h"
+#include "preview/description_lines.h"
 
 namespace tolva::preview {
 
@@ -26,6 +27,9 @@ struct CompiledDescription {
   std::string batchProgram;     // its first bytes, at most the bound
   std::uint64_t batchSize = 0;  // the whole program's size
   std::string report;           // tolva's console text after its banner
+  // When tolva read a description: its lines as tolva reads them, kept
+  // short (see description_lines.h).
+  std::vector<DescriptionLine> descriptionLines;
   std::vector<CutText> cutTexts;  // when compiled: the shown texts tolva cut
 };
 

@@ -1,6 +1,7 @@
 #include "preview/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace tolva::preview {
 namespace {
@@ -93,6 +94,73 @@ std::string utf8OfCp437Lines(std::string_view bytes) {
     }
   }
   return out;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[at], and its length; a
+// length of 0 when the bytes there are not valid UTF-8.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return {byte, 1};
+  std::size_t length = 0;
+  char32_t code = 0;
+  if ((byte & 0xE0) == 0xC0) {
+    length = 2;
+    code = byte & 0x1F;
+  } else if ((byte & 0xF0) == 0xE0) {
+    length = 3;
+    code = byte & 0x0F;
+  } else if ((byte & 0xF8) == 0xF0) {
+    length = 4;
+    code = byte & 0x07;
+  } else {
+    return {0, 0};
+  }
+  if (at + length > text.size()) return {0, 0};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || code > 0x10FFFF) return {0, 0};
+  return {code, length};
+}
+
+}  // namespace
+
+std::optional<std::string> cp437OfUtf8(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [code, length] = decodeUtf8(text, at);
+    if (length == 0) return std::nullopt;
+    at += length;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    char byte = '?';
+    for (int candidate = 0x80; candidate <= 0xFF; ++candidate) {
+      if (unicodeOfCp437(static_cast<std::uint8_t>(candidate)) == code) {
+        byte = static_cast<char>(candidate);
+        break;
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
+bool looksLikeUtf8(std::string_view text) {
+  bool wide = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [code, length] = decodeUtf8(text, at);
+    if (length == 0) return false;
+    wide = wide || length > 1;
+    at += length;
+  }
+  return wide;
 }
 
 void appendUtf8(std::string& out, char32_t codePoint) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ std::string utf8OfCp437(std::string_view bytes);
 
 // The same for lines of text: each line end ("\n") stays a line end.
 std::string utf8OfCp437Lines(std::string_view bytes);
+
+// UTF-8 text in code page 437: each character as its CP437 byte, or "?"
+// for one CP437 does not have; empty when text is not valid UTF-8.
+std::optional<std::string> cp437OfUtf8(std::string_view text);
+
+// Whether text holds a character of more than one byte in valid UTF-8 and
+// no byte outside such characters above 127: text an editor saved as UTF-8.
+bool looksLikeUtf8(std::string_view text);
 
 // Appends a code point as UTF-8.
 void appendUtf8(std::string& out, char32_t codePoint);

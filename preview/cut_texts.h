@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "preview/description_lines.h"
 
 namespace tolva::preview {
 
@@ -15,9 +14,8 @@ struct CutText {
   std::int64_t length = 0;  // of its trimmed line in the description
 };
 
-// The choices of the description at descriptionPath whose shown text tolva
-// cuts, measured by tolva's own line reader. A description that cannot be
-// read to its end gives the choices found before that.
-std::vector<CutText> cutShownTexts(FileSystem& files, const std::string& descriptionPath);
+// The choices whose shown text tolva cuts, measured on the description's
+// lines as tolva's own line reader reads them.
+std::vector<CutText> cutShownTexts(const std::vector<DescriptionLine>& lines);
 
 }  // namespace tolva::preview

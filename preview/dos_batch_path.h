@@ -3,19 +3,23 @@
 // was started, and a file a command names ('File not found "c:\beta"').
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "preview/dos_drives.h"
 
 namespace tolva::preview {
 
 // For a batch program at hostPath (any case, "/" or "\" between folders):
-// its file name, lower case, in the root of drive C. This file is the one
-// place that decides the drive and folder; a drive and folder of the user's
-// choosing would go here.
-std::string dosBatchPath(std::string_view hostPath);
+// where it lies on the drives mounted with --drive when it lies on one
+// (onDrives), else its file name, lower case, in the root of drive C. This
+// file is the one place that decides the drive and folder.
+std::string dosBatchPath(std::string_view hostPath, const std::optional<DosPathPlace>& onDrives = std::nullopt);
 
 // A file named in a command ("beta"), in the current folder, which is
-// where the batch program is started: c:\beta.
-std::string dosFilePath(std::string_view name);
+// where the batch program at batchPath (as dosBatchPath gives it) is
+// started: c:\beta.
+std::string dosFilePath(std::string_view batchPath, std::string_view name);
 
 }  // namespace tolva::preview

@@ -96,6 +96,7 @@ struct Placement {
   int row = 0;
   int column = 0;
   std::string refusal;
+  WarningAbout about;  // what the refusal is about
 };
 
 Placement placeText(const Position& position, int cursorRow, int cursorColumn, std::size_t textLength) {
@@ -103,9 +104,11 @@ Placement placeText(const Position& position, int cursorRow, int cursorColumn, s
   const auto column =
       coordinate(position.column, cursorColumn, (kScreenColumns - static_cast<int>(textLength)) / 2);
   if (!row || !column) return {0, 0, quoted(!row ? position.row : position.column) + " is not a number"};
-  if (*row < 0 || *row >= kScreenRows) return {0, 0, offScreen("row", *row, "rows 0 to 24")};
+  if (*row < 0 || *row >= kScreenRows) {
+    return {0, 0, offScreen("row", *row, "rows 0 to 24"), {WarningAbout::Kind::kRow, {}}};
+  }
   if (*column < 0 || *column >= kScreenColumns) {
-    return {0, 0, offScreen("column", *column, "columns 0 to 79")};
+    return {0, 0, offScreen("column", *column, "columns 0 to 79"), {WarningAbout::Kind::kColumn, {}}};
   }
   return {*row, *column, {}};
 }
@@ -122,7 +125,8 @@ void BatchInterpreter::cls(std::string_view command) {
   const ColourParse colours = parseColourPair(words, 1);
   if (!colours.attribute) {
     refuse("Usage : " + std::string(kColorUsage),
-           "4DOS refuses this cls and leaves the screen as it was: " + quoted(colours.badWord) + " is not a colour");
+           "4DOS refuses this cls and leaves the screen as it was: " + quoted(colours.badWord) + " is not a colour",
+           {WarningAbout::Kind::kWord, colours.badWord});
     return;
   }
   warnAboutMisreadColours(colours);
@@ -153,7 +157,8 @@ void BatchInterpreter::drawbox(std::string_view command) {
     const int limit = row ? kScreenRows - 1 : kScreenColumns - 1;
     const bool centred = i < 2 && corner[i] == kCentre;
     if (!centred && (corner[i] < 0 || corner[i] > limit)) {
-      refuse(usage, refused + offScreen(names[i], corner[i], row ? "rows 0 to 24" : "columns 0 to 79"));
+      refuse(usage, refused + offScreen(names[i], corner[i], row ? "rows 0 to 24" : "columns 0 to 79"),
+             {row ? WarningAbout::Kind::kRow : WarningAbout::Kind::kColumn, {}});
       return;
     }
   }
@@ -164,7 +169,7 @@ void BatchInterpreter::drawbox(std::string_view command) {
   }
   const ColourParse colours = parseColourPair(words, 6);
   if (!colours.attribute) {
-    refuse(usage, refused + quoted(colours.badWord) + " is not a colour");
+    refuse(usage, refused + quoted(colours.badWord) + " is not a colour", {WarningAbout::Kind::kWord, colours.badWord});
     return;
   }
   warnAboutMisreadColours(colours);
@@ -233,6 +238,7 @@ void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
   const Expansion shown = expandPercentsNoting(rawText, variables_, batchName_);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(rawText));
   const std::string result = shortened(withoutTrailingBlanksAndTabs(shown.text));
+  const WarningAbout about{WarningAbout::Kind::kWord, std::string(withoutTrailingBlanksAndTabs(rawText))};
   bool percentSign = false;
   for (const ExpansionNote& note : shown.notes) {
     switch (note.kind) {
@@ -257,7 +263,9 @@ void BatchInterpreter::warnAboutPercents(std::string_view rawText) {
         break;
     }
   }
-  if (percentSign) warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)");
+  if (percentSign) {
+    warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)", about);
+  }
 }
 
 void BatchInterpreter::warnAboutColourWordsInText(const std::vector<Word>& words, std::size_t first,
@@ -271,12 +279,14 @@ void BatchInterpreter::warnAboutColourWordsInText(const std::vector<Word>& words
   const std::string_view taken(words[first].text.data(), words[at - 1].end - words[first].begin);
   warn("the colour words run on: 4DOS takes " + quoted(taken) + " as the colours and shows the words after them, " +
        quoted(std::string(words[at].text) + " " + std::string(words[at + 1].text)) +
-       ", as the start of the text (a colour line of the description has more words than one colour)");
+       ", as the start of the text (a colour line of the description has more words than one colour)",
+       {WarningAbout::Kind::kWord, std::string(taken)});
 }
 
 void BatchInterpreter::warnAboutMisreadColours(const ColourParse& colours) {
   for (const auto& [word, name] : colours.misread) {
-    warn("4DOS reads the colour " + quoted(word) + " as " + name + ": it looks only at the first three letters");
+    warn("4DOS reads the colour " + quoted(word) + " as " + name + ": it looks only at the first three letters",
+         {WarningAbout::Kind::kWord, word});
   }
 }
 
@@ -302,13 +312,13 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
 
   const std::string what = "4DOS refuses this scrput and shows nothing of " + shortened(text) + ": ";
   if (!colours.attribute) {
-    refuse(usage, what + quoted(colours.badWord) + " is not a colour");
+    refuse(usage, what + quoted(colours.badWord) + " is not a colour", {WarningAbout::Kind::kWord, colours.badWord});
     return;
   }
   warnAboutColourWordsInText(words, position.next, colours);
   const Placement place = placeText(position, screen_.cursorRow(), screen_.cursorColumn(), text.size());
   if (!place.refusal.empty()) {
-    refuse(usage, what + place.refusal);
+    refuse(usage, what + place.refusal, place.about);
     return;
   }
   // A tab shows as one blank, as 4DOS was seen to show it.
@@ -324,7 +334,8 @@ void BatchInterpreter::scrput(std::string_view raw, std::string_view command) {
   }
   if (lost > 0) {
     warn("the text " + shortened(text) + " runs past column 79: 4DOS does not show its last " +
-         std::to_string(lost) + (lost == 1 ? " character" : " characters"));
+         std::to_string(lost) + (lost == 1 ? " character" : " characters"),
+         {WarningAbout::Kind::kWord, text});
   }
 }
 
@@ -346,7 +357,7 @@ void BatchInterpreter::screenCommand(std::string_view raw, std::string_view comm
   }
   const Placement place = placeText(position, screen_.cursorRow(), screen_.cursorColumn(), text.size());
   if (!place.refusal.empty()) {
-    refuse(usage, "4DOS refuses this screen and leaves the cursor where it was: " + place.refusal);
+    refuse(usage, "4DOS refuses this screen and leaves the cursor where it was: " + place.refusal, place.about);
     return;
   }
   screen_.moveCursor(place.row, place.column);

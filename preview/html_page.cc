@@ -135,10 +135,10 @@ std::string htmlKeySection(const std::vector<KeyRow>& rows) {
 
 namespace {
 
-std::string warningSection(const std::vector<Warning>& warnings) {
+std::string warningSection(const std::vector<std::string>& warnings) {
   if (warnings.empty()) return {};
   std::string out = "<section id=\"warnings\"><h2>Warnings</h2>\n<ul>\n";
-  for (const Warning& warning : warnings) out += "<li>" + escaped(warningLine(warning)) + "</li>\n";
+  for (const std::string& warning : warnings) out += "<li>" + escaped(warning) + "</li>\n";
   out += "</ul></section>\n";
   return out;
 }

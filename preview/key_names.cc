@@ -115,13 +115,11 @@ std::string characterName(unsigned char code) {
 }
 
 // The code page 437 byte of a text that is one UTF-8 character.
-std::optional<unsigned char> cp437OfUtf8(std::string_view text) {
-  for (int byte = 128; byte < 255; ++byte) {
-    std::string glyph;
-    appendUtf8(glyph, unicodeOfCp437(static_cast<std::uint8_t>(byte)));
-    if (glyph == text) return static_cast<unsigned char>(byte);
-  }
-  return std::nullopt;
+std::optional<unsigned char> cp437ByteOfUtf8(std::string_view text) {
+  if (!looksLikeUtf8(text)) return std::nullopt;
+  const std::optional<std::string> bytes = cp437OfUtf8(text);
+  if (!bytes || bytes->size() != 1 || *bytes == "?") return std::nullopt;
+  return static_cast<unsigned char>((*bytes)[0]);
 }
 
 bool canBeStored(unsigned char code) { return code != 0 && code != kCarriageReturn; }
@@ -156,7 +154,7 @@ std::optional<std::string> storedValueOfKey(std::string_view key) {
     if (!canBeStored(static_cast<unsigned char>(key[0]))) return std::nullopt;
     return std::string(key);
   }
-  if (const auto byte = cp437OfUtf8(key)) return std::string(1, static_cast<char>(*byte));
+  if (const auto byte = cp437ByteOfUtf8(key)) return std::string(1, static_cast<char>(*byte));
   if (key.size() > 1 && key[0] == '@') {
     if (!keyPressCanGive(key)) return std::nullopt;
     return std::string(key);

@@ -22,13 +22,13 @@ std::string joinedNames(const std::vector<KeyPress>& presses) {
 }
 
 // Why a choice is never taken, in the words of the table.
-std::string neverText(const ChoiceModel& model, const Choice& choice) {
+std::string neverText(const ChoiceModel& model, const Choice& choice, const LineNamer& lineOf) {
   switch (choice.never) {
     case Choice::Never::kNo: return {};
     case Choice::Never::kNoKeyGivesIt: return "never: no key press gives it";
     case Choice::Never::kTakenFirst: {
       const Choice& first = model.choices[*choice.takenBy];
-      return "never: " + quotedKey(first.test) + " of line " + std::to_string(first.test.place.line) +
+      return "never: " + quotedKey(first.test) + " of line " + std::to_string(lineOf(first.test.place.line)) +
              " takes it first";
     }
     case Choice::Never::kNotAccepted: return "never: INKEY's /K list does not take it";
@@ -38,19 +38,23 @@ std::string neverText(const ChoiceModel& model, const Choice& choice) {
 
 }  // namespace
 
-std::vector<KeyRow> keyRows(const ChoiceModel& model) {
+std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
   std::vector<KeyRow> rows;
   for (const Choice& choice : model.choices) {
     KeyRow row;
-    row.line = choice.test.place.line;
+    row.line = lineOf(choice.test.place.line);
     row.key = quotedKey(choice.test);
-    row.pressedAs = choice.presses.empty() ? neverText(model, choice) : joinedNames(choice.presses);
+    row.pressedAs = choice.presses.empty() ? neverText(model, choice, lineOf) : joinedNames(choice.presses);
     row.runs = (choice.presses.empty() ? "if it were chosen, " : "") + describeOutcome(choice.outcome);
     rows.push_back(std::move(row));
   }
+  const std::string other = model.refused ? "any other key the /K list takes, such as " : "any other key, such as ";
   if (model.otherwise) {
-    rows.push_back(KeyRow{0, "other keys", "any other key, such as " + model.otherwiseExample,
-                          describeOutcome(*model.otherwise)});
+    rows.push_back(KeyRow{0, "other keys", other + model.otherwiseExample, describeOutcome(*model.otherwise)});
+  }
+  if (model.refused) {
+    rows.push_back(KeyRow{0, "not in /K", "any key INKEY's /K list does not take, such as " + model.refusedExample,
+                          describeOutcome(*model.refused)});
   }
   return rows;
 }
@@ -74,7 +78,7 @@ std::string keyTableText(const std::vector<KeyRow>& rows) {
   return text;
 }
 
-void warnAboutKeys(const ChoiceModel& model, int inkeyLine, std::vector<Warning>& warnings) {
+void warnAboutKeys(const ChoiceModel& model, int inkeyLine, const LineNamer& lineOf, std::vector<Warning>& warnings) {
   const std::string never = "so this choice can never be chosen";
   for (const Choice& choice : model.choices) {
     const int line = choice.test.place.line;
@@ -87,7 +91,7 @@ void warnAboutKeys(const ChoiceModel& model, int inkeyLine, std::vector<Warning>
       case Choice::Never::kTakenFirst: {
         const Choice& first = model.choices[*choice.takenBy];
         const std::string firstKey = quotedKey(first.test);
-        const std::string of = " of line " + std::to_string(first.test.place.line);
+        const std::string of = " of line " + std::to_string(lineOf(first.test.place.line));
         if (choice.test.isChoice() && first.test.isChoice() && equalIgnoringCase(first.test.key, choice.test.key)) {
           const std::string how = first.test.key == choice.test.key ? " is the same as" : " differs only in case from";
           addWarning(warnings, line,

@@ -3,6 +3,7 @@
 // chosen. All of them are views of one ChoiceModel.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,17 @@ struct KeyRow {
   std::string runs;       // what the key runs
 };
 
-std::vector<KeyRow> keyRows(const ChoiceModel& model);
+// The line numbers rows and warnings show for a batch line: the line
+// itself, or for a description the line its author edits.
+using LineNamer = std::function<int(int)>;
+
+std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf);
 
 // The rows as lines of text, "line N  KEY  PRESSED AS  RUNS", with a heading.
 std::string keyTableText(const std::vector<KeyRow>& rows);
 
 // A warning at the test of each choice that can never be chosen, and one
 // at the INKEY when the model is not complete.
-void warnAboutKeys(const ChoiceModel& model, int inkeyLine, std::vector<Warning>& warnings);
+void warnAboutKeys(const ChoiceModel& model, int inkeyLine, const LineNamer& lineOf, std::vector<Warning>& warnings);
 
 }  // namespace tolva::preview

@@ -4,7 +4,9 @@
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
 #include "preview/choice_model.h"
+#include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
+#include "preview/drive_commands.h"
 #include "preview/key_names.h"
 
 namespace tolva::preview {
@@ -34,16 +36,33 @@ void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning
 }  // namespace
 
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed) {
-  BatchInterpreter interpreter(program, dosBatchPath(batchPath), echoOn);
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
+                        const std::vector<DescriptionLine>* descriptionLines, const DriveCheck* drives) {
+  const bool onDrives = drives != nullptr && drives->drives.any();
+  const std::optional<DosPathPlace> batchPlace =
+      onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
+  BatchInterpreter interpreter(program, dosBatchPath(batchPath, batchPlace), echoOn);
   MenuPreview preview;
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
+  // For a description, the key table and the warnings name the lines its author edits.
+  const LineNamer lineOf = [&](int line) {
+    return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
+  };
   if (preview.waits) {
     const ChoiceModel choices = readChoices(interpreter);
-    preview.keys = keyRows(choices);
-    warnAboutKeys(choices, interpreter.waitingLine(), warnings);
+    preview.keys = keyRows(choices, lineOf);
+    warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
+    if (onDrives) {
+      std::optional<std::string> path = drives->path;
+      if (!path) {
+        const auto set = interpreter.variables().find("PATH");
+        if (set != interpreter.variables().end()) path = set->second;
+      }
+      warnAboutChoicesOnDrives(drives->drives, startingSession(drives->drives, batchPlace, std::move(path)), choices,
+                               warnings);
+    }
   }
   if (pressed) {
     const std::string start = "Key " + keyDisplayName(*pressed) + ": ";
@@ -58,11 +77,12 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   preview.screen = interpreter.screen();
   warnAboutSize(programSize, program.size(), warnings);
   warnAboutCutTexts(cutTexts, warnings);
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning.line, warning.text);
+  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
     addWarning(warnings, interpreter.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
+  if (descriptionLines != nullptr) warnings = descriptionWarnings(warnings, *descriptionLines);
   preview.warnings = sortedByLine(std::move(warnings));
   return preview;
 }

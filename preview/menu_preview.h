@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "preview/cut_texts.h"
+#include "preview/description_lines.h"
+#include "preview/dos_drives.h"
 #include "preview/key_table.h"
 #include "preview/screen.h"
 #include "preview/warning.h"
@@ -32,7 +34,18 @@ struct MenuPreview {
 // written to; cutTexts are the shown texts tolva cut when it compiled the
 // program from a description; echoOn runs it as typed at the 4DOS prompt;
 // pressed is the stored value of the key to press (see key_names.h).
+// Given the lines of the description the program was compiled from, the
+// warnings and the key table's lines are the description's lines (see
+// description_warnings.h); otherwise they are the program's. Given drives
+// with any mounted, what each choice runs is looked up on them (see
+// drive_commands.h), with the PATH given or else the one the menu sets.
+struct DriveCheck {
+  const DosDrives& drives;
+  std::optional<std::string> path;
+};
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed);
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
+                        const std::vector<DescriptionLine>* descriptionLines = nullptr,
+                        const DriveCheck* drives = nullptr);
 
 }  // namespace tolva::preview

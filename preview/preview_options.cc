@@ -7,6 +7,7 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
   PreviewOptions options;
   bool haveFile = false;
   bool haveOutput = false;
+  bool haveEcho = false;
   auto refuse = [&](std::string error) {
     parse.error = std::move(error);
     return parse;
@@ -30,6 +31,7 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
       const std::string& state = arguments[++i];
       if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
       options.echoOn = state == "on";
+      haveEcho = true;
     } else if (argument == "--text" || argument == "--html") {
       if (haveOutput) return refuse("give only one of --text and --html");
       haveOutput = true;
@@ -40,6 +42,17 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
         options.output = PreviewOptions::Output::kHtml;
         options.htmlPath = arguments[++i];
       }
+    } else if (argument == "--drive") {
+      if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
+      options.drives.push_back(arguments[++i]);
+    } else if (argument == "--path") {
+      if (i + 1 == arguments.size()) return refuse("--path needs the PATH of the DOS machine");
+      if (options.path) return refuse("--path is given twice");
+      options.path = arguments[++i];
+    } else if (argument == "--to-description") {
+      if (i + 1 == arguments.size()) return refuse("--to-description needs the name of the description to write");
+      if (options.descriptionPath) return refuse("--to-description is given twice");
+      options.descriptionPath = arguments[++i];
     } else if (argument.starts_with("--")) {
       return refuse("unknown option " + argument);
     } else {
@@ -49,9 +62,13 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
+  if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
+                                  !options.drives.empty() || options.path || options.live)) {
+    return refuse("--to-description takes only the batch program FILE");
+  }
   // The live preview shows its screen and warnings on the terminal itself.
   if (options.live && (options.key || options.keys || haveOutput || options.strict)) {
-    return refuse("--live takes only FILE and --echo");
+    return refuse("--live takes only FILE, --echo, --drive and --path");
   }
   parse.options = std::move(options);
   return parse;

@@ -1,5 +1,6 @@
 // The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict], or --live FILE [--echo on|off].
+// [--text | --html OUT] [--strict], or --live FILE, or --to-description OUT
+// FILE.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,9 @@ namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
     "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
-    "       tolva-preview --live FILE [--echo on|off]\n";
+    "                     [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --live FILE [--echo on|off] [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
@@ -23,6 +26,10 @@ struct PreviewOptions {
   std::string htmlPath;
   bool keys = false;  // print the key table
   bool live = false;  // run the menu on the terminal, key by key
+  std::vector<std::string> drives;  // --drive L=DIR, in order
+  std::optional<std::string> path;  // --path: PATH on the DOS machine
+  // Write the description of the batch program FILE here instead.
+  std::optional<std::string> descriptionPath;
   bool strict = false;
   bool help = false;
 };

@@ -7,6 +7,8 @@
 #include "preview/batch_source.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
+#include "preview/description_warnings.h"
+#include "preview/dos_drives.h"
 #include "preview/host_file_message.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
@@ -15,6 +17,7 @@
 #include "preview/menu_preview.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
+#include "preview/to_description.h"
 
 namespace tolva::preview {
 namespace {
@@ -28,8 +31,8 @@ bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions
   return platform.hostFiles.identify(options.htmlPath) == source.input;
 }
 
-void writeWarnings(const PreviewPlatform& platform, const std::vector<Warning>& warnings) {
-  for (const Warning& warning : warnings) platform.err << kProgram << utf8OfCp437(warningLine(warning)) << "\n";
+void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
   platform.err.flush();
 }
 
@@ -46,6 +49,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     platform.out << kUsage;
     return kPreviewShown;
   }
+  if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
   if (options.live) return runLivePreview(platform, options);
   std::optional<std::string> pressed;
   if (options.key) {
@@ -72,9 +76,22 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  MenuPreview preview =
-      previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed);
-  std::vector<Warning>& warnings = preview.warnings;
+  DosDrives drives(platform.hostFiles);
+  for (const std::string& mapping : options.drives) {
+    if (const std::optional<std::string> refused = drives.mount(mapping)) {
+      platform.err << kProgram << *refused << "\n";
+      return kPreviewFailed;
+    }
+  }
+  const DriveCheck driveCheck{drives, options.path};
+  const bool fromDescription = !source->descriptionPath.empty();
+  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
+                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
+  // Each warning names the file its author edits and the line, as compilers do.
+  std::vector<std::string> warnings;
+  for (const Warning& warning : preview.warnings) {
+    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
+  }
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {

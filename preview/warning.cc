@@ -4,10 +4,14 @@
 
 namespace tolva::preview {
 
-void addWarning(std::vector<Warning>& warnings, int line, std::string text) {
-  Warning warning{line, std::move(text)};
-  if (std::find(warnings.begin(), warnings.end(), warning) != warnings.end()) return;
+void addWarning(std::vector<Warning>& warnings, Warning warning) {
+  const auto same = [&](const Warning& other) { return other.line == warning.line && other.text == warning.text; };
+  if (std::find_if(warnings.begin(), warnings.end(), same) != warnings.end()) return;
   warnings.push_back(std::move(warning));
+}
+
+void addWarning(std::vector<Warning>& warnings, int line, std::string text, WarningAbout about) {
+  addWarning(warnings, Warning{line, std::move(text), std::move(about)});
 }
 
 std::vector<Warning> sortedByLine(std::vector<Warning> warnings) {
@@ -18,6 +22,11 @@ std::vector<Warning> sortedByLine(std::vector<Warning> warnings) {
 
 std::string warningLine(const Warning& warning) {
   return "line " + std::to_string(warning.line) + ": " + warning.text;
+}
+
+std::string warningLineOf(std::string_view file, const Warning& warning) {
+  const std::string place = warning.line > 0 ? ":" + std::to_string(warning.line) : std::string();
+  return std::string(file) + place + ": warning: " + warning.text;
 }
 
 }  // namespace tolva::preview

@@ -91,12 +91,15 @@ std::string missingJson(const std::vector<Cp437Text::Missing>& missing) {
   return out + "]";
 }
 
-std::string warningsJson(const std::vector<Warning>& warnings) {
+// The warnings are at the description's lines, so that a click on one can
+// take the editor there.
+std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
   std::string out = "[";
   for (const Warning& warning : warnings) {
     if (out.size() > 1) out += ',';
-    out += "{\"line\":" + std::to_string(warning.line) + ",\"text\":" + jsonString(utf8OfCp437(warning.text)) +
-           ",\"shown\":" + jsonString(utf8OfCp437(warningLine(warning))) + "}";
+    out += "{\"line\":" + std::to_string(warning.line) + ",\"descriptionLine\":" + std::to_string(warning.line) +
+           ",\"text\":" + jsonString(utf8OfCp437(warning.text)) +
+           ",\"shown\":" + jsonString(utf8OfCp437(warningLineOf(descriptionPath, warning))) + "}";
   }
   return out + "]";
 }
@@ -122,11 +125,12 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       if (!pressed) unknownKey = std::string(keyName);
     }
     const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, false, pressed);
+    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, false,
+                                            pressed, &compiled.descriptionLines);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
             ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
             ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +
-            ",\"warnings\":" + warningsJson(preview.warnings) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
+            ",\"warnings\":" + warningsJson(preview.warnings, compiled.descriptionPath) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
             ",\"unknownKey\":" + jsonString(unknownKey);
     last().batchProgram = std::move(compiled.batchProgram);
   }

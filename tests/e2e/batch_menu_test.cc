@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
-#include "tests/generator/worked_example.h"
+#include "tests/generator/golden_programs.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -25,15 +25,6 @@ std::string banner() { return std::string(kBannerText); }
 
 std::string reported(std::string_view what, std::string_view location) {
   return banner() + "\n" + reportText(what, location) + "\n";
-}
-
-// The tail that every program ends with, after its key tests.
-const std::vector<std::string> kProgramEnd = {"   else", "       beep 200 4", "       goto menulabel",
-                                              "   endiff"};
-
-std::vector<std::string> withEnd(std::vector<std::string> lines) {
-  lines.insert(lines.end(), kProgramEnd.begin(), kProgramEnd.end());
-  return lines;
 }
 
 mode_t modeOf(const std::filesystem::path& path) {
@@ -67,90 +58,16 @@ TEST(BatchMenu, WorkedExampleByteForByte) {
 }
 
 TEST(BatchMenu, ProgramsForUnusualMenus) {
-  struct Case {
-    std::string_view name;
-    std::vector<std::string> lines;  // of the description
-    std::vector<std::string> want;   // of the batch program
-  };
-  const std::string title90(90, 'T');
-  // As written in the description, and as the batch program must have it.
-  const std::pair<std::string, std::string> bigTitle = {
-      std::string(50'000, 'T') + '\0' + std::string(50'000, 't'),
-      std::string(50'000, 'T') + std::string(50'000, 't')};
-  const std::pair<std::string, std::string> bigCommand = {
-      "  run" + std::string(70'000, ' ') + '\0' + "it  ", "run" + std::string(70'000, ' ') + "it"};
-  const std::string longCommand = "cd c:\\apps\\wp51\\program ^ wp.exe /nk /m=startup.mac "
-                                  "/d-c:\\temp\\wpwork ^ cd \\ " + std::string(520, 'x');
-  const std::string wide = "0123456789012345678901234567890123456789"
-                           "0123456789012345678901234567890123456789";
-  std::vector<Case> cases = {
-      {"one entry",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "1", "Only one", "Run the editor",
-        "edit \"a b\" %1", "e"},
-       withEnd({":menulabel", "   cls white on black",
-                "   drawbox 8  31  14  48 1 bright white on blue fill blue",
-                "   scrput 10  36 yellow on blue Only one", "   scrput 11  33 yellow on blue " + ruleBytes(14),
-                "   scrput 12  33 yellow on blue Run the editor", "   screen 13  33 ", "   inkey %%menuevar", "",
-                "   iff \"%menuevar\" == \"e\" then", "        edit \"a b\" %1"})},
-      {"a title of 90 characters",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "2", title90, "Go", "go", "g"},
-       withEnd({":menulabel", "   cls white on black", "   drawbox 8 -7  14  86 2 bright white on blue fill blue",
-                "   scrput 10 -5 yellow on blue " + title90, "   scrput 11 -5 yellow on blue " + ruleBytes(90),
-                "   scrput 12 -5 yellow on blue Go", "   screen 13 -5 ", "   inkey %%menuevar", "",
-                "   iff \"%menuevar\" == \"g\" then", "        go"})},
-      // Longer than what is held: copied from the description, NULs dropped.
-      {"a title and a command left in the description",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "2", bigTitle.first, "Go",
-        bigCommand.first, "g"},
-       withEnd({":menulabel", "   cls white on black",
-                "   drawbox 8 -49962  14  50041 2 bright white on blue fill blue",
-                "   scrput 10 -49960 yellow on blue " + bigTitle.second,
-                "   scrput 11 -49960 yellow on blue " + ruleBytes(100'000), "   scrput 12 -49960 yellow on blue Go",
-                "   screen 13 -49960 ", "   inkey %%menuevar", "", "   iff \"%menuevar\" == \"g\" then",
-                "        " + bigCommand.second})},
-      {"empty title, description, command and key",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "4", "", "", "", ""},
-       withEnd({":menulabel", "   cls white on black", "   drawbox 8  38  14  41 4 bright white on blue fill blue",
-                "   scrput 10  40 yellow on blue ", "   scrput 11  40 yellow on blue ",
-                "   scrput 12  40 yellow on blue ", "   screen 13  40 ", "   inkey %%menuevar", "",
-                "   iff \"%menuevar\" == \"\" then", "        "})},
-      {"a description of 80 characters, a command of 600 written whole",
-       {"white", "black", "yellow", "blue", "bright white", "blue", "2", "Wide", wide + "cut off",
-        longCommand, "w"},
-       withEnd({":menulabel", "   cls white on black", "   drawbox 8 -2  14  81 2 bright white on blue fill blue",
-                "   scrput 10  38 yellow on blue Wide", "   scrput 11  0 yellow on blue " + ruleBytes(80),
-                "   scrput 12  0 yellow on blue " + wide, "   screen 13  0 ", "   inkey %%menuevar", "",
-                "   iff \"%menuevar\" == \"w\" then", "        " + longCommand})},
-  };
-
-  // Nineteen entries: the box's top is row -1, right after "drawbox".
-  Case nineteen{"nineteen entries",
-                {"white", "black", "yellow", "blue", "bright white", "blue", "3", "Nineteen"},
-                {":menulabel", "   cls white on black", "   drawbox-1  34  23  45 3 bright white on blue fill blue",
-                 "   scrput 1  36 yellow on blue Nineteen", "   scrput 2  36 yellow on blue " + ruleBytes(8)}};
-  std::vector<std::string> tests = {"   inkey %%menuevar", ""};
-  for (int i = 0; i < 19; ++i) {
-    const std::string letter(1, static_cast<char>('A' + i));
-    nineteen.lines.insert(nineteen.lines.end(), {"Choice " + letter, "run " + letter, letter});
-    nineteen.want.push_back("   scrput " + std::to_string(3 + i) + "  36 yellow on blue Choice " + letter);
-    tests.push_back(std::string(i == 0 ? "   iff " : "   elseiff ") + "\"%menuevar\" == \"" + letter + "\" then");
-    tests.push_back("        run " + letter);
-  }
-  nineteen.want.push_back("   screen 22  36 ");
-  nineteen.want.insert(nineteen.want.end(), tests.begin(), tests.end());
-  nineteen.want = withEnd(nineteen.want);
-  cases.push_back(nineteen);
-
-  for (const Case& c : cases) {
+  for (const GoldenProgram& c : unusualMenuPrograms()) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    dir.write("menu.mnu", description(c.lines));
+    dir.write("menu.mnu", description(c.description));
     const Finished run = runPiped(dir.path(), {"menu"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, banner());
-    EXPECT_EQ(dir.read("menu.btm"), dosText(c.want));
-    const std::size_t entries = (c.lines.size() - 8) / 3;
-    EXPECT_EQ(c.want.size(), 3 * entries + 12);
+    EXPECT_EQ(dir.read("menu.btm"), dosText(c.program));
+    const std::size_t entries = (c.description.size() - 8) / 3;
+    EXPECT_EQ(c.program.size(), 3 * entries + 12);
   }
 }
 
@@ -259,32 +176,7 @@ TEST(BatchMenu, DemoMenu) {
   const Finished run = runPiped(dir.path(), {"examples/demo"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, banner());
-  const std::string colours = " bright white on blue ";
-  const std::string want = dosText(withEnd({
-      ":menulabel",
-      "   cls bright white on blue",
-      "   drawbox 6  28  16  50 2 bright yellow on blue fill blue",
-      "   scrput 8  35" + colours + "Main Menu",
-      "   scrput 9  30" + colours + ruleBytes(19),
-      "   scrput 10  30" + colours + "W  WordPerfect",
-      "   scrput 11  30" + colours + "L  Lotus 1-2-3",
-      "   scrput 12  30" + colours + "N  Norton Commander",
-      "   scrput 13  30" + colours + "D  Doom",
-      "   scrput 14  30" + colours + "X  Exit to DOS",
-      "   screen 15  30 ",
-      "   inkey %%menuevar",
-      "",
-      "   iff \"%menuevar\" == \"w\" then",
-      "        c:\\wp51\\wp.exe",
-      "   elseiff \"%menuevar\" == \"l\" then",
-      "        c:\\123\\123.exe",
-      "   elseiff \"%menuevar\" == \"n\" then",
-      "        c:\\nc\\nc.exe",
-      "   elseiff \"%menuevar\" == \"d\" then",
-      "        cd c:\\doom ^ doom.exe ^ cd \\",
-      "   elseiff \"%menuevar\" == \"x\" then",
-      "        quit",
-  }));
+  const std::string want = dosText(demoProgramLines());
   EXPECT_EQ(dir.read("examples/demo.btm"), want);
 }
 

@@ -94,9 +94,9 @@ TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   };
   const Case cases[] = {
       {65535, ""},
-      {65536, "line 0: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
+      {65536, "big.btm: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
               "\"Out of memory\""},
-      {1000000, "line 0: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
+      {1000000, "big.btm: warning: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
                 "with \"Out of memory\"; only its first 65536 bytes were read"},
   };
   for (const Case& c : cases) {
@@ -104,8 +104,8 @@ TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
     dir.write("big.btm", start + std::string(c.size - start.size() - 2, 'r') + "\r\n");
     const Finished run = runPreview(dir.path(), {"big.btm", "--text"});
     EXPECT_EQ(run.exitStatus, 0);
-    const bool warned = run.err.find("tolva-preview: " + c.warning + "\n") != std::string::npos;
-    EXPECT_TRUE(c.warning.empty() ? run.err.find("line 0:") == std::string::npos : warned) << run.err;
+    const bool warned = run.err.find(c.warning + "\n") != std::string::npos;
+    EXPECT_TRUE(c.warning.empty() ? run.err.find("big.btm: warning") == std::string::npos : warned) << run.err;
   }
 
   // A description whose program is larger: the size is that of the program
@@ -115,7 +115,7 @@ TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   const std::string size = std::to_string(std::filesystem::file_size(dir.path() / "long.btm"));
   const Finished compiled = runPreview(dir.path(), {"long", "--text"});
   EXPECT_EQ(compiled.exitStatus, 0);
-  EXPECT_NE(compiled.err.find("tolva-preview: line 0: the batch program is " + size +
+  EXPECT_NE(compiled.err.find("long.mnu: warning: the batch program is " + size +
                               " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"; "
                               "only its first 65536 bytes were read\n"),
             std::string::npos)

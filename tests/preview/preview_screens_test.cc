@@ -81,9 +81,12 @@ TEST(PreviewScreen, NineteenChoicesGetNoBoxAndAnUnknownCommand) {
   };
   for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
   EXPECT_EQ(run.out, screenText(rows));
+  // One warning, at the line of the nineteenth choice, for the one cause.
   EXPECT_EQ(run.err,
-            "tolva-preview: line 3: 4DOS reads \"drawbox-1\" as one word, a command it does not know, so no DRAWBOX "
-            "runs (the number -1 is joined to the name)\n");
+            "nineteen.mnu:63: warning: the menu has 19 choices: tolva centres the rows of the choices, which puts the "
+            "four rows of the box above them (its border, a blank row, the title and the rule) partly above the "
+            "screen (up to 18 choices fit): 4DOS reads \"drawbox-1\" as one word, a command it does not know, so no "
+            "DRAWBOX runs (the number -1 is joined to the name)\n");
 }
 
 // A program of exactly `size` bytes: a cls, then comment lines.
@@ -103,8 +106,8 @@ TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
   EXPECT_EQ(run.exitStatus, 0);
   // No cls: the message on the screen as it was, then nothing.
   EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}}));
-  EXPECT_TRUE(run.err.starts_with("tolva-preview: line 0: the batch program is 65536 bytes, and 4DOS refuses one of "
-                                  "64K (65536) bytes or more with \"Out of memory\"\n"))
+  EXPECT_TRUE(run.err.starts_with("BIG.BTM: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K "
+                                  "(65536) bytes or more with \"Out of memory\"\n"))
       << run.err;
 
   dir.write("fits.btm", programOfSize(65535));
@@ -130,11 +133,11 @@ TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
                          {9, "After"},
                      }));
   EXPECT_EQ(run.err,
-            "tolva-preview: line 2: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
+            "long.btm:2: warning: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
             "as a line of its own\n"
-            "tolva-preview: line 2: the text \"" + std::string(40, 'L') +
+            "long.btm:2: warning: the text \"" + std::string(40, 'L') +
                 "...\" runs past column 79: 4DOS does not show its last 405 characters\n"
-                "tolva-preview: line 4: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
+                "long.btm:4: warning: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
                 "(rows 0 to 24)\n");
 }
 
@@ -154,20 +157,12 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
                          {4, "c:\\wide.btm [6]  " + scrput},
                          {5, "c:\\wide.btm [7]  Usage : SCREEN row col [text]"},
                      }));
-  const std::string off = "column -5 is off the screen (columns 0 to 79)\n";
+  // One warning at the title's line: the cause of the five refusals.
   EXPECT_EQ(run.err,
-            "tolva-preview: line 3: 4DOS refuses this drawbox and draws no box: column -7 is off the screen "
-            "(columns 0 to 79)\n"
-            "tolva-preview: line 4: 4DOS refuses this scrput and shows nothing of \"" +
-                std::string(40, 'T') + "...\": " + off +
-                "tolva-preview: line 5: 4DOS refuses this scrput and shows nothing of \"" +
-                [] {
-                  std::string rule;
-                  for (int i = 0; i < 40; ++i) rule += "─";
-                  return rule;
-                }() +
-                "...\": " + off + "tolva-preview: line 6: 4DOS refuses this scrput and shows nothing of \"Go\": " + off +
-                "tolva-preview: line 7: 4DOS refuses this screen and leaves the cursor where it was: " + off);
+            "wide.mnu:8: warning: the title is 90 characters wide, the widest text of the menu, so the box is 94 "
+            "columns wide, more than the 80 of the screen (texts of up to 76 characters fit): 4DOS refuses the box, "
+            "the title, the rule, the text of choice 1 and the cursor's place below the menu (batch lines 3, 4, 5, 6 "
+            "and 7)\n");
 }
 
 TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
@@ -264,7 +259,7 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
     const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, screenText(c.rows));
-    EXPECT_EQ(run.err, c.warning.empty() ? "" : "tolva-preview: line 2: " + c.warning + "\n");
+    EXPECT_EQ(run.err, c.warning.empty() ? "" : "t.btm:2: warning: " + c.warning + "\n");
     EXPECT_EQ(dir.listing(), "t.btm\n") << "the preview creates no file";
   }
 }
@@ -274,9 +269,9 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
   dir.write("t.btm", "cls white on black\r\necho Hi > out\r\nscreen 3 0 Shown\r\nscreen 5 0 Hidden >> log\r\ninkey %%k\r\n");
   const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
   EXPECT_EQ(run.out, screenText({{3, "Shown"}}));
-  EXPECT_NE(run.err.find("line 2: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
+  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
             std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("line 4: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
+  EXPECT_NE(run.err.find("t.btm:4: warning: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
                          "c:\\log, which it creates if it is not there (the preview creates no file); the text goes "
                          "into the file, not onto the screen"),
             std::string::npos) << run.err;
@@ -300,7 +295,8 @@ TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
   const std::string warning =
       ": the colour words run on: 4DOS takes \"bright white on red\" as the colours and shows the words after them, "
       "\"on blue\", as the start of the text (a colour line of the description has more words than one colour)\n";
-  EXPECT_NE(run.err.find("line 4" + warning), std::string::npos) << run.err;
+  // One warning, at the colour line of the description that has the words.
+  EXPECT_EQ(run.err, "col.mnu:3: warning" + warning);
 }
 
 TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
@@ -324,41 +320,74 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   const std::string longText(520, 'L');
   const std::vector<Case> cases = {
       {"box off the screen", "wide.mnu", description("2", "Wide", {{std::string(78, 'x'), "x.exe", "x"}}),
-       "line 3: 4DOS refuses this drawbox and draws no box: column -1 is off the screen (columns 0 to 79)"},
+       "wide.mnu:9: warning: this choice's text is 78 characters wide, the widest text of the menu, so the box is 82 "
+       "columns wide, more than the 80 of the screen (texts of up to 76 characters fit): 4DOS refuses the box "
+       "(batch line 3)"},
       {"title off the screen", "cut.btm",
        ":m\r\ncls white on black\r\nscrput 30 10 yellow on blue Title\r\ninkey %%k\r\n",
-       "line 3: 4DOS refuses this scrput and shows nothing of \"Title\": row 30 is off the screen (rows 0 to 24)"},
+       "cut.btm:3: warning: 4DOS refuses this scrput and shows nothing of \"Title\": row 30 is off the screen (rows 0 "
+       "to 24)"},
       {"choice past the right edge", "edge.btm",
        "cls white on black\r\nscrput 12 70 yellow on blue A long choice text\r\ninkey %%k\r\n",
-       "line 2: the text \"A long choice text\" runs past column 79: 4DOS does not show its last 8 characters"},
+       "edge.btm:2: warning: the text \"A long choice text\" runs past column 79: 4DOS does not show its last 8 "
+       "characters"},
       {"line over 511 bytes", "long.btm",
        "cls white on black\r\ninkey %%k\r\niff \"%k\" == \"a\" then\r\n  echo " + longText +
            "\r\nendiff\r\n",
-       "line 4: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a line of its own"},
+       "long.btm:4: warning: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a "
+       "line of its own"},
+      {"title over 511 bytes", "long.mnu", description("1", std::string(520, 'T'), {{"Go", "go.exe", "g"}}),
+       "long.mnu:8: warning: the title is 520 characters wide, the widest text of the menu, so the box is 524 "
+       "columns wide, more than the 80 of the screen (texts of up to 76 characters fit); and the title is 520 "
+       "characters long, which makes batch lines 4 and 5 longer than the 511 bytes 4DOS reads as one line: 4DOS "
+       "runs the first 511 bytes of each and then the rest as a line of its own: 4DOS refuses the box, the title, "
+       "the rule, the text of choice 1 and the cursor's place below the menu (batch lines 3, 4, 5, 6 and 7)"},
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
-       "line 6: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one percent sign)"},
+       "pct.mnu:9: warning: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one "
+       "percent sign)"},
       {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
-       "line 6: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS machine's "
-       "environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and shows "
-       "\"Path:\" (write %% for a percent sign meant as text)"},
+       "path.mnu:9: warning: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the "
+       "DOS machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
+       "shows \"Path:\" (write %% for a percent sign meant as text)"},
       {"an internal variable in a choice", "date.mnu", description("1", "Date", {{"Today %_date", "go.exe", "g"}}),
-       "line 6: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value there (such as "
-       "the date, or the exit code of the last program); the preview cannot know it and shows \"Today\""},
+       "date.mnu:9: warning: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value "
+       "there (such as the date, or the exit code of the last program); the preview cannot know it and shows "
+       "\"Today\""},
       {"a variable function the preview does not evaluate", "eval.mnu",
        description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
-       "line 6: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does not evaluate: "
-       "4DOS shows its result there; the preview shows \"Sum\""},
+       "eval.mnu:9: warning: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does "
+       "not evaluate: 4DOS shows its result there; the preview shows \"Sum\""},
       {"a shown text longer than 80 characters", "cut.mnu",
        description("1", "Cut", {{"Go", "go.exe", "g"}, {"Short" + std::string(80, ' ') + "hidden", "go.exe", "h"}}),
-       "line 7: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as the box "
-       "cannot be wider than the screen"},
+       "cut.mnu:12: warning: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as "
+       "the box cannot be wider than the screen"},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
-       "line 13: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys without "
-       "regard to case, so this choice can never be chosen"},
+       "case.mnu:14: warning: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys "
+       "without regard to case, so this choice can never be chosen"},
       {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
-       "line 10: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as @59: write "
-       "@59"},
+       "f1.mnu:11: warning: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as "
+       "@59: write @59"},
+      {"a key written with a leading zero", "zero.mnu", description("1", "Help", {{"Help", "help.exe", "@059"}}),
+       "zero.mnu:11: warning: no key press gives \"@059\", so this choice can never be chosen: F1 is stored as @59, "
+       "without leading zeros: write @59"},
+      {"the scan code of Esc", "esc.mnu", description("1", "Out", {{"Out", "out.exe", "@1"}}),
+       "esc.mnu:11: warning: no key press gives \"@1\", so this choice can never be chosen: 1 is the scan code of "
+       "Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the key line"},
+      {"a percent key", "pkey.mnu", description("1", "Pct", {{"Percent", "p.exe", "%"}}),
+       "pkey.mnu:11: warning: no key press gives \"\", so this choice can never be chosen: 4DOS reads \"%\" as \"\", "
+       "since a percent sign starts a variable's name: write %% for a percent sign"},
+      {"a key with a blank inside", "blank.mnu", description("1", "Blank", {{"Blank", "b.exe", "x y"}}),
+       "blank.mnu:11: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
+       "character, or @ and a key code"},
+      {"UTF-8 text", "utf8.mnu", description("1", "Men\xc3\xbc", {{"Go", "go.exe", "g"}}),
+       "utf8.mnu:8: warning: this line is UTF-8 text, but 4DOS reads each byte as a character of code page 437: it "
+       "shows \"Menü\" as \"Men├╝\", and sizes the box by bytes (5 bytes for 4 characters); save the description in "
+       "code page 437"},
+      {"a byte-order mark", "bom.mnu", "\xef\xbb\xbf" + description("1", "Menu", {{"Go", "go.exe", "g"}}),
+       "bom.mnu:1: warning: the description starts with a UTF-8 byte-order mark (the bytes EF BB BF), which 4DOS "
+       "reads as the first three characters of the screen colour, \"∩╗┐white\", and so refuses the cls: save the "
+       "description without a byte-order mark, in code page 437"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,7 +395,7 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
     dir.write(c.file, c.contents);
     const Finished shown = runPreview(dir.path(), {c.file, "--text"});
     EXPECT_EQ(shown.exitStatus, 0);
-    EXPECT_EQ(shown.err, "tolva-preview: " + c.warning + "\n");
+    EXPECT_EQ(shown.err, c.warning + "\n");
     const Finished strict = runPreview(dir.path(), {c.file, "--text", "--strict"});
     EXPECT_EQ(strict.exitStatus, 2);
     EXPECT_EQ(strict.out, shown.out);
@@ -386,6 +415,13 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Percent: 100% sure"), std::string::npos);
+  // Code page 437 text: "Menü" and "Größe" as a DOS editor saves them.
+  dir.write("cp437.mnu", description("1", "Men\x81", {{"Gr\x94\xe1" "e", "go.exe", "g"}}));
+  const Finished cp437 = runPreview(dir.path(), {"cp437", "--text", "--strict"});
+  EXPECT_EQ(cp437.exitStatus, 0);
+  EXPECT_EQ(cp437.err, "");
+  EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
+  EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
 }
 
 TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
@@ -395,6 +431,44 @@ TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("MAIN menu"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("*** Go"), std::string::npos) << run.out;
+}
+
+// On a terminal: the colours the terminal says it takes, the warnings
+// before the screen, and the terminal's cursor left on the cell where
+// INKEY waits (row 13, column 36 here: 11 rows up from the last).
+TEST(PreviewTerminal, ColoursFromTermAndTheCursorWhere4DosLeavesIt) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    std::string blue;  // the SGR of the demo's bright white on blue
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, "\x1b[0;38;5;231;48;5;19m"},
+      {"xterm", "truecolor", "\x1b[0;38;2;255;255;255;48;2;0;0;170m"},
+      {"xterm", nullptr, "\x1b[0;97;44m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TempDir dir;
+    dir.write("m.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}},
+                                   {"bright white", "blue", "yellow", "blue", "bright white", "blue"}));
+    PtySession session(dir.path(), {"m"}, nullptr, TOLVA_PREVIEW_BINARY, [&] {
+      ::setenv("TERM", c.term, 1);
+      if (c.colorterm != nullptr) {
+        ::setenv("COLORTERM", c.colorterm, 1);
+      } else {
+        ::unsetenv("COLORTERM");
+      }
+    });
+    ASSERT_EQ(session.wait(), 0);
+    const std::string& seen = session.seen();
+    const std::size_t warning = seen.find("has a percent sign");
+    const std::size_t screen = seen.find(c.blue);
+    ASSERT_NE(warning, std::string::npos) << seen;
+    ASSERT_NE(screen, std::string::npos) << seen;
+    EXPECT_LT(warning, screen) << "the warnings come before the screen";
+    EXPECT_TRUE(seen.ends_with("\x1b[0m\r\x1b[11A\x1b[36C")) << seen.substr(seen.size() - 30);
+  }
 }
 
 TEST(PreviewKey, TellsWhatAKeyPressDoes) {
@@ -466,6 +540,17 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   EXPECT_EQ(rejected.out, "");
   EXPECT_EQ(rejected.err, "\nBorder style must be in the range 1-4\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n");
 
+  // Lines ending in LF alone are one line to tolva: its report, then a hint.
+  std::string unixText = description("1", "Unix", {{"Go", "go.exe", "g"}});
+  std::erase(unixText, '\r');
+  dir.write("unix.mnu", unixText);
+  const Finished unix = runPreview(dir.path(), {"unix", "--text"});
+  EXPECT_EQ(unix.exitStatus, 1);
+  EXPECT_EQ(unix.err, "\nIncorrect number of lines for proper format\n\n\n" + reportText("STOP", "1F4A:00A2") +
+                          "\ntolva-preview: hint: the lines of this description end in LF alone; tolva ends a line "
+                          "only at CR or CR LF, as DOS editors write them, so it reads the file as one line: save it "
+                          "with DOS line ends (CR LF)\n");
+
   const Finished missing = runPreview(dir.path(), {"gone.btm"});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: File not found\n");
@@ -482,8 +567,10 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err,
             "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
-            "--html OUT.html] [--strict]\n");
-  EXPECT_EQ(dir.listing(), "bad.mnu\n");
+            "--html OUT.html] [--strict]\n"
+            "                     [--drive L=DIR]... [--path DOSPATH]\n"
+            "       tolva-preview --to-description OUT.mnu FILE.btm\n");
+  EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 
 }  // namespace

@@ -1,20 +1,30 @@
 #include "tests/support/temp_dir.h"
 
-#include <stdlib.h>
-
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 
 namespace tolva::testing {
 
+// A new directory of a random name, made by this call alone: creating it
+// fails when the name is taken, and then the next name is tried.
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tolva-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device seed;
+  std::mt19937_64 names(seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = base / ("tolva-test-" + std::to_string(names() % 1'000'000'000'000u));
+    std::error_code failed;
+    if (std::filesystem::create_directory(candidate, failed)) {
+      path_ = candidate;
+      return;
+    }
+    if (failed) throw std::runtime_error("cannot make a temporary directory: " + failed.message());
+  }
+  throw std::runtime_error("no free name for a temporary directory");
 }
 
 TempDir::~TempDir() {

@@ -160,7 +160,8 @@ test('the demo opens in the editor and its screen is the one tolva-preview shows
   }, nativeKeys);
   assert.ok(sameKeys, 'the key table differs from the one in tolva-preview\'s page');
   const keyCells = await page.$$eval('#keys tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.textContent)));
-  assert.deepEqual(keyCells[1], ['14', '"w"', 'w, W', '4DOS runs: c:\\wp51\\wp.exe']);
+  // The line is the description's key line, as in tolva-preview's page and its warnings.
+  assert.deepEqual(keyCells[1], ['11', '"w"', 'w, W', '4DOS runs: c:\\wp51\\wp.exe']);
 });
 
 test('the screen follows what is typed, and the downloads are the bytes tolva reads and writes', async () => {

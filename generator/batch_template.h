@@ -1,0 +1,60 @@
+// The shape of the batch program writeBatchMenu writes, line by line: what
+// each line is and which lines of the menu description gave the texts on
+// it. The writer's order is fixed, so a line's number and the number of
+// entries tell it all; tools that report on a batch program (the preview)
+// use this to name the description line the author edits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tolva {
+
+enum class BatchLineKind {
+  kLabel,    // :menulabel
+  kCls,      // the screen cleared in the screen colours
+  kDrawbox,  // the box
+  kTitle,    // scrput of the title
+  kRule,     // scrput of the rule under it
+  kChoice,   // scrput of an entry's description
+  kScreen,   // the cursor put below the last choice
+  kInkey,    // the key wait
+  kBlank,    // the empty line after it
+  kTest,     // iff / elseiff comparing the key with an entry's key
+  kCommand,  // an entry's command
+  kElse,
+  kBeep,
+  kGoto,
+  kEndiff,
+  kNone      // past the end of the program
+};
+
+struct BatchLineOrigin {
+  BatchLineKind kind = BatchLineKind::kNone;
+  std::int64_t entry = 0;  // kChoice, kTest, kCommand: the entry, from 1
+  // The description lines whose texts the line holds, in the order they
+  // stand on it: the colour words, the border style, the title, an entry's
+  // description, command or key.
+  std::vector<std::int64_t> descriptionLines;
+};
+
+// The header lines of a description, and the lines of entry k's fields.
+inline constexpr std::int64_t kScreenFgLine = 1;
+inline constexpr std::int64_t kScreenBgLine = 2;
+inline constexpr std::int64_t kTextFgLine = 3;
+inline constexpr std::int64_t kTextBgLine = 4;
+inline constexpr std::int64_t kBoxFgLine = 5;
+inline constexpr std::int64_t kBoxBgLine = 6;
+inline constexpr std::int64_t kBorderStyleLine = 7;
+inline constexpr std::int64_t kTitleLine = 8;
+inline constexpr std::int64_t entryDescriptionLine(std::int64_t entry) { return 9 + 3 * (entry - 1); }
+inline constexpr std::int64_t entryCommandLine(std::int64_t entry) { return 10 + 3 * (entry - 1); }
+inline constexpr std::int64_t entryKeyLine(std::int64_t entry) { return 11 + 3 * (entry - 1); }
+
+// The number of lines of the program for entryCount entries.
+inline constexpr std::int64_t batchLineCount(std::int64_t entryCount) { return 3 * entryCount + 12; }
+
+// What batch line `line` (from 1) of a program of entryCount entries is.
+BatchLineOrigin batchLineOrigin(std::int64_t line, std::int64_t entryCount);
+
+}  // namespace tolva

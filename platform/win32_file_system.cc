@@ -1,0 +1,265 @@
+// Windows resolves names as DOS does (without regard to case, a trailing dot
+// meaning no extension), so a DOS path only needs its separators and empty
+// steps made plain before the system sees it. The batch program is written
+// through a replacement of the target (win32_replacement.h), so a failed run
+// never leaves a damaged program.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/win32_errors.h"
+#include "platform/win32_file_info.h"
+#include "platform/win32_host.h"
+#include "platform/win32_replacement.h"
+
+namespace tolva {
+namespace {
+
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr DWORD kLongestRead = 1u << 30;
+
+FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
+
+std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// A DOS path as Windows takes it: "\" between the steps, empty steps
+// dropped (so that "\\x" cannot become a network name), trailing dots gone.
+// The name check has made sure that every byte is printable ASCII.
+struct HostPath {
+  FailureCode failure = FailureCode::kNone;
+  std::wstring directory;  // the containing folder, ending in "\" or ":", or empty
+  std::wstring name;       // the last step
+  std::wstring full() const { return directory + name; }
+};
+
+std::wstring widened(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+HostPath hostPath(std::string_view dosPath) {
+  HostPath out;
+  out.failure = checkDosName(dosPath);
+  if (out.failure != FailureCode::kNone) return out;
+  std::string_view rest = dosPath;
+  if (hasDriveLetter(dosPath)) {
+    out.directory = widened(dosPath.substr(0, 2));
+    rest.remove_prefix(2);
+    // A drive the system does not know, or cannot address, is unavailable.
+    const std::wstring root = out.directory + L"\\";
+    const UINT type = ::GetDriveTypeW(root.c_str());
+    if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) {
+      out.failure = FailureCode::kDeviceUnavailable;
+      return out;
+    }
+  }
+  const DosPathParts parts = splitDosPath(rest);
+  if (parts.components.empty()) {
+    out.failure = FailureCode::kFileNotFound;
+    return out;
+  }
+  if (parts.fromRoot) out.directory += L"\\";
+  for (std::size_t i = 0; i + 1 < parts.components.size(); ++i) {
+    out.directory += widened(withoutTrailingDot(parts.components[i])) + L"\\";
+  }
+  out.name = widened(withoutTrailingDot(parts.components.back()));
+  return out;
+}
+
+class Win32FileSystem;
+
+class Win32InputFile final : public InputFile {
+ public:
+  Win32InputFile(Win32FileSystem& owner, HANDLE handle, FileIdentity identity)
+      : owner_(owner), handle_(handle), identity_(identity) {}
+  ~Win32InputFile() override;
+  Win32InputFile(const Win32InputFile&) = delete;
+  Win32InputFile& operator=(const Win32InputFile&) = delete;
+
+  // Every read names its offset, so that readAt leaves where read goes on
+  // as it was.
+  ReadResult read(std::span<char> buffer) override {
+    const ReadResult got = readAt(next_, buffer);
+    next_ += got.count;
+    return got;
+  }
+
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kLongestRead));
+    if (::ReadFile(handle_, buffer.data(), wanted, &got, &at)) return {got, FailureCode::kNone};
+    if (::GetLastError() == ERROR_HANDLE_EOF) return {0, FailureCode::kNone};
+    return {0, lastFailure(FileOp::kRead)};
+  }
+
+  VersionResult version() override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (!::GetFileInformationByHandle(handle_, &info) ||
+        !::GetFileInformationByHandleEx(handle_, FileBasicInfo, &times, sizeof times)) {
+      return {{}, lastFailure(FileOp::kRead)};
+    }
+    VersionResult result;
+    result.version.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+    result.version.marks = {info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                            static_cast<std::uint64_t>(times.LastWriteTime.QuadPart),
+                            static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
+    return result;
+  }
+
+ private:
+  Win32FileSystem& owner_;
+  HANDLE handle_;
+  FileIdentity identity_;
+  std::uint64_t next_ = 0;
+};
+
+// Buffers the batch program and hands it to a replacement of the target.
+class Win32OutputFile final : public OutputFile {
+ public:
+  explicit Win32OutputFile(std::unique_ptr<ReplacementFile> replacement) : replacement_(std::move(replacement)) {
+    buffer_.reserve(kWriteBuffer);
+  }
+
+  FailureCode write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kWriteBuffer) {
+      if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
+    }
+    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
+    buffer_.append(bytes);
+    return FailureCode::kNone;
+  }
+
+  FailureCode commit() override {
+    if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
+    return replacement_->commit();
+  }
+
+ private:
+  FailureCode flush() {
+    const FailureCode failure = replacement_->write(buffer_);
+    buffer_.clear();
+    return failure;
+  }
+
+  std::unique_ptr<ReplacementFile> replacement_;
+  std::string buffer_;
+};
+
+// What is known of an existing file before it is replaced.
+struct ExistingFile {
+  bool exists = false;
+  FailureCode failure = FailureCode::kNone;
+  FileIdentity identity;
+  DWORD attributes = 0;
+  std::wstring name;  // its name as the folder spells it
+};
+
+ExistingFile lookAt(const HostPath& where) {
+  ExistingFile out;
+  const std::wstring path = where.full();
+  const HANDLE handle = openToInspect(path);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    if (err != ERROR_FILE_NOT_FOUND) out.failure = codeFromWin32Error(err, FileOp::kCreate);
+    return out;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info);
+  const DWORD type = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (!known || type != FILE_TYPE_DISK) {
+    out.failure = FailureCode::kPathFileAccessError;
+    return out;
+  }
+  out.exists = true;
+  out.identity = identityOf(info);
+  out.attributes = info.dwFileAttributes;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    out.name = found.cFileName;
+    ::FindClose(search);
+  }
+  return out;
+}
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  Opened<InputFile> openForReading(std::string_view dosPath) override;
+  Opened<OutputFile> createForWriting(std::string_view dosPath) override;
+  std::optional<FileIdentity> identify(std::string_view dosPath) override;
+
+  void forget(const FileIdentity& identity) {
+    const auto it = std::find(openInputs_.begin(), openInputs_.end(), identity);
+    if (it != openInputs_.end()) openInputs_.erase(it);
+  }
+
+ private:
+  // The files open for reading, so that creating one of them is refused
+  // however its name is spelt.
+  std::vector<FileIdentity> openInputs_;
+};
+
+Win32InputFile::~Win32InputFile() {
+  ::CloseHandle(handle_);
+  owner_.forget(identity_);
+}
+
+Opened<InputFile> Win32FileSystem::openForReading(std::string_view dosPath) {
+  const HostPath where = hostPath(dosPath);
+  if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
+  const std::wstring path = where.full();
+  // Others may read it meanwhile, but not change it.
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {nullptr, lastFailure(FileOp::kOpenForReading)};
+  BY_HANDLE_FILE_INFORMATION info{};
+  // A device (CON, a printer) or a pipe is no description.
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    ::CloseHandle(handle);
+    return {nullptr, FailureCode::kPathFileAccessError};
+  }
+  openInputs_.push_back(identityOf(info));
+  return {std::make_unique<Win32InputFile>(*this, handle, identityOf(info)), FailureCode::kNone};
+}
+
+Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
+  const HostPath where = hostPath(dosPath);
+  if (where.failure != FailureCode::kNone) {
+    return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound : where.failure};
+  }
+  const ExistingFile existing = lookAt(where);
+  if (existing.failure != FailureCode::kNone) return {nullptr, existing.failure};
+  std::wstring targetName = where.name;
+  if (existing.exists) {
+    if (std::find(openInputs_.begin(), openInputs_.end(), existing.identity) != openInputs_.end()) {
+      return {nullptr, FailureCode::kFileAlreadyOpen};
+    }
+    if (const FailureCode refused = mayReplace(where.full(), existing.attributes); refused != FailureCode::kNone) {
+      return {nullptr, refused};
+    }
+    // The replaced file keeps the name it has: "tolva main" replaces MAIN.BTM.
+    if (!existing.name.empty()) targetName = existing.name;
+  }
+  auto replacement = std::make_unique<ReplacementFile>();
+  const FailureCode failure = replacement->start(where.directory, targetName, existing.attributes);
+  if (failure != FailureCode::kNone) return {nullptr, failure};
+  return {std::make_unique<Win32OutputFile>(std::move(replacement)), FailureCode::kNone};
+}
+
+std::optional<FileIdentity> Win32FileSystem::identify(std::string_view dosPath) {
+  const HostPath where = hostPath(dosPath);
+  if (where.failure != FailureCode::kNone) return std::nullopt;
+  return identityAt(where.full());
+}
+
+}  // namespace
+
+std::unique_ptr<FileSystem> makeWin32FileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+}  // namespace tolva

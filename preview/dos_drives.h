@@ -1,0 +1,70 @@
+// DOS drive letters mounted on host folders, as DOSBox's mount puts a
+// folder on a drive ("--drive C=/home/u/dos"), and DOS paths found on them
+// as DOS finds names: component by component, an exact match first, else one
+// that differs only in the case of A-Z.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_files.h"
+
+namespace tolva::preview {
+
+// A folder on a DOS drive: the drive letter (upper case) and the names from
+// its root.
+struct DosFolder {
+  char drive = 'C';
+  std::vector<std::string> names;
+
+  // "c:\wp51\program", "c:\" for the root: lower case, as 4DOS shows paths.
+  std::string text() const;
+  // The path of a name in the folder, lower case: "c:\wp51\wp.exe".
+  std::string pathOf(std::string_view name) const;
+  bool operator==(const DosFolder&) const = default;
+};
+
+// A path as DOS reads it against the current drive and the current folder
+// of each drive: "d:x" is on drive D from its current folder, "\x" from the
+// root of the current drive, "x\..\y" goes up as DOS goes up.
+struct DosPathPlace {
+  DosFolder folder;           // where the last name lies
+  std::optional<std::string> name;  // the last name; none for a path that ends at a folder
+};
+
+class DosDrives {
+ public:
+  explicit DosDrives(HostFiles& files) : files_(files) {}
+
+  // Mounts "L=DIR" (any case of the letter); why not, when DIR is no folder
+  // or the text no mapping.
+  std::optional<std::string> mount(std::string_view mapping);
+  bool any() const { return !folders_.empty(); }
+  // The host folder mounted as the drive, or nothing.
+  const std::string* folderOf(char drive) const;
+  // The first drive mounted, C when it is.
+  char firstDrive() const;
+
+  // Where a host file lies on the mounted drives (it need not exist, its
+  // folder must): its folder and its name, lower case.
+  std::optional<DosPathPlace> placeOf(const std::string& hostPath) const;
+
+  // What a folder, or a file in it, is on the host; kNothing when the drive
+  // is not mounted or a name is missing.
+  HostEntry find(const DosFolder& folder, std::optional<std::string_view> name = std::nullopt) const;
+
+ private:
+  HostFiles& files_;
+  std::map<char, std::string> folders_;  // drive letter: absolute host folder
+};
+
+// Where path leads from the current drive and the current folders.
+DosPathPlace dosPathPlace(std::string_view path, char currentDrive, const std::map<char, DosFolder>& current);
+
+// "D:" for a drive letter.
+std::string driveName(char drive);
+
+}  // namespace tolva::preview

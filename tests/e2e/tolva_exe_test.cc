@@ -1,0 +1,123 @@
+// tolva.exe run as a Windows user runs it, with input and output redirected:
+// the worked example byte for byte, a rejection, the prompt read from a file,
+// a read-only program refused, and names with drive letters. On Windows every
+// line of the console text ends in CR LF.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/generator/worked_example.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/win32_process.h"
+
+namespace tolva::testing {
+namespace {
+
+std::string crlf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string banner(std::string_view rest = {}) { return crlf(std::string(kBannerText) + std::string(rest)); }
+
+std::string reported(std::string_view what, std::string_view location) {
+  return banner("\n" + reportText(what, location) + "\n");
+}
+
+// A drive letter that names no drive on this machine.
+std::string unusedDrive() {
+  const DWORD drives = ::GetLogicalDrives();
+  for (char letter = 'Q'; letter <= 'Y'; ++letter) {
+    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":";
+  }
+  return {};
+}
+
+struct Case {
+  std::string name;
+  std::vector<std::string> files;  // name, contents, name, contents, ...
+  std::vector<std::string> args;
+  std::string input;
+  unsigned long exitCode;
+  std::string out;
+  std::string listing;
+  std::string program;  // what main.btm (in menus\ for the drive cases) holds after the run
+};
+
+void checkRun(const Case& c, bool readOnlyProgram = false) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  for (std::size_t i = 0; i + 1 < c.files.size(); i += 2) dir.write(c.files[i], c.files[i + 1]);
+  const std::wstring programPath = (dir.path() / "main.btm").wstring();
+  if (readOnlyProgram) {
+    ASSERT_TRUE(::SetFileAttributesW(programPath.c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  std::vector<std::string> args;
+  // "@" stands for the folder of the run, with its drive letter.
+  for (std::string arg : c.args) {
+    if (!arg.empty() && arg[0] == '@') arg = dir.path().string() + arg.substr(1);
+    args.push_back(arg);
+  }
+  const ExeRun run = runExe(builtProgram("tolva.exe"), dir.path(), args, c.input);
+  if (readOnlyProgram) ::SetFileAttributesW(programPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(dir.listing(), c.listing);
+  const bool inMenus = c.listing == "menus\n";
+  EXPECT_EQ(dir.read(inMenus ? "menus/main.btm" : "main.btm"), c.program);
+}
+
+TEST(TolvaExe, RunsAsOnDos) {
+  const std::string menu(kTwoChoiceMenu);
+  const std::string sameKey = menu + "Again\r\nrun\r\nQ\r\n";
+  const std::string prompt(kPromptText);
+  const Case cases[] = {
+      {"the worked example", {"main.mnu", menu}, {"main"}, "", 0, banner(), "main.btm\nmain.mnu\n",
+       workedExampleProgram()},
+      {"an earlier program replaced", {"MAIN.MNU", menu, "MAIN.BTM", "old"}, {"Main"}, "", 0, banner(),
+       "MAIN.BTM\nMAIN.MNU\n", workedExampleProgram()},
+      {"a rejection", {"main.mnu", sameKey, "main.btm", "old"}, {"main"}, "", 1,
+       banner("\nSame key used for two actions.\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n"),
+       "main.btm\nmain.mnu\n", "old"},
+      {"the prompt read from a file", {"main.mnu", menu}, {}, "absent\r\n a,b\r\n\"main\"\r\n", 0,
+       banner(prompt + "absent\n" + prompt + " a,b\nRedo from start\n" + prompt + "\"main\"\n"),
+       "main.btm\nmain.mnu\n", workedExampleProgram()},
+      {"the end of redirected input", {}, {}, "nothing\n", 1,
+       banner(prompt + "nothing\n" + prompt + "\n" + reportText("Input past end of file", "1F4A:01E8") + "\n"),
+       "", ""},
+      {"a folder on a drive", {"menus/main.mnu", menu}, {"@\\MENUS\\MAIN"}, "", 0, banner(), "menus\n",
+       workedExampleProgram()},
+      {"a missing drive", {}, {unusedDrive() + "\\menus\\main"}, "", 1,
+       reported("Device unavailable", "1F4A:0274"), "", ""},
+      {"a bad name", {}, {"menu?"}, "", 1, reported("Bad file name", "1F4A:0274"), "", ""},
+  };
+  for (const Case& c : cases) checkRun(c);
+}
+
+TEST(TolvaExe, ARelativeNameOnADriveIsThatDrivesFolder) {
+  TempDir dir;
+  dir.write("menus/main.mnu", kTwoChoiceMenu);
+  const std::string drive = dir.path().string().substr(0, 2);
+  const ExeRun run = runExe(builtProgram("tolva.exe"), dir.path(), {drive + "menus\\main"});
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, banner());
+  EXPECT_EQ(dir.read("menus/main.btm"), workedExampleProgram());
+}
+
+TEST(TolvaExe, AReadOnlyProgramIsRefusedAndKept) {
+  checkRun({"a read-only program", {"main.mnu", std::string(kTwoChoiceMenu), "main.btm", "the old program"},
+            {"main"}, "", 1, reported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
+            "the old program"},
+           true);
+}
+
+}  // namespace
+}  // namespace tolva::testing

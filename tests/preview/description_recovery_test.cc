@@ -1,0 +1,195 @@
+// Descriptions brought back from batch programs: every program tolva writes
+// comes back to a description that gives the same bytes, and a program
+// tolva could not have written is refused at its first departing line.
+#include "preview/description_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/generator/golden_programs.h"
+#include "tests/preview/preview_support.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolva::preview {
+namespace {
+
+using testing::dosText;
+
+// Recovers the program and compiles what came back.
+void expectRoundTrip(const std::string& program) {
+  const RecoveredDescription recovered = recoverDescription(program);
+  ASSERT_TRUE(recovered.description) << "line " << recovered.departure.line << ": " << recovered.departure.how;
+  EXPECT_EQ(programFromDescription(*recovered.description), program);
+}
+
+TEST(RecoverDescription, EveryGoldenProgramComesBackByteForByte) {
+  for (const std::string& program : testing::everyGoldenProgram()) {
+    SCOPED_TRACE(program.substr(0, 120));
+    expectRoundTrip(program);
+  }
+}
+
+TEST(RecoverDescription, GivesBackTheDescriptionItselfWhereNothingWasCut) {
+  const RecoveredDescription recovered = recoverDescription(testing::workedExampleProgram());
+  EXPECT_EQ(recovered.description, std::string(testing::kTwoChoiceMenu));
+}
+
+TEST(RecoverDescription, TextsThatLookLikeTheTemplateRoundTrip) {
+  // Colour words holding " on " and " fill ", a title with a line feed and
+  // a tab, quotes and percent signs, a key with an inner blank, a rule-like
+  // text at the end of a colour word, a huge title.
+  const std::vector<std::vector<std::string>> descriptions = {
+      {"a on b", "c on d", "on fill on", "x fill  on y", "fill", "on on", "4", "T\nit\tle", "\"%1\" 100%",
+       "echo \"%%x\" ^ cd \\", "a b", "Two", "quit", ""},
+      {"", "", "", "", "", "", "1", "", "only", "", "k"},
+      {"white", "black", "yellow", "blue \xC4\xC4", "white", "blue", "2", "\xC4", "\xC4\xC4\xC4", "x", "1"},
+      {"white", "black", "yellow", "blue", "white", "blue", "3", std::string(100'000, 'T'), "Go", "go", "g"},
+      // A carriage return kept after a line feed, texts that end with a
+      // line feed (a blank after it ends the line), a CR LF inside a
+      // command before an indented line.
+      {"white\n ", "black", "yellow", "blue", "white", "blue", "2", "Ti\n\rtle", "shown\n ",
+       "cmd\n\r\n   scrput 13  32 yellow on blue x", "k\n "},
+  };
+  for (const auto& lines : descriptions) {
+    SCOPED_TRACE(lines[7].substr(0, 40));
+    const std::optional<std::string> program = programFromDescription(dosText(lines));
+    ASSERT_TRUE(program);
+    expectRoundTrip(*program);
+  }
+}
+
+TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {
+  struct Case {
+    std::string_view name;
+    int line;                 // of the worked example, from 1; 0 to add one after the last
+    std::string replacement;  // the line as edited
+    int want;
+    std::string how;
+    bool inserted = false;  // before the line, rather than in its place
+  };
+  const std::string ctrlZ = "        edit letter.txt\x1a";
+  const std::vector<Case> cases = {
+      {"echo off first", 1, "@echo off", 1, "tolva writes the label \":menulabel\" here"},
+      {"a box moved", 3, "   drawbox 7  30  15  48 2 bright white on blue fill blue", 3,
+       "tolva writes \"   drawbox 8  30  15  48 2 bright white on blue fill blue\" here for this menu"},
+      {"border style 5", 3, "   drawbox 8  30  15  48 5 bright white on blue fill blue", 3,
+       "border style \"5\"; tolva writes only 1, 2, 3 or 4"},
+      {"a fill of its own", 3, "   drawbox 8  30  15  48 2 bright white on blue fill red", 3,
+       "the box's colours (\"FG on BG fill BG\") do not end with the background of the texts on the scrput "
+       "lines"},
+      {"a carriage return in the title", 4, "   scrput 10  36 yellow on blue Pro\rgrams", 4,
+       "the title holds a carriage return, which would end its line in a description"},
+      {"a choice in other colours", 7, "   scrput 13  32 red on blue Leave the menu", 7,
+       "a choice line not in the colours of the rule (\"yellow on blue\")"},
+      {"a shown text of 81 characters", 6, "   scrput 12  32 yellow on blue " + std::string(81, 'x'), 6,
+       "a shown text of 81 characters; tolva cuts it to 80"},
+      {"a key of five", 11, "   iff \"%menuevar\" == \"EDITS\" then", 11,
+       "the key \"EDITS\" is longer than 4 characters"},
+      {"the same key twice", 13, "   elseiff \"%menuevar\" == \"E\" then", 13,
+       "the key \"E\" is tested at line 11 already; tolva refuses a key used twice"},
+      {"a blank before a command", 12, "         edit letter.txt", 12,
+       "the command \" edit letter.txt\" starts with a blank, which tolva would have trimmed"},
+      {"a Ctrl-Z after a command", 12, ctrlZ, 12, "the command holds a Ctrl-Z, which would end a description"},
+      {"a second command line", 13, "        cd \\", 13,
+       "tolva writes the key test of choice 2 here (\"   elseiff \"%menuevar\" == \"KEY\" then\")", true},
+      {"a line after the end", 0, "   rem added", 19, "tolva's program for this menu ends at line 18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto lines = testing::workedExampleLines();
+    std::vector<std::string> edited(lines.begin(), lines.end());
+    if (c.line == 0) {
+      edited.push_back(c.replacement);
+    } else if (c.inserted) {
+      edited.insert(edited.begin() + c.line - 1, c.replacement);
+    } else {
+      edited[static_cast<std::size_t>(c.line - 1)] = c.replacement;
+    }
+    const RecoveredDescription recovered = recoverDescription(dosText(edited));
+    EXPECT_FALSE(recovered.description);
+    EXPECT_EQ(recovered.departure.line, c.want);
+    EXPECT_EQ(recovered.departure.how, c.how);
+  }
+}
+
+TEST(RecoverDescription, FilesCutShortOrWithoutTheirLastLineEnd) {
+  const std::string program = testing::workedExampleProgram();
+  struct Case {
+    std::string bytes;
+    int line;
+    std::string how;
+  };
+  const std::vector<Case> cases = {
+      {"", 1, "the file is empty"},
+      {program.substr(0, program.size() - 2), 18, "the last line has no CR LF; tolva ends every line with one"},
+      {program.substr(0, program.find("       goto")), 16, "the file ends here; tolva writes 18 lines for this menu"},
+      {":menulabel\r\n   cls white on black\r\n", 2, "the file ends here; tolva writes at least 15 lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const RecoveredDescription recovered = recoverDescription(c.bytes);
+    EXPECT_FALSE(recovered.description);
+    EXPECT_EQ(recovered.departure.line, c.line);
+    EXPECT_EQ(recovered.departure.how, c.how);
+  }
+}
+
+// The built program: the description written beside the program, and
+// tolva writing the very program again from it.
+TEST(ToDescription, WritesTheDescriptionTolvaWritesTheProgramFrom) {
+  testing::TempDir dir;
+  const std::string program = dosText(testing::demoProgramLines());
+  dir.write("old.btm", program);
+  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  const testing::Finished tolva = testing::runPipedProgram(TOLVA_BINARY, dir.path(), {"back"});
+  EXPECT_EQ(tolva.exitStatus, 0);
+  EXPECT_EQ(dir.read("back.btm"), program);
+}
+
+TEST(ToDescription, RefusesAHandEditedProgramAndWritesNothing) {
+  testing::TempDir dir;
+  auto lines = testing::demoProgramLines();
+  lines[14] = "        c:\\wp51\\wp.exe /nk ";
+  dir.write("old.btm", dosText(lines));
+  dir.write("back.mnu", "the description of yesterday");
+  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "tolva-preview: old.btm:15: not as tolva writes it: the command \"c:\\wp51\\wp.exe /nk \" ends with a "
+            "blank, which tolva would have trimmed (nothing is written)\n");
+  EXPECT_EQ(dir.read("back.mnu"), "the description of yesterday");
+  EXPECT_EQ(dir.listing(), "back.mnu\nold.btm\n");
+}
+
+TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
+  testing::TempDir dir;
+  dir.write("old.btm", testing::workedExampleProgram());
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--to-description", "back.mnu", "missing.btm"},
+       "tolva-preview: cannot read missing.btm: File not found\n"},
+      {{"--to-description", "old.btm", "old.btm"},
+       "tolva-preview: will not write the description over old.btm: it is the batch program read\n"},
+      {{"--to-description", "back.mnu", "old.btm", "--text"},
+       "tolva-preview: --to-description takes only the batch program FILE\n"},
+      {{"--to-description"}, "tolva-preview: --to-description needs the name of the description to write\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const testing::Finished run = testing::runPreview(dir.path(), c.args);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+  }
+  EXPECT_EQ(dir.read("old.btm"), testing::workedExampleProgram());
+  EXPECT_EQ(dir.listing(), "old.btm\n");
+}
+
+}  // namespace
+}  // namespace tolva::preview

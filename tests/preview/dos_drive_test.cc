@@ -1,0 +1,103 @@
+// The DOS drive: paths read as DOS reads them against the current folders,
+// and the programs and folders of a menu looked up on folders mounted as
+// drives, as DOS finds names.
+#include <gtest/gtest.h>
+
+#include "preview/dos_drives.h"
+#include "tests/preview/preview_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolva::preview {
+namespace {
+
+TEST(DosPathPlace, ReadsPathsAsDosDoes) {
+  const std::map<char, DosFolder> current = {{'C', DosFolder{'C', {"menus"}}}, {'D', DosFolder{'D', {"games"}}}};
+  struct Case {
+    std::string_view path;
+    std::string folder;
+    std::optional<std::string> name;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\wp51\\wp.exe", "c:\\wp51", "wp.exe"},
+      {"wp.exe", "c:\\menus", "wp.exe"},
+      {"d:doom\\doom", "d:\\games\\doom", "doom"},
+      {"\\x\\..\\y\\", "c:\\y", std::nullopt},
+      {"..", "c:\\", std::nullopt},
+      {"e:", "e:\\", std::nullopt},
+      {"C:/Apps/./WP", "c:\\apps", "WP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DosPathPlace place = dosPathPlace(c.path, 'c', current);
+    EXPECT_EQ(place.folder.text(), c.folder);
+    EXPECT_EQ(place.name, c.name);
+  }
+}
+
+// A DOS tree copied to a modern machine, with host names in either case,
+// and a menu in a folder of it.
+struct DosTree {
+  testing::TempDir dir;
+  DosTree() {
+    dir.write("dos/WP51/WP.EXE", "");
+    dir.write("dos/doom/doom.exe", "");
+    dir.write("dos/DOS/EDIT.COM", "");
+    dir.write("dos/utils/list.btm", "");
+    dir.write("dos/menus/main.mnu",
+              testing::description("2", "Main <beta>",
+                                   {{"Word", "c:\\wp51\\wp.exe /nk", "w"},
+                                    {"Lotus", "C:\\123\\123.EXE", "l"},
+                                    {"Doom", "cd c:\\doom ^ doom ^ cd \\", "d"},
+                                    {"Edit", "edit readme.txt", "e"},
+                                    {"List", "set path=c:\\utils ^ call list", "t"},
+                                    {"Games", "cd \\games ^ echo no", "g"},
+                                    {"Away", "d:\\x.exe", "a"}}));
+  }
+};
+
+TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
+  DosTree tree;
+  const testing::Finished run = testing::runPreview(
+      tree.dir.path(), {"dos/menus/main", "--text", "--drive", "C=dos", "--path", "c:\\dos;c:\\nowhere"});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string root = (tree.dir.path() / "dos").string();
+  // Found: WP.EXE for c:\wp51\wp.exe (case), doom.exe after the cd, EDIT.COM
+  // along PATH, list.btm along the PATH the menu sets. (The title's "<"
+  // has a warning of its own, before these.)
+  EXPECT_TRUE(run.err.ends_with(
+      "\ndos/menus/main.mnu:13: warning: c:\\123\\123.exe: no such file on C: (" + root + ")\n"
+      "dos/menus/main.mnu:25: warning: c:\\games: no such folder on C: (" + root + ")\n"
+      "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
+      "D=DIR)\n"))
+      << run.err;
+  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:"}) {
+    EXPECT_EQ(run.err.find(found), std::string::npos) << found;
+  }
+  // 4DOS names the program by its place on the drive.
+  EXPECT_NE(run.out.find("c:\\menus\\main.btm [4]  File not found \"c:\\menus\\beta\""), std::string::npos) << run.out;
+}
+
+TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
+  DosTree tree;
+  const testing::Finished run =
+      testing::runPreview(tree.dir.path(), {"dos/menus/main", "--key", "e", "--drive", "c=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
+                         "and no PATH is set (give --path)\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
+  DosTree tree;
+  for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {
+    SCOPED_TRACE(mapping);
+    const testing::Finished run =
+        testing::runPreview(tree.dir.path(), {"dos/menus/main", "--drive", std::string(mapping)});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(run.err.starts_with("tolva-preview: --drive ")) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tolva::preview

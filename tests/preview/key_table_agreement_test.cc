@@ -1,0 +1,166 @@
+// The key table, --key and the warnings tell one story. For every fixture
+// menu (and the shipped demo): each key press the table lists, pressed by
+// the name the table shows, makes --key say what the table says; every key
+// the warnings call unreachable is marked so in the table, and the other
+// way round.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/preview/preview_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolva::testing {
+namespace {
+
+struct Row {
+  int line = 0;
+  std::string pressedAs;
+  std::string runs;
+};
+
+// The code points of a UTF-8 line, each as its own UTF-8 text, so that the
+// table's columns can be cut where the header puts them.
+std::vector<std::string> characters(const std::string& line) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t length = 1;
+    const auto byte = static_cast<unsigned char>(line[at]);
+    if (byte >= 0xF0) length = 4;
+    else if (byte >= 0xE0) length = 3;
+    else if (byte >= 0xC0) length = 2;
+    out.push_back(line.substr(at, length));
+    at += length;
+  }
+  return out;
+}
+
+std::string column(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < std::min(to, chars.size()); ++i) text += chars[i];
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::vector<Row> parseTable(const std::string& text) {
+  std::vector<Row> rows;
+  std::istringstream lines(text);
+  std::string header;
+  std::getline(lines, header);
+  const std::size_t pressed = header.find("Pressed as");
+  const std::size_t runs = header.find("Runs");
+  EXPECT_NE(pressed, std::string::npos) << text;
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> chars = characters(line);
+    Row row;
+    const std::string number = column(chars, 0, 4);
+    row.line = number.empty() ? 0 : std::stoi(number);
+    row.pressedAs = column(chars, pressed, runs);
+    row.runs = column(chars, runs, chars.size());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The names of the key presses a row lists.
+std::vector<std::string> pressNames(const Row& row) {
+  if (row.pressedAs.starts_with("never")) return {};
+  if (const std::size_t such = row.pressedAs.find(", such as "); such != std::string::npos) {
+    return {row.pressedAs.substr(such + 10)};
+  }
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  for (std::size_t comma; (comma = row.pressedAs.find(", ", at)) != std::string::npos; at = comma + 2) {
+    names.push_back(row.pressedAs.substr(at, comma - at));
+  }
+  names.push_back(row.pressedAs.substr(at));
+  return names;
+}
+
+std::vector<std::filesystem::path> fixtureMenus() {
+  std::vector<std::filesystem::path> menus = {std::filesystem::path(TOLVA_SOURCE_DIR) / "examples" / "demo.mnu"};
+  for (const auto& entry : std::filesystem::directory_iterator(TOLVA_SOURCE_DIR "/tests/preview/menus")) {
+    menus.push_back(entry.path());
+  }
+  std::sort(menus.begin(), menus.end());
+  return menus;
+}
+
+TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAreMarked) {
+  const std::vector<std::filesystem::path> menus = fixtureMenus();
+  ASSERT_GE(menus.size(), 6u);
+  for (const std::filesystem::path& menu : menus) {
+    SCOPED_TRACE(menu.filename().string());
+    const std::filesystem::path dir = menu.parent_path();
+    const std::string file = menu.filename().string();
+    const Finished table = runPreview(dir, {file, "--keys"});
+    ASSERT_EQ(table.exitStatus, 0) << table.err;
+    const std::vector<Row> rows = parseTable(table.out);
+    ASSERT_FALSE(rows.empty());
+
+    std::set<int> neverLines;
+    for (const Row& row : rows) {
+      if (row.pressedAs.starts_with("never")) neverLines.insert(row.line);
+      for (const std::string& name : pressNames(row)) {
+        SCOPED_TRACE(name);
+        const Finished pressed = runPreview(dir, {file, "--key", name});
+        EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
+        EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+      }
+    }
+
+    // The warnings name the same lines as the table's column of lines.
+    std::set<int> warnedLines;
+    const std::regex unreachable(":([0-9]+): warning: .*can never be chosen");
+    std::istringstream warnings(table.err);
+    for (std::string line; std::getline(warnings, line);) {
+      std::smatch match;
+      if (std::regex_search(line, match, unreachable)) warnedLines.insert(std::stoi(match[1]));
+    }
+    EXPECT_EQ(warnedLines, neverLines);
+  }
+}
+
+// The faults the table and --key once had, each on its fixture.
+TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
+  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
+  EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause\n");
+  EXPECT_TRUE(runPreview(dir, {"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
+  EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A key written @059 is not F1, and F1 written as two letters is not the function key.
+  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
+  const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});
+  EXPECT_EQ(zero.exitStatus, 1);
+  EXPECT_EQ(zero.err, "tolva-preview: no key press gives @059: F1 is stored as @59, without leading zeros: write @59\n");
+  const Finished one = runPreview(dir, {"keys.mnu", "--key", "@1"});
+  EXPECT_EQ(one.exitStatus, 1);
+  EXPECT_NE(one.err.find("4DOS stores Esc as the character 27"), std::string::npos);
+  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "@200"}).exitStatus, 1);
+}
+
+TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
+  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
+  const Finished table = runPreview(dir, {"keys.mnu", "--keys"});
+  const std::vector<Row> rows = parseTable(table.out);
+  TempDir out;
+  const std::filesystem::path page = out.path() / "keys.html";
+  const Finished html = runPreview(dir, {"keys.mnu", "--html", page.string()});
+  ASSERT_EQ(html.exitStatus, 0) << html.err;
+  std::ifstream in(page);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string keys = text.substr(text.find("<section id=\"keys\">"));
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = keys.find("<tr><td>", at)) != std::string::npos; ++at) ++count;
+  EXPECT_EQ(count, rows.size());
+  // The key with a blank inside and the Tab key have their rows, as everywhere else.
+  EXPECT_NE(keys.find("<td>&quot;x y&quot;</td><td>never: no key press gives it</td>"), std::string::npos);
+  EXPECT_NE(keys.find("<td>Tab</td><td>4DOS runs: tab.exe</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolva::testing
