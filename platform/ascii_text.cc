@@ -44,8 +44,6 @@ std::string_view trimmedOfBlanks(std::string_view text) {
   return withoutTrailingBlanks(withoutLeadingBlanks(text));
 }
 
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view withoutLeadingBlanksAndTabs(std::string_view text) {
   while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
   return text;

@@ -29,7 +29,8 @@ std::string_view withoutTrailingBlanks(std::string_view text);
 std::string_view trimmedOfBlanks(std::string_view text);
 
 // Blanks and tabs, the spacing between the words of a batch command.
-bool isBlankOrTab(char c);
+// Inline: the batch interpreter asks it of every byte of every command.
+inline bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 std::string_view withoutLeadingBlanksAndTabs(std::string_view text);
 std::string_view withoutTrailingBlanksAndTabs(std::string_view text);
 std::string_view trimmedOfBlanksAndTabs(std::string_view text);

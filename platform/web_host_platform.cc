@@ -29,6 +29,12 @@ class WebHostFiles final : public HostFiles {
     if (!files_.contains(path)) return std::nullopt;
     return FileIdentity{0, std::hash<std::string>{}(path)};
   }
+  // The page has files but no folders: nothing to mount as a drive.
+  HostEntry locate(const std::string& path) override {
+    if (!files_.contains(path)) return {};
+    return {HostEntry::Kind::kFile, path};
+  }
+  HostEntry findEntry(const std::string&, std::string_view) override { return {}; }
 
  private:
   std::map<std::string, std::string> files_;

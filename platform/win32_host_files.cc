@@ -24,6 +24,24 @@ std::wstring widePath(const std::string& path) {
   return wide;
 }
 
+std::string narrowPath(const std::wstring& path) {
+  if (path.empty()) return {};
+  const int length =
+      ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), narrow.data(), length, nullptr,
+                        nullptr);
+  return narrow;
+}
+
+HostEntry::Kind kindAt(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return HostEntry::Kind::kNothing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return HostEntry::Kind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return HostEntry::Kind::kOther;
+  return HostEntry::Kind::kFile;
+}
+
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
 
 // Reads from handle until limit bytes are in bytes or the file ends.
@@ -90,6 +108,29 @@ class Win32HostFiles final : public HostFiles {
   }
 
   std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(widePath(path)); }
+
+  HostEntry locate(const std::string& path) override {
+    const std::wstring wide = widePath(path);
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    full.resize(written);
+    const HostEntry::Kind kind = kindAt(full);
+    if (kind == HostEntry::Kind::kNothing) return {};
+    return {kind, narrowPath(full)};
+  }
+
+  // The Windows file system itself finds names without regard to case.
+  HostEntry findEntry(const std::string& folder, std::string_view name) override {
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    path += name;
+    const HostEntry::Kind kind = kindAt(widePath(path));
+    if (kind == HostEntry::Kind::kNothing) return {};
+    return {kind, path};
+  }
 };
 
 }  // namespace

@@ -80,6 +80,13 @@ std::string_view firstWord(std::string_view command) {
   return words.empty() ? std::string_view() : words[0].text;
 }
 
+// Why 4DOS runs no DRAWBOX for "drawbox-1".
+std::string joinedNameWarning(std::string_view word) {
+  const std::string_view joined = word.substr(0, word.find_first_of("+-0123456789"));
+  return "4DOS reads " + quoted(word) + " as one word, a command it does not know, so no " + upperCased(joined) +
+         " runs (the number " + std::string(word.substr(joined.size())) + " is joined to the name)";
+}
+
 }  // namespace
 
 BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchName, bool echoOn)
@@ -226,11 +233,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     return Step::kNext;
   }
   if (isInternalJoinedToNumber(name)) {
-    const std::string word(firstWord(command));
-    const std::string joined = word.substr(0, word.find_first_of("+-0123456789"));
-    refuse("Unknown command " + quoted(word),
-           "4DOS reads " + quoted(word) + " as one word, a command it does not know, so no " + upperCased(joined) +
-               " runs (the number " + word.substr(joined.size()) + " is joined to the name)");
+    refuse("Unknown command " + quoted(firstWord(command)), joinedNameWarning(firstWord(command)));
     return Step::kNext;
   }
   std::string shownRaw(raw);

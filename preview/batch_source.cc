@@ -1,5 +1,7 @@
 #include "preview/batch_source.h"
 
+#include <limits>
+
 #include "platform/ascii_text.h"
 #include "platform/memory_file_system.h"
 #include "preview/batch_program_limit.h"
@@ -11,102 +13,73 @@ namespace tolva::preview {
 namespace {
 
 constexpr std::string_view kProgram = "tolva-preview: ";
-// A description found beside a sub-menu is read whole to be compiled in
-// memory: far more than any menu takes.
-constexpr std::size_t kLargestDescription = 16 * 1024 * 1024;
 
-SourceLoad refused(std::string report, std::string summary) {
-  return SourceLoad{std::nullopt, std::move(report), std::move(summary)};
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && equalIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
-// The first line of tolva's report that says something.
-std::string firstTextLine(std::string_view report) {
-  while (!report.empty()) {
-    const std::size_t end = std::min(report.find('\n'), report.size());
-    const std::string_view line = trimmedOfBlanks(report.substr(0, end));
-    if (!line.empty()) return std::string(line);
-    report.remove_prefix(std::min(end + 1, report.size()));
-  }
-  return "tolva refuses the description";
-}
+SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
 
-// descriptionPath is the description's path as the user knows it.
-SourceLoad fromCompiled(CompiledDescription compiled, const std::string& file,
-                        const std::optional<FileIdentity>& input, const std::string& descriptionPath) {
+// What a compile run gave, as a source; descriptionPath names it in warnings.
+SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::optional<FileIdentity> input,
+                        std::string batchPath, std::string descriptionPath) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return SourceLoad{BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize, input,
-                                    std::move(compiled.cutTexts), descriptionPath,
+      return SourceLoad{BatchSource{std::move(compiled.batchProgram), std::move(batchPath), compiled.batchSize,
+                                    input, std::move(compiled.cutTexts), std::move(descriptionPath),
                                     std::move(compiled.descriptionLines)},
-                        {},
                         {}};
     case CompiledDescription::Outcome::kFailed: {
-      std::string summary = file + ": " + firstTextLine(compiled.report);
-      std::string report = std::move(compiled.report);
+      std::string text = compiled.report;
       const std::string hint = rejectionHint(compiled.descriptionLines);
-      if (!hint.empty()) report += std::string(kProgram) + hint + "\n";
-      return refused(std::move(report), std::move(summary));
+      if (!hint.empty()) text += std::string(kProgram) + hint + "\n";
+      return refused(std::move(text));
     }
-    case CompiledDescription::Outcome::kNotFound: {
-      std::string summary = "no description " + file + " (tolva would ask for another name)";
-      return refused(std::string(kProgram) + summary + "\n", summary);
-    }
+    case CompiledDescription::Outcome::kNotFound:
+      return refused(std::string(kProgram) + "no description " + std::string(name) +
+                     " (tolva would ask for another name)\n");
     case CompiledDescription::Outcome::kNothing:
-      break;
+      return refused(std::string(kProgram) + "tolva writes no batch program for " + std::string(name) + "\n");
   }
-  std::string summary = "tolva writes no batch program for " + file;
-  return refused(std::string(kProgram) + summary + "\n", summary);
+  return refused({});
 }
 
-// The folder part of a host path, with its separator; "" for none.
-std::string_view folderOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
+  HostFileRead read = hostFiles.readStart(file, kBatchProgramLimit);
+  if (read.failure != FailureCode::kNone) {
+    return refused(std::string(kProgram) + hostFileMessage(HostFileUse::kRead, file, read.failure) + "\n");
+  }
+  return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file)}, {}};
 }
 
 }  // namespace
 
-bool namesBatchProgram(std::string_view file) {
-  return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
-}
+bool namesBatchProgram(std::string_view file) { return endsWithIgnoringCase(file, ".btm"); }
+bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file, ".mnu"); }
 
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file) {
-  if (namesBatchProgram(file)) {
-    HostFileRead read = hostFiles.readStart(file, kBatchProgramLimit);
-    if (read.failure != FailureCode::kNone) {
-      std::string summary = hostFileMessage(HostFileUse::kRead, file, read.failure);
-      return refused(std::string(kProgram) + summary + "\n", summary);
-    }
-    return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file), {}, {}, {}}, {}, {}};
-  }
+  if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
   CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
-  const std::optional<FileIdentity> input =
-      compiled.outcome == CompiledDescription::Outcome::kCompiled ? dosFiles.identify(compiled.descriptionPath)
-                                                                 : std::nullopt;
-  const std::string descriptionPath = compiled.descriptionPath;
-  return fromCompiled(std::move(compiled), file, input, descriptionPath);
+  const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
+  std::string batchPath = compiled.batchPath;
+  std::string descriptionPath = compiled.descriptionPath;
+  return fromCompiled(std::move(compiled), file, input, std::move(batchPath), std::move(descriptionPath));
 }
 
-SourceLoad compileDescriptionAt(HostFiles& hostFiles, const std::string& hostPath) {
-  HostFileRead read = hostFiles.readStart(hostPath, kLargestDescription);
+SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
+  if (!namesDescription(hostPath)) return readBatchProgram(hostFiles, hostPath);
+  // The description is read by its host path and compiled from memory, so
+  // that no DOS name rule stands between the preview and a folder of the
+  // host; the batch program is the one beside it.
+  HostFileRead read = hostFiles.readStart(hostPath, std::numeric_limits<std::size_t>::max());
   if (read.failure != FailureCode::kNone) {
-    std::string summary = hostFileMessage(HostFileUse::kRead, hostPath, read.failure);
-    return refused(std::string(kProgram) + summary + "\n", summary);
+    return refused(std::string(kProgram) + hostFileMessage(HostFileUse::kRead, hostPath, read.failure) + "\n");
   }
-  if (!read.whole()) {
-    std::string summary = hostPath + " is " + std::to_string(read.size) + " bytes, more than the " +
-                          std::to_string(kLargestDescription) + " the preview compiles in memory";
-    return refused(std::string(kProgram) + summary + "\n", summary);
-  }
-  // On a disk of its own, under its own name, so that tolva reads it and
-  // nothing else, whatever folder it is in.
-  const std::string_view folder = folderOf(hostPath);
-  const std::string name = lowerCased(std::string_view(hostPath).substr(folder.size()));
-  MemoryFileSystem disk;
-  disk.files[name] = std::move(read.bytes);
-  CompiledDescription compiled = compileDescription(disk, name, kBatchProgramLimit);
-  if (compiled.outcome == CompiledDescription::Outcome::kCompiled) compiled.batchPath = std::string(folder) + compiled.batchPath;
-  return fromCompiled(std::move(compiled), hostPath, hostFiles.identify(hostPath), hostPath);
+  MemoryFileSystem memory;
+  memory.files["menu.mnu"] = std::move(read.bytes);
+  const std::string batchPath = hostPath.substr(0, hostPath.size() - 4) + ".btm";
+  return fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath,
+                      hostFiles.identify(hostPath), batchPath, hostPath);
 }
 
 }  // namespace tolva::preview

@@ -1,6 +1,5 @@
 // The batch program a preview runs: a .btm read as it is, or the program
-// tolva writes from a description, compiled in memory; and why there is
-// none when it cannot be had.
+// tolva writes from a description, compiled in memory.
 #pragma once
 
 #include <cstdint>
@@ -15,35 +14,35 @@
 
 namespace tolva::preview {
 
-// The batch program to run and the name 4DOS knows it by.
 struct BatchSource {
   std::string program;  // at most the first kBatchProgramLimit bytes
-  std::string path;     // the host path of the program, read or as tolva would write it
+  std::string path;     // the program's path, read or as tolva would write it
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
   std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
   std::string descriptionPath;        // of a description; empty for a batch program given as such
   std::vector<DescriptionLine> descriptionLines;
+
+  bool fromDescription() const { return !descriptionPath.empty(); }
+  // The file whose lines the warnings name: the description, else the program.
+  const std::string& warnedFile() const { return fromDescription() ? descriptionPath : path; }
 };
 
 struct SourceLoad {
   std::optional<BatchSource> source;
-  // Without a source: what to print on standard error (one or more whole
-  // lines), and the same in one line.
-  std::string report;
-  std::string summary;
+  std::string refusal;  // what to print when there is no source, each line ended
 };
 
-// Whether FILE names a batch program (.btm, any case) rather than a description.
-bool namesBatchProgram(std::string_view file);
-
-// FILE as the command line gives it: a .btm by host path, anything else a
-// description, taken as tolva takes its command line.
+// The program for FILE as tolva-preview's command line names it: a name
+// ending in .btm is a batch program by host path; any other is a
+// description, found and compiled as tolva takes its command line.
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file);
 
-// The description at hostPath, read by its host path and compiled as tolva
-// compiles it (nothing is written); the program is named as tolva would
-// name it beside the description.
-SourceLoad compileDescriptionAt(HostFiles& hostFiles, const std::string& hostPath);
+// The program of a menu found on the host: a batch program, or a
+// description (named .mnu, any case) compiled as tolva compiles it.
+SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath);
+
+bool namesBatchProgram(std::string_view file);
+bool namesDescription(std::string_view file);
 
 }  // namespace tolva::preview

@@ -8,7 +8,7 @@ namespace {
 
 // The most commands all the runs of one model may carry out together, and
 // the most choices it reads: far beyond any menu, and still quick.
-constexpr long kModelSteps = 200000;
+constexpr long kModelSteps = 50000;
 constexpr std::size_t kMostChoices = 100;
 
 using Ending = PressOutcome::Ending;
@@ -88,10 +88,14 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
 
   // Each of those presses, run as 4DOS runs it: the choice it takes.
   std::map<std::size_t, std::optional<std::size_t>> taken;  // press: the choice it takes
+  bool allPressed = true;
   for (std::size_t p = 0; p < presses.size(); ++p) {
     if (!passesAny[p]) continue;
     const std::optional<PressOutcome> outcome = runner.press(presses[p].stored);
-    if (!outcome) break;
+    if (!outcome || outcome->ending == Ending::kStopped) {
+      allPressed = false;
+      break;
+    }
     const std::optional<std::size_t> choice =
         outcome->ending == Ending::kNotAccepted ? std::nullopt : choiceTaken(model, *outcome);
     taken[p] = choice;
@@ -111,6 +115,10 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
   for (std::size_t i = 0; i < model.choices.size(); ++i) {
     Choice& choice = model.choices[i];
     if (!choice.presses.empty()) continue;
+    if (!allPressed) {
+      choice.never = Choice::Never::kUnread;
+      continue;
+    }
     choice.never = Choice::Never::kNoKeyGivesIt;
     for (std::size_t p = 0; p < presses.size() && choice.never == Choice::Never::kNoKeyGivesIt; ++p) {
       if (!passes[i][p]) continue;

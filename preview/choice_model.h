@@ -17,7 +17,8 @@ struct Choice {
   KeyTest test;                      // the line, the key as compared
   std::vector<KeyPress> presses;     // the key presses that take it
   // Why no key press takes it; empty when some does.
-  enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted };
+  // kUnread: the preview stopped before it could tell (too much work).
+  enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted, kUnread };
   Never never = Never::kNo;
   std::optional<std::size_t> takenBy;  // with kTakenFirst: the earlier choice
   std::string fix;                     // with kNoKeyGivesIt: what to write instead

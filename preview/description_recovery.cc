@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "description/menu_description.h"
+#include "platform/memory_file_system.h"
 #include "preview/compile_description.h"
-#include "preview/one_file_system.h"
 
 namespace tolva::preview {
 namespace {
@@ -485,7 +485,8 @@ RecoveredDescription recoverDescription(std::string_view batchProgram) {
 }
 
 std::optional<std::string> programFromDescription(std::string_view description) {
-  OneFileSystem files{std::string(kRecoveredName), std::string(description)};
+  MemoryFileSystem files;
+  files.files[std::string(kRecoveredName)] = std::string(description);
   CompiledDescription compiled = compileDescription(files, kRecoveredName, std::numeric_limits<std::size_t>::max());
   if (compiled.outcome != CompiledDescription::Outcome::kCompiled) return std::nullopt;
   return std::move(compiled.batchProgram);

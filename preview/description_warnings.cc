@@ -18,6 +18,13 @@ constexpr std::int64_t kWidestFitting = 76;    // the widest text whose box fits
 constexpr std::int64_t kMostFittingChoices = 18;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Description line `line` (from 1); an empty one past the lines read (the
+// file may have changed since tolva compiled it).
+const DescriptionLine& lineAt(const std::vector<DescriptionLine>& lines, std::int64_t line) {
+  static const DescriptionLine kNone;
+  return line >= 1 && static_cast<std::size_t>(line) <= lines.size() ? lines[static_cast<std::size_t>(line - 1)] : kNone;
+}
+
 // What the description says about the menu's size.
 struct MenuShape {
   std::int64_t entries = 0;
@@ -28,9 +35,9 @@ struct MenuShape {
 MenuShape shapeOf(const std::vector<DescriptionLine>& lines) {
   MenuShape shape;
   if (lines.size() >= 11) shape.entries = static_cast<std::int64_t>(lines.size() - 8) / 3;
-  shape.width = lines.size() >= 8 ? lines[kTitleLine - 1].length : 0;
+  shape.width = lineAt(lines, kTitleLine).length;
   for (std::int64_t entry = 1; entry <= shape.entries; ++entry) {
-    const std::int64_t width = std::min(lines[entryDescriptionLine(entry) - 1].length, kShownTextWidth);
+    const std::int64_t width = std::min(lineAt(lines, entryDescriptionLine(entry)).length, kShownTextWidth);
     if (width > shape.width) {
       shape.width = width;
       shape.widestLine = entryDescriptionLine(entry);
@@ -88,7 +95,7 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
     case Kind::kWord: {
       const std::string_view word = std::string_view(warning.about.word).substr(0, kKeptLineBytes / 2);
       for (const std::int64_t line : origin.descriptionLines) {
-        if (!word.empty() && lines[static_cast<std::size_t>(line - 1)].start.find(word) != std::string::npos) {
+        if (!word.empty() && lineAt(lines, line).start.find(word) != std::string::npos) {
           return line;
         }
       }
@@ -102,8 +109,7 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
       if (origin.kind == BatchLineKind::kRule) return shape.widestLine;
       std::int64_t longest = 0;
       for (const std::int64_t line : origin.descriptionLines) {
-        if (longest == 0 || lines[static_cast<std::size_t>(line - 1)].length >
-                                lines[static_cast<std::size_t>(longest - 1)].length) {
+        if (longest == 0 || lineAt(lines, line).length > lineAt(lines, longest).length) {
           longest = line;
         }
       }
@@ -154,7 +160,7 @@ std::string gatheredText(std::int64_t line, const Gathered& gathered, const Menu
   }
   if (gathered.length) {
     const bool several = gathered.longLines.size() > 1;
-    causes.push_back(whatIs(line) + " is " + std::to_string(lines[static_cast<std::size_t>(line - 1)].length) +
+    causes.push_back(whatIs(line) + " is " + std::to_string(lineAt(lines, line).length) +
                      " characters long, which makes batch line" + (several ? "s " : " ") + listed(gathered.longLines) +
                      " longer than the 511 bytes 4DOS reads as one line: 4DOS runs the first 511 bytes of " +
                      (several ? "each" : "it") + " and then the rest as a line of its own");

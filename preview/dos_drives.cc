@@ -8,6 +8,9 @@ namespace {
 
 bool isDriveLetter(char c) { return isAsciiLetter(c); }
 
+// The separator a located host path uses between its folders.
+std::string hostSeparatorOf(const std::string& path) { return path.find('\\') != std::string::npos ? "\\" : "/"; }
+
 }  // namespace
 
 std::string DosFolder::text() const {
@@ -49,18 +52,20 @@ char DosDrives::firstDrive() const {
 }
 
 std::optional<DosPathPlace> DosDrives::placeOf(const std::string& hostPath) const {
-  const std::size_t slash = hostPath.find_last_of('/');
+  // A host path may separate its folders with "\\" (Windows) or "/".
+  const std::size_t slash = hostPath.find_last_of("/\\");
   const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
   const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
   const HostEntry folder = files_.locate(parent);
   if (folder.kind != HostEntry::Kind::kFolder || name.empty()) return std::nullopt;
   for (const auto& [drive, mounted] : folders_) {
-    const std::string root = mounted.ends_with('/') ? mounted : mounted + "/";
+    const bool endsAtSeparator = mounted.ends_with('/') || mounted.ends_with('\\');
+    const std::string root = endsAtSeparator ? mounted : mounted + hostSeparatorOf(mounted);
     if (folder.path != mounted && !folder.path.starts_with(root)) continue;
     DosPathPlace place{DosFolder{drive, {}}, lowerCased(name)};
     if (folder.path != mounted) {
       for (std::string_view rest = std::string_view(folder.path).substr(root.size()); !rest.empty();) {
-        const std::size_t end = std::min(rest.find('/'), rest.size());
+        const std::size_t end = std::min(rest.find_first_of("/\\"), rest.size());
         place.folder.names.push_back(lowerCased(rest.substr(0, end)));
         rest.remove_prefix(std::min(end + 1, rest.size()));
       }

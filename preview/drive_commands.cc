@@ -50,6 +50,11 @@ std::string notMounted(char drive) {
 // none.
 std::optional<FoundProgram> findIn(const DosDrives& drives, const DosFolder& folder, std::string_view name) {
   auto tryName = [&](std::string candidate) -> std::optional<FoundProgram> {
+    if (drives.descriptionsStandIn() && extensionOf(lowerCased(candidate)) == ".btm") {
+      const std::string description = candidate.substr(0, candidate.size() - 4) + ".mnu";
+      const HostEntry entry = drives.find(folder, description);
+      if (entry.kind == HostEntry::Kind::kFile) return FoundProgram{folder, lowerCased(candidate), entry.path, true};
+    }
     const HostEntry entry = drives.find(folder, candidate);
     if (entry.kind != HostEntry::Kind::kFile) return std::nullopt;
     return FoundProgram{folder, lowerCased(candidate), entry.path};
@@ -147,6 +152,12 @@ bool FoundProgram::isBatchProgram() const {
   return extension == ".btm" || extension == ".bat";
 }
 
+bool DriveStep::startsBatchProgram() const {
+  if (program) return program->isBatchProgram();
+  const std::string extension = lowerCased(extensionOf(word));
+  return called || extension == ".btm" || extension == ".bat";
+}
+
 bool is4DosInternalCommand(std::string_view name) {
   for (const std::string_view internal : kInternalCommands) {
     if (name == internal) return true;
@@ -215,10 +226,8 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (is4DosInternalCommand(name) && !called) continue;
     if (called && words.size() < 2) continue;
     const std::string_view program = called ? words[1] : words[0];
-    DriveStep step{&command, std::nullopt, called};
-    std::string why;
-    step.program = findProgram(drives, session, program, why);
-    if (!step.program) addWarning(warnings, command.line, why);
+    DriveStep step{&command, std::string(program), std::nullopt, {}, called};
+    step.program = findProgram(drives, session, program, step.missing);
     steps.push_back(std::move(step));
   }
   return steps;
@@ -234,10 +243,17 @@ DosSession startingSession(const DosDrives& drives, const std::optional<DosPathP
 }
 
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings) {
+                              std::vector<Warning>& warnings, bool onlyBatchPrograms) {
+  std::vector<Warning> folders;
   for (const Choice& choice : choices.choices) {
     DosSession session = start;
-    followCommandsOnDrives(drives, session, choice.outcome.commands, warnings);
+    for (const DriveStep& step : followCommandsOnDrives(drives, session, choice.outcome.commands, folders)) {
+      if (step.program || (onlyBatchPrograms && !step.startsBatchProgram())) continue;
+      addWarning(warnings, step.command->line, step.missing);
+    }
+  }
+  if (!onlyBatchPrograms) {
+    for (Warning& warning : folders) addWarning(warnings, std::move(warning));
   }
 }
 

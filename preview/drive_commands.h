@@ -33,7 +33,8 @@ struct DosSession {
 struct FoundProgram {
   DosFolder folder;
   std::string name;  // with its extension, lower case
-  std::string hostPath;
+  std::string hostPath;  // of the program, or of the description that stands in for it
+  bool description = false;  // hostPath is the description of the batch program
 
   std::string dosPath() const;
   bool isBatchProgram() const;  // .btm or .bat
@@ -50,13 +51,19 @@ std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSessio
 // What one command is to the drives.
 struct DriveStep {
   const RunCommand* command = nullptr;
+  std::string word;                     // the program as the command names it
   std::optional<FoundProgram> program;  // the program it starts, when found
+  std::string missing;                  // else the warning's text
   bool called = false;                  // started by CALL
+
+  // Whether the command starts a batch program (a menu, perhaps): one
+  // found, or one named with .btm or .bat, or CALLed.
+  bool startsBatchProgram() const;
 };
 
 // Goes through the commands in order, keeping session up to date, and warns
-// at a command's line about a program or a CD target that is not on the
-// drives. Returns each command that starts a program, found or not.
+// at a command's line about a CD target that is not on the drives. Returns
+// each command that starts a program, found or not.
 std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSession& session,
                                               const std::vector<RunCommand>& commands, std::vector<Warning>& warnings);
 
@@ -66,8 +73,10 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
 DosSession startingSession(const DosDrives& drives, const std::optional<DosPathPlace>& batchPlace,
                            std::optional<std::string> path);
 
-// Follows what every choice runs, each from the same start.
+// Follows what every choice runs, each from the same start, and warns about
+// every program and folder that is not there, or only about the batch
+// programs and not the folders (onlyBatchPrograms).
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings);
+                              std::vector<Warning>& warnings, bool onlyBatchPrograms = false);
 
 }  // namespace tolva::preview

@@ -106,11 +106,9 @@ std::string htmlScreen(const Screen& screen, bool showCursor) {
   return out;
 }
 
-namespace {
-
 // Which start of the menu the screen shows, and how bit 7 is shown, in the
 // page's own words (plain ASCII, so no escaping).
-std::string howShown(bool echoOn) {
+std::string htmlHowShown(bool echoOn) {
   const std::string echo =
       echoOn ? "Shown as 4DOS runs the menu typed at its prompt (<code>--echo on</code>): batch echo is on, so "
                "every line is echoed over the menu before it runs."
@@ -119,8 +117,6 @@ std::string howShown(bool echoOn) {
                "prompt, every line is echoed over the menu (<code>--echo on</code>).";
   return "<p class=\"how\">" + echo + " Cells with bit 7 of the colour set blink, as on a VGA text screen.</p>\n";
 }
-
-}  // namespace
 
 std::string htmlKeySection(const std::vector<KeyRow>& rows) {
   std::string out =
@@ -150,7 +146,7 @@ std::string htmlPage(const HtmlPageInput& input) {
                      escaped(input.title) + ": menu preview</title>\n<style>\n" + htmlStyleSheet() +
                      "</style></head>\n<body>\n";
   page += htmlScreen(input.screen, input.showCursor);
-  page += howShown(input.echoOn);
+  page += htmlHowShown(input.echoOn);
   if (input.keys != nullptr) page += htmlKeySection(*input.keys);
   page += warningSection(input.warnings);
   page += "</body></html>\n";

@@ -30,10 +30,12 @@ struct HtmlPageInput {
 
 std::string htmlPage(const HtmlPageInput& input);
 
-// The page's style sheet, its screen and its key table, for a page of one's
-// own around them (the browser build shows its screen and keys with these).
+// The page's style sheet, its screen, what it says of how the screen is
+// shown, and its key table, for a page of one's own around them (the
+// browser build shows its screen and keys with these).
 std::string htmlStyleSheet();
 std::string htmlScreen(const Screen& screen, bool showCursor);
+std::string htmlHowShown(bool echoOn);
 std::string htmlKeySection(const std::vector<KeyRow>& rows);
 
 }  // namespace tolva::preview

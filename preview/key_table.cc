@@ -32,6 +32,7 @@ std::string neverText(const ChoiceModel& model, const Choice& choice, const Line
              " takes it first";
     }
     case Choice::Never::kNotAccepted: return "never: INKEY's /K list does not take it";
+    case Choice::Never::kUnread: return "not read: the preview stopped first";
   }
   return {};
 }
@@ -45,7 +46,11 @@ std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
     row.line = lineOf(choice.test.place.line);
     row.key = quotedKey(choice.test);
     row.pressedAs = choice.presses.empty() ? neverText(model, choice, lineOf) : joinedNames(choice.presses);
-    row.runs = (choice.presses.empty() ? "if it were chosen, " : "") + describeOutcome(choice.outcome);
+    if (choice.never == Choice::Never::kUnread) {
+      row.runs = "(too many choices or commands for the preview to press every key)";
+    } else {
+      row.runs = (choice.presses.empty() ? "if it were chosen, " : "") + describeOutcome(choice.outcome);
+    }
     rows.push_back(std::move(row));
   }
   const std::string other = model.refused ? "any other key the /K list takes, such as " : "any other key, such as ";
@@ -84,7 +89,8 @@ void warnAboutKeys(const ChoiceModel& model, int inkeyLine, const LineNamer& lin
     const int line = choice.test.place.line;
     const std::string key = quotedKey(choice.test);
     switch (choice.never) {
-      case Choice::Never::kNo: break;
+      case Choice::Never::kNo:
+      case Choice::Never::kUnread: break;
       case Choice::Never::kNoKeyGivesIt:
         addWarning(warnings, line, "no key press gives " + key + ", " + never + ": " + choice.fix);
         break;

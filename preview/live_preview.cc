@@ -27,6 +27,18 @@ constexpr std::string_view kProgram = "tolva-preview: ";
 // Warnings shown when the terminal does not say how many rows it has.
 constexpr int kWarningRowsUnknown = 5;
 
+// The first line of a refusal that says something, without the program's name.
+std::string firstLine(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = trimmedOfBlanks(text.substr(0, end));
+    if (line.starts_with(kProgram)) line.remove_prefix(kProgram.size());
+    if (!line.empty()) return std::string(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return "it cannot be read";
+}
+
 // A batch menu that runs: the program, the interpreter that runs it, and
 // what its last key still has to run after the menu it started.
 struct Frame {
@@ -52,8 +64,10 @@ class LivePreview {
         keyboard_(keyboard),
         drives_(drives),
         drivesGiven_(drivesGiven),
-        top_(std::move(top)),
-        prefer_(top_.descriptionPath.empty() ? MenuFiles::kPrograms : MenuFiles::kDescriptions) {}
+        top_(std::move(top)) {
+    // Sub-menus are read as FILE is: from their descriptions when it is one.
+    drives_.letDescriptionsStandIn(top_.fromDescription());
+  }
 
   void run();
   // The last row the status took.
@@ -79,7 +93,6 @@ class LivePreview {
   DosDrives& drives_;
   bool drivesGiven_;
   BatchSource top_;
-  MenuFiles prefer_;
 
   std::vector<std::unique_ptr<Frame>> frames_;
   DosSession session_;
@@ -128,14 +141,14 @@ std::string LivePreview::dosPathOf(const std::string& hostPath) const {
 }
 
 std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) const {
-  const bool fromDescription = !source.descriptionPath.empty();
+  const bool fromDescription = source.fromDescription();
   const DriveCheck check{drives_, options_.path};
   const MenuPreview preview =
       previewMenu(source.program, source.path, source.size, source.cutTexts, options_.echoOn, std::nullopt,
                   fromDescription ? &source.descriptionLines : nullptr, drivesGiven_ ? &check : nullptr);
   std::vector<std::string> lines;
   for (const Warning& warning : preview.warnings) {
-    lines.push_back(warningLineOf(fromDescription ? source.descriptionPath : source.path, warning));
+    lines.push_back(warningLineOf(source.warnedFile(), warning));
   }
   return lines;
 }
@@ -169,14 +182,12 @@ void LivePreview::followOn() {
     Frame& top = *frames_.back();
     std::vector<Warning> ignored;  // the menu's own warnings are shown already
     const std::optional<MenuStart> start =
-        nextMenuStart(drives_, session_, top.commands, top.nextCommand, prefer_, ignored);
+        nextMenuStart(drives_, session_, top.commands, top.nextCommand, ignored);
     if (start) {
       top.nextCommand = start->command + 1;
-      SourceLoad load = start->description
-                            ? compileDescriptionAt(platform_.hostFiles, start->hostPath)
-                            : loadBatchSource(platform_.hostFiles, platform_.dosFiles, start->hostPath);
+      SourceLoad load = loadMenuAt(platform_.hostFiles, start->hostPath);
       if (!load.source) {
-        event_ += " The preview cannot go into " + start->dosPath + ": " + load.summary + ".";
+        event_ += " The preview cannot go into " + start->dosPath + ": " + firstLine(load.refusal) + ".";
         continue;
       }
       bool called = start->called;
@@ -314,7 +325,7 @@ int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& option
   SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
   if (!load.source) {
     keyboard.reset();
-    platform.err << load.report;
+    platform.err << load.refusal;
     return kPreviewFailed;
   }
   const bool drivesGiven = drives.any();

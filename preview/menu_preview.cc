@@ -6,7 +6,6 @@
 #include "preview/choice_model.h"
 #include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
-#include "preview/drive_commands.h"
 #include "preview/key_names.h"
 
 namespace tolva::preview {
@@ -41,8 +40,9 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   const bool onDrives = drives != nullptr && drives->drives.any();
   const std::optional<DosPathPlace> batchPlace =
       onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
-  BatchInterpreter interpreter(program, dosBatchPath(batchPath, batchPlace), echoOn);
   MenuPreview preview;
+  preview.dosPath = dosBatchPath(batchPath, batchPlace);
+  BatchInterpreter interpreter(program, preview.dosPath, echoOn);
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
@@ -51,17 +51,21 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
   if (preview.waits) {
-    const ChoiceModel choices = readChoices(interpreter);
-    preview.keys = keyRows(choices, lineOf);
-    warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
+    preview.choices = readChoices(interpreter);
+    preview.keys = keyRows(preview.choices, lineOf);
+    warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
     if (onDrives) {
-      std::optional<std::string> path = drives->path;
-      if (!path) {
-        const auto set = interpreter.variables().find("PATH");
-        if (set != interpreter.variables().end()) path = set->second;
+      preview.driveStart = drives->start;
+      if (!preview.driveStart) {
+        std::optional<std::string> path = drives->path;
+        if (!path) {
+          const auto set = interpreter.variables().find("PATH");
+          if (set != interpreter.variables().end()) path = set->second;
+        }
+        preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
       }
-      warnAboutChoicesOnDrives(drives->drives, startingSession(drives->drives, batchPlace, std::move(path)), choices,
-                               warnings);
+      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, warnings,
+                               drives->onlyBatchPrograms);
     }
   }
   if (pressed) {

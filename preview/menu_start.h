@@ -1,10 +1,12 @@
 // Which batch menu the commands of a key start, and how 4DOS starts it: the
 // first command that runs a batch program ("games", "games.btm",
 // "c:\menus\games.btm", "call games"), found on the drives as 4DOS finds it
-// from the folder the cd commands before it made current; or, where no
-// such program is found, a description in its place ("games.mnu"), from
-// which tolva writes it. A menu started by CALL returns to its caller when
-// it ends; one started by name takes the caller's place, which is gone.
+// (drive_commands.h) from the folder the cd commands before it made
+// current; or, where no such program is there, a description in its place
+// ("games.mnu"), from which tolva writes it. Where the drives let
+// descriptions stand in for programs, a description beside a program is
+// taken for it. A menu started by CALL returns to its caller when it ends;
+// one started by name takes the caller's place, which is gone.
 #pragma once
 
 #include <cstddef>
@@ -27,16 +29,12 @@ struct MenuStart {
   bool description = false;  // hostPath is a description, to compile as tolva compiles it
 };
 
-// Which of the two to run where both a program and its description are
-// there: the program as it is, or the description it would be written from.
-enum class MenuFiles { kPrograms, kDescriptions };
-
 // Goes through commands from index `from` on, in order, keeping session up
 // to date (cd, drive letters, PATH) as 4DOS does, up to the first command
 // that starts a batch menu; session then stands as that command finds it.
 // Programs that are not on the drives are warned about at their lines.
 std::optional<MenuStart> nextMenuStart(const DosDrives& drives, DosSession& session,
-                                       const std::vector<RunCommand>& commands, std::size_t from, MenuFiles prefer,
+                                       const std::vector<RunCommand>& commands, std::size_t from,
                                        std::vector<Warning>& warnings);
 
 }  // namespace tolva::preview

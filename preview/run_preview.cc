@@ -5,6 +5,7 @@
 
 #include "platform/ascii_text.h"
 #include "preview/batch_source.h"
+#include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
 #include "preview/description_warnings.h"
@@ -66,7 +67,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   }
   const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
   if (!load.source) {
-    platform.err << load.report;
+    platform.err << load.refusal;
     return kPreviewFailed;
   }
   const std::optional<BatchSource>& source = load.source;
@@ -84,14 +85,12 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     }
   }
   const DriveCheck driveCheck{drives, options.path};
-  const bool fromDescription = !source->descriptionPath.empty();
-  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
-                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
+  const MenuPreview preview =
+      previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed,
+                  source->fromDescription() ? &source->descriptionLines : nullptr, &driveCheck);
   // Each warning names the file its author edits and the line, as compilers do.
   std::vector<std::string> warnings;
-  for (const Warning& warning : preview.warnings) {
-    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
-  }
+  for (const Warning& warning : preview.warnings) warnings.push_back(warningLineOf(source->warnedFile(), warning));
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {

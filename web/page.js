@@ -17,6 +17,8 @@ const page = {
   saveBatch: document.getElementById('save-batch'),
   saveDescription: document.getElementById('save-description'),
   keyName: document.getElementById('key-name'),
+  echo: document.getElementById('echo'),
+  howShown: document.getElementById('how-shown'),
 };
 
 let tolva = null;          // the library, once loaded
@@ -36,7 +38,7 @@ function libraryShow(key) {
   const name = libraryString(descriptionName);
   const keyText = libraryString(key || '');
   try {
-    return JSON.parse(tolva.UTF8ToString(tolva._tolva_show(text, name, keyText)));
+    return JSON.parse(tolva.UTF8ToString(tolva._tolva_show(text, name, keyText, page.echo.checked ? 1 : 0)));
   } finally {
     [text, name, keyText].forEach((pointer) => tolva._free(pointer));
   }
@@ -74,7 +76,18 @@ function showMissing(missing) {
     'is not in code page 437 and is written as ?', m.line, m.column)));
 }
 
+// The editor's text is shown again at the next frame after it changes,
+// unless something shows it sooner.
+let pendingFrame = 0;
+function scheduleUpdate() {
+  if (!pendingFrame) pendingFrame = requestAnimationFrame(() => { pendingFrame = 0; update(); });
+}
+
 function show(result) {
+  if (pendingFrame) {
+    cancelAnimationFrame(pendingFrame);
+    pendingFrame = 0;
+  }
   last = result;
   showMissing(result.missing);
   const compiled = result.outcome === 'compiled';
@@ -85,6 +98,7 @@ function show(result) {
   page.holder.classList.toggle('stale', !compiled);
   if (compiled) {
     page.holder.innerHTML = result.screen;
+    page.howShown.innerHTML = result.howShown;
     const warnings = result.warnings.map((w) => listItem(w.shown, w.descriptionLine || 0, 1));
     if (warnings.length === 0) warnings.push(listItem('None: the menu does what it says.', 0, 0));
     page.warnings.replaceChildren(...warnings);
@@ -156,12 +170,7 @@ function hexBytes(hex) {
 }
 
 function wire() {
-  let pending = false;
-  page.editor.addEventListener('input', () => {
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => { pending = false; update(); });
-  });
+  page.editor.addEventListener('input', scheduleUpdate);
   page.holder.addEventListener('keydown', (event) => {
     const name = keyNameOf(event);
     if (!name) return;
@@ -170,6 +179,7 @@ function wire() {
   });
   page.holder.addEventListener('mousedown', () => page.holder.focus());
   document.getElementById('press').addEventListener('click', () => press(page.keyName.value.trim()));
+  page.echo.addEventListener('change', update);
   page.keyName.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') press(page.keyName.value.trim());
   });

@@ -104,7 +104,7 @@ std::string warningsJson(const std::vector<Warning>& warnings, std::string_view 
   return out + "]";
 }
 
-std::string show(std::string_view descriptionUtf8, std::string_view fileName, std::string_view keyName) {
+std::string show(std::string_view descriptionUtf8, std::string_view fileName, std::string_view keyName, bool echoOn) {
   const Cp437Text description = cp437TextOfUtf8(descriptionUtf8);
   last().description = description.bytes;
   last().batchProgram.clear();
@@ -125,10 +125,11 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       if (!pressed) unknownKey = std::string(keyName);
     }
     const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, false,
+    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, echoOn,
                                             pressed, &compiled.descriptionLines);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
             ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
+            ",\"howShown\":" + jsonString(htmlHowShown(echoOn)) +
             ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +
             ",\"warnings\":" + warningsJson(preview.warnings, compiled.descriptionPath) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
             ",\"unknownKey\":" + jsonString(unknownKey);
@@ -144,8 +145,10 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
 // valid until the next call.
 extern "C" {
 
-const char* tolva_show(const char* description, const char* fileName, const char* keyName) {
-  tolva::web::last().json = tolva::web::show(description, fileName, keyName);
+// echoOn (0 or 1) runs the menu as typed at the 4DOS prompt, as
+// tolva-preview's --echo on does.
+const char* tolva_show(const char* description, const char* fileName, const char* keyName, int echoOn) {
+  tolva::web::last().json = tolva::web::show(description, fileName, keyName, echoOn != 0);
   return tolva::web::last().json.c_str();
 }
 

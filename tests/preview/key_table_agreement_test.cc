@@ -143,6 +143,26 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "@200"}).exitStatus, 1);
 }
 
+TEST(KeyTableAgreement, AChainTooLongToReadWholeIsSaidToBeSo) {
+  // 120 key tests: the table lists the first 100 and the INKEY's line says the rest are not read.
+  std::string program = "cls\r\ninkey %%k\r\n";
+  for (int i = 0; i < 120; ++i) {
+    program += std::string(i == 0 ? "iff" : "elseiff") + " \"%k\" == \"k" + std::to_string(i) + "\" then\r\n  run" +
+               std::to_string(i) + "\r\n";
+  }
+  program += "endiff\r\n";
+  TempDir dir;
+  dir.write("long.btm", program);
+  const Finished run = runPreview(dir.path(), {"long.btm", "--keys"});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::vector<Row> rows = parseTable(run.out);
+  ASSERT_EQ(rows.size(), 101u) << run.out;
+  EXPECT_EQ(rows[99].line, 3 + 2 * 99);
+  EXPECT_NE(run.err.find("long.btm:2: warning: the preview reads only the first choices of this INKEY"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
   const Finished table = runPreview(dir, {"keys.mnu", "--keys"});

@@ -35,7 +35,7 @@ TEST(MenuStart, TheFirstCommandThatStartsABatchMenuAndHow) {
   DriveC c;
   struct Case {
     std::vector<std::string> commands;
-    MenuFiles prefer;
+    bool descriptionsStandIn;
     std::size_t command;
     bool called;
     std::string dosPath;
@@ -44,26 +44,27 @@ TEST(MenuStart, TheFirstCommandThatStartsABatchMenuAndHow) {
     std::string folderAfter;  // the current folder then
   };
   const std::vector<Case> cases = {
-      {{"games"}, MenuFiles::kPrograms, 0, false, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
-      {{"games"}, MenuFiles::kDescriptions, 0, false, "c:\\games.btm", "/c/games.mnu", true, "c:\\"},
-      {{"call GAMES.BTM"}, MenuFiles::kPrograms, 0, true, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
-      {{"c:\\wp51\\wp.exe", "C:\\Games"}, MenuFiles::kPrograms, 1, false, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
+      {{"games"}, false, 0, false, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
+      {{"games"}, true, 0, false, "c:\\games.btm", "/c/games.mnu", true, "c:\\"},
+      {{"call GAMES.BTM"}, false, 0, true, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
+      {{"c:\\wp51\\wp.exe", "C:\\Games"}, false, 1, false, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
       // Only a description is there: the program tolva writes from it.
-      {{"cd menus", "call tools"}, MenuFiles::kPrograms, 1, true, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
+      {{"cd menus", "call tools"}, false, 1, true, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
        "c:\\menus"},
-      {{"cd \\menus", "tools.btm"}, MenuFiles::kPrograms, 1, false, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
+      {{"cd \\menus", "tools.btm"}, false, 1, false, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
        "c:\\menus"},
-      {{"run /x"}, MenuFiles::kPrograms, 0, false, "c:\\run.bat", "/c/run.bat", false, "c:\\"},
+      {{"run /x"}, false, 0, false, "c:\\run.bat", "/c/run.bat", false, "c:\\"},
       // edit.exe comes before edit.btm; then the cd back, and the menu.
-      {{"cd apps", "edit", "cd ..", "games"}, MenuFiles::kPrograms, 3, false, "c:\\games.btm", "/c/games.btm", false,
+      {{"cd apps", "edit", "cd ..", "games"}, false, 3, false, "c:\\games.btm", "/c/games.btm", false,
        "c:\\"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.commands.back());
+    c.drives.letDescriptionsStandIn(each.descriptionsStandIn);
     DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
     std::vector<Warning> warnings;
     const std::vector<RunCommand> commands = commandsOf(each.commands);
-    const std::optional<MenuStart> start = nextMenuStart(c.drives, session, commands, 0, each.prefer, warnings);
+    const std::optional<MenuStart> start = nextMenuStart(c.drives, session, commands, 0, warnings);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->command, each.command);
     EXPECT_EQ(start->called, each.called);
@@ -81,12 +82,12 @@ TEST(MenuStart, NoneWhenNoCommandStartsABatchMenu) {
     SCOPED_TRACE(texts.back());
     DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
     std::vector<Warning> warnings;
-    EXPECT_FALSE(nextMenuStart(c.drives, session, commandsOf(texts), 0, MenuFiles::kPrograms, warnings));
+    EXPECT_FALSE(nextMenuStart(c.drives, session, commandsOf(texts), 0, warnings));
   }
   // A program that is not there is warned about at its line.
   DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
   std::vector<Warning> warnings;
-  nextMenuStart(c.drives, session, commandsOf({"call missing"}), 0, MenuFiles::kPrograms, warnings);
+  nextMenuStart(c.drives, session, commandsOf({"call missing"}), 0, warnings);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].line, 10);
   EXPECT_NE(warnings[0].text.find("missing: no such program"), std::string::npos) << warnings[0].text;
@@ -97,11 +98,11 @@ TEST(MenuStart, GoesOnFromTheCommandAfterTheLastStart) {
   DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
   std::vector<Warning> warnings;
   const std::vector<RunCommand> commands = commandsOf({"call games", "cd menus", "call tools"});
-  const std::optional<MenuStart> first = nextMenuStart(c.drives, session, commands, 0, MenuFiles::kPrograms, warnings);
+  const std::optional<MenuStart> first = nextMenuStart(c.drives, session, commands, 0, warnings);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->command, 0u);
   const std::optional<MenuStart> second =
-      nextMenuStart(c.drives, session, commands, first->command + 1, MenuFiles::kPrograms, warnings);
+      nextMenuStart(c.drives, session, commands, first->command + 1, warnings);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->command, 2u);
   EXPECT_EQ(second->dosPath, "c:\\menus\\tools.btm");

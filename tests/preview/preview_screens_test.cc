@@ -380,6 +380,12 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"a key with a blank inside", "blank.mnu", description("1", "Blank", {{"Blank", "b.exe", "x y"}}),
        "blank.mnu:11: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
        "character, or @ and a key code"},
+      {"a bad box colour, at its colour line", "box.mnu",
+       description("1", "Menu", {{"Go", "go.exe", "g"}}, {"white", "black", "yellow", "blue", "white", "purple"}),
+       "box.mnu:6: warning: 4DOS refuses this drawbox and draws no box: \"purple\" is not a colour"},
+      {"a colour word read by three letters, at its colour line", "grey.mnu",
+       description("1", "Menu", {{"Go", "go.exe", "g"}}, {"Grey", "black", "yellow", "blue", "white", "blue"}),
+       "grey.mnu:1: warning: 4DOS reads the colour \"Grey\" as green: it looks only at the first three letters"},
       {"UTF-8 text", "utf8.mnu", description("1", "Men\xc3\xbc", {{"Go", "go.exe", "g"}}),
        "utf8.mnu:8: warning: this line is UTF-8 text, but 4DOS reads each byte as a character of code page 437: it "
        "shows \"Menü\" as \"Men├╝\", and sizes the box by bytes (5 bytes for 4 characters); save the description in "

@@ -8,6 +8,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -25,6 +26,7 @@ const downloads = path.join(work, 'downloads');
 let browser;
 let page;
 let cdp;
+let server;
 
 function onPath(program) {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -64,11 +66,16 @@ function screenRows() {
 }
 const asDrawn = (text) => text.replace(/[\u2500-\u259f]/g, '#');
 
+// The page draws the editor's text again at the next animation frame after
+// it changes; a frame asked for after the change comes after that drawing.
+const nextFrame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+
 async function setDescription(text) {
   await page.$eval('#editor', (editor, value) => {
     editor.value = value;
     editor.dispatchEvent(new Event('input'));
   }, text);
+  await nextFrame();
 }
 
 // Selects a whole line of the editor (from 1) and types over it, as a person would.
@@ -80,6 +87,7 @@ async function retypeLine(line, text) {
     editor.setSelectionRange(start, start + lines[line - 1].length);
   }, line);
   await page.keyboard.type(text);
+  await nextFrame();
 }
 
 const screenText = () => page.$eval('#screen', (s) => s.textContent);
@@ -123,13 +131,16 @@ before(async () => {
   await page.waitForSelector('body[data-ready="yes"]');
   assert.deepEqual(errors, []);
   const ms = await page.evaluate(() => window.tolvaFirstScreenMs);
+  const parsed = await page.evaluate(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd);
   const bytes = fs.readdirSync(pageDir).filter((f) => /\.(html|js|css)$/.test(f))
     .reduce((sum, f) => sum + fs.statSync(path.join(pageDir, f)).size, 0);
-  console.log(`the page from file://: ${bytes} bytes, first screen ${Math.round(ms)} ms after the load began`);
+  console.log(`the page from file://: ${bytes} bytes, first screen ${Math.round(ms)} ms after the load began ` +
+    `(its HTML and scripts were read and run after ${Math.round(parsed)} ms)`);
 });
 
 after(async () => {
   await browser?.close();
+  server?.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -208,4 +219,61 @@ test('a key pressed on the screen answers as --key does', async () => {
   assert.equal(await pressOnScreen('q'), nativePreview('--key', 'q').trim());
   assert.equal(await pressOnScreen('F1'), nativePreview('--key', 'F1').trim());
   assert.match(await page.$eval('#answer', (a) => a.textContent), /^Key F1: /);
+});
+
+test('a warning names its description line, and a click on it puts the cursor there', async () => {
+  await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
+  await retypeLine(9, 'W  Word 100% Perfect');
+  await page.waitForFunction(() => document.querySelector('#warnings li[data-line]'));
+  const shown = await page.$$eval('#warnings li', (items) => items.map((i) => i.textContent));
+  const dir = fs.mkdtempSync(path.join(work, 'warned-'));
+  const file = path.join(dir, 'demo.mnu');
+  fs.writeFileSync(file, demo.toString('latin1').replace('W  WordPerfect', 'W  Word 100% Perfect'), 'latin1');
+  const native = spawnSync(tolvaPreview, ['demo.mnu', '--text'], { cwd: dir, encoding: 'utf8' });
+  assert.deepEqual(shown, native.stderr.trim().split('\n'));
+  await page.click('#warnings li[data-line]');
+  const cursorLine = await page.$eval('#editor', (e) => e.value.slice(0, e.selectionStart).split('\n').length);
+  assert.equal(cursorLine, 9);
+});
+
+test('batch echo on shows the screen tolva-preview --echo on shows', async () => {
+  await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
+  const before = await screenText();
+  await page.click('#echo');
+  await page.waitForFunction((old) => document.getElementById('screen').textContent !== old, {}, before);
+  const rows = await screenRows();
+  assert.deepEqual(rows.map((r) => r.trimEnd()),
+    nativePreview('--echo', 'on', '--text').split('\n').slice(0, 25).map((r) => asDrawn(r).trimEnd()));
+  assert.match(await page.$eval('#how-shown', (h) => h.textContent), /echo on/);
+  await page.click('#echo');
+  await page.waitForFunction((old) => document.getElementById('screen').textContent === old, {}, before);
+});
+
+// The same folder served by a plain static server (on this machine only).
+test('the page works from a static web server as well', async () => {
+  server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    const file = path.join(pageDir, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const served = await browser.newPage();
+  await served.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+  await served.waitForSelector('body[data-ready="yes"]');
+  const html = path.join(work, 'served.html');
+  nativePreview('--html', html);
+  const nativeText = fs.readFileSync(html, 'utf8').match(/<div id="screen">[\s\S]*?<\/div>/)[0];
+  const same = await served.$eval('#screen', (screen, native) => {
+    const parsed = document.createElement('template');
+    parsed.innerHTML = native;
+    return parsed.content.firstElementChild.outerHTML === screen.outerHTML;
+  }, nativeText);
+  assert.ok(same, 'the served page shows another screen');
+  await served.close();
 });
