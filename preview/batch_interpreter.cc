@@ -102,7 +102,7 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
   const std::vector<std::string> fileLines = splitBatchLines(program);
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     if (fileLines[i].size() > kLongestLine) {
-      addWarning(warnings_, static_cast<int>(i) + 1,
+      warnAt(static_cast<int>(i) + 1,
                  "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
                      std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
                  {WarningAbout::Kind::kLength, {}});
@@ -111,13 +111,16 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
   RunLines run = linesAsRun(fileLines);
   read->lines = std::move(run.lines);
   read->numbers = std::move(run.numbers);
+  read->commands.resize(read->lines.size());
   for (std::size_t i = 0; i < read->lines.size(); ++i) {
     const std::string_view line = withoutLeadingBlanksAndTabs(read->lines[i]);
     if (line.starts_with(':')) {
       // The search for a label starts at the top: the first line of a name is the one found.
       const auto words = splitWords(line.substr(1));
       if (!words.empty() && words[0].begin == 0) read->labels.emplace(lowerCased(words[0].text), i);
+      continue;  // a label or a comment never runs
     }
+    read->commands[i] = splitCommands(line);
   }
   program_ = std::move(read);
   loadLine(0);
@@ -126,6 +129,7 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
 BatchInterpreter BatchInterpreter::branch() const {
   BatchInterpreter copy = *this;
   copy.warnings_.clear();
+  copy.warned_.clear();
   return copy;
 }
 
@@ -137,9 +141,7 @@ void BatchInterpreter::loadLine(std::size_t index) {
   if (index >= lines().size()) return;
   // The rest of a line cut at 511 bytes runs as a line of its own.
   if (index > 0 && program_->numbers[index] == program_->numbers[index - 1]) restOfText_ = 0;
-  const std::string_view line = withoutLeadingBlanksAndTabs(lines()[index]);
-  if (line.starts_with(':')) return;  // a label or a comment never runs
-  commands_ = splitCommands(line);
+  commands_ = program_->commands[index];
 }
 
 bool BatchInterpreter::runToKeyWait() { return run(); }
@@ -372,6 +374,11 @@ bool BatchInterpreter::condition(std::string_view raw) {
     return false;
   }
   return *holds;
+}
+
+void BatchInterpreter::warnAt(int line, std::string text, WarningAbout about) {
+  if (!warned_.insert(std::to_string(line) + ":" + text).second) return;
+  warnings_.push_back(Warning{line, std::move(text), std::move(about)});
 }
 
 std::string BatchInterpreter::messageStart() const {

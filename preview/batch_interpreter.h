@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "preview/percent_expansion.h"
@@ -139,6 +140,7 @@ class BatchInterpreter {
     std::vector<std::string> lines;
     std::vector<int> numbers;  // the file's line number of each
     std::unordered_map<std::string, std::size_t> labels;  // lower-cased name: its first line
+    std::vector<std::vector<std::string>> commands;  // of each line, split at "^" once
   };
   // A key press being run on.
   struct Press {
@@ -175,9 +177,10 @@ class BatchInterpreter {
   void refuse(std::string_view message, std::string warning, WarningAbout about = {});
   // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
   std::string messageStart() const;
-  void warn(std::string text, WarningAbout about = {}) {
-    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
-  }
+  void warn(std::string text, WarningAbout about = {}) { warnAt(currentLine(), std::move(text), std::move(about)); }
+  // Notes a warning once: a menu drawn again repeats its commands, and a
+  // loop may repeat one a hundred thousand times.
+  void warnAt(int line, std::string text, WarningAbout about);
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   // Colour words left over at the start of a scrput text.
@@ -201,6 +204,7 @@ class BatchInterpreter {
   Screen screen_;
   Variables variables_;
   std::vector<Warning> warnings_;
+  std::unordered_set<std::string> warned_;  // "line:text" of each warning in warnings_
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
   bool echoOn_ = false;

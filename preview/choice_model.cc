@@ -72,7 +72,9 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
       model.complete = false;
       break;
     }
-    model.choices.push_back(Choice{test, {}, Choice::Never::kNo, std::nullopt, {}, {}});
+    Choice choice;
+    choice.test = test;
+    model.choices.push_back(std::move(choice));
   }
 
   // The key presses that pass each test on its own.
@@ -101,14 +103,13 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
     taken[p] = choice;
     if (!choice) continue;
     Choice& chosen = model.choices[*choice];
-    if (chosen.presses.empty()) chosen.outcome = *outcome;
-    chosen.presses.push_back(presses[p]);
-  }
-
-  // The press that gives the key exactly comes first ("w, W").
-  for (Choice& choice : model.choices) {
-    std::stable_partition(choice.presses.begin(), choice.presses.end(),
-                          [&](const KeyPress& press) { return press.stored == choice.test.key; });
+    PressOutcome taken = *outcome;
+    taken.tests.clear();  // read already; a long chain would make every outcome large
+    // The press that gives the key exactly comes first ("w, W").
+    const bool exact = presses[p].stored == chosen.test.key;
+    chosen.presses.insert(exact ? chosen.presses.begin() : chosen.presses.end(), presses[p]);
+    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(taken));
+    chosen.outcome = chosen.outcomes.front();
   }
 
   // Why the others are never taken, and what their branches would run.

@@ -39,26 +39,34 @@ constexpr std::array<char16_t, 128> kHigh = {
     u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0'};
 
-// The next code point of UTF-8 text at pos, which it moves past; a broken
-// sequence gives U+FFFD for its first byte.
-char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-  const std::uint8_t lead = byte(pos);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || pos + length > text.size()) {
-    ++pos;
-    return U'\uFFFD';
+// The code point of the UTF-8 sequence at text[at], and its length; a
+// length of 0 when the bytes there are not valid UTF-8.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return {byte, 1};
+  std::size_t length = 0;
+  char32_t code = 0;
+  if ((byte & 0xE0) == 0xC0) {
+    length = 2;
+    code = byte & 0x1F;
+  } else if ((byte & 0xF0) == 0xE0) {
+    length = 3;
+    code = byte & 0x0F;
+  } else if ((byte & 0xF8) == 0xF0) {
+    length = 4;
+    code = byte & 0x07;
+  } else {
+    return {0, 0};
   }
-  char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) {
-      ++pos;
-      return U'\uFFFD';
-    }
-    codePoint = (codePoint << 6) | (byte(pos + i) & 0x3F);
+  if (at + length > text.size()) return {0, 0};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    code = (code << 6) | (next & 0x3F);
   }
-  pos += length;
-  return codePoint;
+  constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || code > 0x10FFFF) return {0, 0};
+  return {code, length};
 }
 
 // The CP437 byte 128-255 that shows a code point; 0 when none does.
@@ -96,39 +104,6 @@ std::string utf8OfCp437Lines(std::string_view bytes) {
   return out;
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at text[at], and its length; a
-// length of 0 when the bytes there are not valid UTF-8.
-std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) return {byte, 1};
-  std::size_t length = 0;
-  char32_t code = 0;
-  if ((byte & 0xE0) == 0xC0) {
-    length = 2;
-    code = byte & 0x1F;
-  } else if ((byte & 0xF0) == 0xE0) {
-    length = 3;
-    code = byte & 0x0F;
-  } else if ((byte & 0xF8) == 0xF0) {
-    length = 4;
-    code = byte & 0x07;
-  } else {
-    return {0, 0};
-  }
-  if (at + length > text.size()) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || code > 0x10FFFF) return {0, 0};
-  return {code, length};
-}
-
-}  // namespace
 
 std::optional<std::string> cp437OfUtf8(std::string_view text) {
   std::string out;
@@ -140,14 +115,8 @@ std::optional<std::string> cp437OfUtf8(std::string_view text) {
       out += static_cast<char>(code);
       continue;
     }
-    char byte = '?';
-    for (int candidate = 0x80; candidate <= 0xFF; ++candidate) {
-      if (unicodeOfCp437(static_cast<std::uint8_t>(candidate)) == code) {
-        byte = static_cast<char>(candidate);
-        break;
-      }
-    }
-    out += byte;
+    const std::uint8_t byte = highCp437ByteOf(code);
+    out += byte != 0 ? static_cast<char>(byte) : kCp437Missing;
   }
   return out;
 }
@@ -186,7 +155,10 @@ Cp437Text cp437TextOfUtf8(std::string_view utf8) {
   int line = 1;
   int column = 1;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const char32_t codePoint = nextCodePoint(utf8, pos);
+    // A byte that starts no valid sequence stands for itself as U+FFFD.
+    const auto [decoded, length] = decodeUtf8(utf8, pos);
+    const char32_t codePoint = length == 0 ? U'\uFFFD' : decoded;
+    pos += length == 0 ? 1 : length;
     if (codePoint == U'\n') {
       if (text.bytes.empty() || text.bytes.back() != '\r') text.bytes += '\r';
       text.bytes += '\n';

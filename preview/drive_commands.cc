@@ -195,7 +195,10 @@ std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSessio
 }
 
 std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSession& session,
-                                              const std::vector<RunCommand>& commands, std::vector<Warning>& warnings) {
+                                              const std::vector<RunCommand>& commands, DriveWarnings warn,
+                                              std::vector<Warning>& given) {
+  std::vector<Warning> ignored;
+  std::vector<Warning>& warnings = warn == DriveWarnings::kEverything ? given : ignored;
   std::vector<DriveStep> steps;
   for (const RunCommand& command : commands) {
     const std::vector<std::string_view> words = commandWords(command.text);
@@ -228,6 +231,10 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     const std::string_view program = called ? words[1] : words[0];
     DriveStep step{&command, std::string(program), std::nullopt, {}, called};
     step.program = findProgram(drives, session, program, step.missing);
+    if (!step.program && (warn == DriveWarnings::kEverything ||
+                          (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {
+      addWarning(given, command.line, step.missing);
+    }
     steps.push_back(std::move(step));
   }
   return steps;
@@ -243,17 +250,10 @@ DosSession startingSession(const DosDrives& drives, const std::optional<DosPathP
 }
 
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings, bool onlyBatchPrograms) {
-  std::vector<Warning> folders;
+                              DriveWarnings warn, std::vector<Warning>& warnings) {
   for (const Choice& choice : choices.choices) {
     DosSession session = start;
-    for (const DriveStep& step : followCommandsOnDrives(drives, session, choice.outcome.commands, folders)) {
-      if (step.program || (onlyBatchPrograms && !step.startsBatchProgram())) continue;
-      addWarning(warnings, step.command->line, step.missing);
-    }
-  }
-  if (!onlyBatchPrograms) {
-    for (Warning& warning : folders) addWarning(warnings, std::move(warning));
+    followCommandsOnDrives(drives, session, choice.outcome.commands, warn, warnings);
   }
 }
 

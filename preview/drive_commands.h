@@ -61,11 +61,19 @@ struct DriveStep {
   bool startsBatchProgram() const;
 };
 
+// What to warn about while the commands are followed.
+enum class DriveWarnings {
+  kEverything,      // every program and folder that is not there
+  kBatchPrograms,   // only batch programs that are not there
+  kNothing
+};
+
 // Goes through the commands in order, keeping session up to date, and warns
-// at a command's line about a CD target that is not on the drives. Returns
-// each command that starts a program, found or not.
+// at a command's line, in the order of the commands. Returns each command
+// that starts a program, found or not.
 std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSession& session,
-                                              const std::vector<RunCommand>& commands, std::vector<Warning>& warnings);
+                                              const std::vector<RunCommand>& commands, DriveWarnings warn,
+                                              std::vector<Warning>& warnings);
 
 // Where a menu's commands start: in the folder of the batch program when it
 // lies on the drives, else in the root of the first drive mounted (C when
@@ -73,10 +81,8 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
 DosSession startingSession(const DosDrives& drives, const std::optional<DosPathPlace>& batchPlace,
                            std::optional<std::string> path);
 
-// Follows what every choice runs, each from the same start, and warns about
-// every program and folder that is not there, or only about the batch
-// programs and not the folders (onlyBatchPrograms).
+// Follows what every choice runs, each from the same start.
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings, bool onlyBatchPrograms = false);
+                              DriveWarnings warn, std::vector<Warning>& warnings);
 
 }  // namespace tolva::preview

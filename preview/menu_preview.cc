@@ -64,8 +64,7 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
         }
         preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
       }
-      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, warnings,
-                               drives->onlyBatchPrograms);
+      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, drives->warn, warnings);
     }
   }
   if (pressed) {

@@ -50,7 +50,7 @@ struct DriveCheck {
   // Where the commands start, when known (a menu started by another);
   // else from the program's own place (see startingSession).
   std::optional<DosSession> start;
-  bool onlyBatchPrograms = false;  // warn only about missing batch programs
+  DriveWarnings warn = DriveWarnings::kEverything;
 };
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
                         const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,

@@ -30,7 +30,7 @@ std::optional<MenuStart> nextMenuStart(const DosDrives& drives, DosSession& sess
                                        std::vector<Warning>& warnings) {
   for (std::size_t i = from; i < commands.size(); ++i) {
     // One command at a time: the session must stand as this one finds it.
-    const std::vector<DriveStep> steps = followCommandsOnDrives(drives, session, {commands[i]}, warnings);
+    const std::vector<DriveStep> steps = followCommandsOnDrives(drives, session, {commands[i]}, DriveWarnings::kNothing, warnings);
     if (steps.empty()) continue;
     const DriveStep& step = steps.front();
     if (step.program) {

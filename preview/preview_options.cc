@@ -42,6 +42,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
         options.output = PreviewOptions::Output::kHtml;
         options.htmlPath = arguments[++i];
       }
+    } else if (argument == "--tree") {
+      options.tree = true;
     } else if (argument == "--drive") {
       if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
       options.drives.push_back(arguments[++i]);
@@ -63,8 +65,11 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
   if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
-                                  !options.drives.empty() || options.path || options.live)) {
+                                  !options.drives.empty() || options.path || options.tree || options.live)) {
     return refuse("--to-description takes only the batch program FILE");
+  }
+  if (options.tree && (options.key || options.keys || haveOutput || options.live)) {
+    return refuse("--tree goes with --echo, --strict, --drive and --path only");
   }
   // The live preview shows its screen and warnings on the terminal itself.
   if (options.live && (options.key || options.keys || haveOutput || options.strict)) {

@@ -16,6 +16,7 @@
 #include "preview/key_table.h"
 #include "preview/live_preview.h"
 #include "preview/menu_preview.h"
+#include "preview/menu_tree.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 #include "preview/to_description.h"
@@ -65,6 +66,24 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       return kPreviewFailed;
     }
   }
+  DosDrives drives(platform.hostFiles);
+  for (const std::string& mapping : options.drives) {
+    if (const std::optional<std::string> refused = drives.mount(mapping)) {
+      platform.err << kProgram << *refused << "\n";
+      return kPreviewFailed;
+    }
+  }
+  if (options.tree) {
+    const MenuTree tree = buildMenuTree(platform.hostFiles, platform.dosFiles, options.file,
+                                        TreeOptions{options.echoOn, &drives, options.path});
+    if (!tree.refusal.empty()) {
+      platform.err << tree.refusal;
+      return kPreviewFailed;
+    }
+    platform.out << utf8OfCp437Lines(tree.text);
+    platform.out.flush();
+    return options.strict && tree.warnings > 0 ? kPreviewWarned : kPreviewShown;
+  }
   const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
   if (!load.source) {
     platform.err << load.refusal;
@@ -77,13 +96,6 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
-  DosDrives drives(platform.hostFiles);
-  for (const std::string& mapping : options.drives) {
-    if (const std::optional<std::string> refused = drives.mount(mapping)) {
-      platform.err << kProgram << *refused << "\n";
-      return kPreviewFailed;
-    }
-  }
   const DriveCheck driveCheck{drives, options.path};
   const MenuPreview preview =
       previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed,

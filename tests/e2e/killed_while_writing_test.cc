@@ -56,6 +56,19 @@ std::intmax_t unnamedFileSize(pid_t pid) {
   return -1;
 }
 
+// Whether the file ends as a whole batch program does, with the end of its
+// choice dispatch: cut short, it would end inside its title or rule.
+bool endsAsAWholeProgram(const std::filesystem::path& path) {
+  constexpr std::string_view kEnd = "   endiff\r\n";
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size < static_cast<std::streamoff>(kEnd.size())) return false;
+  std::string tail(kEnd.size(), '\0');
+  in.seekg(size - static_cast<std::streamoff>(kEnd.size()));
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return tail == kEnd;
+}
+
 // Waits until the run's unnamed file holds at least bytes bytes; false when
 // the run ended first.
 bool waitForWriting(pid_t pid, std::intmax_t bytes) {
@@ -95,12 +108,20 @@ TEST_F(KilledWhileWriting, OldBatchProgramSurvivesEveryKill) {
   };
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::to_string(moment.signal) + " after " + std::to_string(moment.written));
-    const pid_t pid = startTolva(dir_->path(), "big");
-    const bool writing = waitForWriting(pid, moment.written);
-    ::kill(pid, moment.signal);
+    // Held up on a busy machine, the test may see a run only once it has
+    // ended, or kill it only once its program is in place: the moment was
+    // missed, nothing failed, and another run is started.
+    bool caught = false;
     int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    ASSERT_TRUE(writing) << "the run ended before it was killed";
+    for (int run = 0; run < 10 && !caught; ++run) {
+      dir_->write("big.btm", kOldBatch);
+      const pid_t pid = startTolva(dir_->path(), "big");
+      const bool writing = waitForWriting(pid, moment.written);
+      ::kill(pid, moment.signal);
+      ::waitpid(pid, &raw, 0);
+      caught = writing && !endsAsAWholeProgram(dir_->path() / "big.btm");
+    }
+    ASSERT_TRUE(caught) << "no run was ever killed while it wrote";
     EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == moment.signal);
     EXPECT_EQ(dir_->read("big.btm"), kOldBatch);
     // Nothing but the description and the old program.

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,58 @@ TEST(TolvaExe, AReadOnlyProgramIsRefusedAndKept) {
             {"main"}, "", 1, reported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
             "the old program"},
            true);
+}
+
+// A folder of its own on the second drive that the test run has (cmake/wine-run
+// maps one and names it in TOLVA_TEST_DRIVE), removed afterwards.
+class FolderOnSecondDrive {
+ public:
+  FolderOnSecondDrive() {
+    const char* drive = std::getenv("TOLVA_TEST_DRIVE");
+    if (drive == nullptr || *drive == '\0') return;
+    drive_ = drive;
+    path_ = std::filesystem::path(drive_ + "\\") / ("tolva-test-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(path_ / "menus");
+  }
+  ~FolderOnSecondDrive() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  FolderOnSecondDrive(const FolderOnSecondDrive&) = delete;
+  FolderOnSecondDrive& operator=(const FolderOnSecondDrive&) = delete;
+
+  const std::string& drive() const { return drive_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::string drive_;
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(TolvaExe, ADescriptionOnAnotherDrive) {
+  const FolderOnSecondDrive folder;
+  if (folder.drive().empty()) GTEST_SKIP() << "no second drive named in TOLVA_TEST_DRIVE (cmake/wine-run maps one)";
+  std::ofstream(folder.path() / "menus" / "main.mnu", std::ios::binary) << kTwoChoiceMenu;
+  // From a folder on C:, with the drive, the full path and upper case.
+  TempDir here;
+  std::string dosPath = folder.path().string().substr(2) + "\\MENUS\\MAIN";
+  const ExeRun full = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + dosPath});
+  EXPECT_EQ(full.exitCode, 0u);
+  EXPECT_EQ(full.out, banner());
+  EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
+  EXPECT_EQ(here.listing(), "");
+  // A drive and no root: the drive's current folder, its root for a program
+  // started elsewhere.
+  std::filesystem::remove(folder.path() / "menus" / "main.btm");
+  const std::string fromRoot = folder.path().filename().string() + "\\menus\\main";
+  const ExeRun relative = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + fromRoot});
+  EXPECT_EQ(relative.exitCode, 0u);
+  EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
 }
 
 }  // namespace

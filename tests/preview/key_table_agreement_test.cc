@@ -12,6 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "preview/batch_interpreter.h"
+#include "preview/choice_model.h"
+#include "preview/key_names.h"
+#include "preview/key_table.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -184,3 +188,48 @@ TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
 
 }  // namespace
 }  // namespace tolva::testing
+
+namespace tolva::preview {
+namespace {
+
+// The same agreement in-process over many programs made of the pieces
+// menus are made of, a key's own value shown by some of them: every key
+// press a row lists, pressed on a fresh run of the program, is described
+// as the row describes it. (Random but seeded: every run checks the same
+// programs.)
+TEST(KeyTableAgreement, RowsAndPressesAgreeOnManyPrograms) {
+  const std::vector<std::string> pieces = {
+      "cls", ":top", "goto top", "inkey %%k", "inkey /K\"ab[F1]\" %%k", "iff \"%k\" == \"a\" then",
+      "elseiff \"%k\" == \"A\" then", "elseiff %k == @59 then", "elseiff \"%k\" gt \"m\" then",
+      "elseiff \"%k\" eqc \"b\" then", "else", "endiff", "echo %k", "set k=x", "beep", "quit", "prog.exe",
+      "scrput 3 3 white on blue Hi", "iff \"%k\" == \"1\" then", "elseiff %k == 01 then"};
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  std::size_t pressesChecked = 0;
+  for (int program = 0; program < 200; ++program) {
+    std::string text = "inkey %%k\r\n";
+    const std::uint32_t count = 1 + next(25);
+    for (std::uint32_t i = 0; i < count; ++i) text += pieces[next(static_cast<std::uint32_t>(pieces.size()))] + "\r\n";
+    SCOPED_TRACE(text);
+    BatchInterpreter waiting(text, "c:\\t.btm");
+    if (!waiting.runToKeyWait()) continue;
+    for (const KeyRow& row : keyRows(readChoices(waiting), [](int line) { return line; })) {
+      if (row.pressedAs.starts_with("never") || row.pressedAs.starts_with("not read")) continue;
+      for (const std::string& name : pressNames(testing::Row{row.line, row.pressedAs, row.runs})) {
+        const std::optional<std::string> stored = storedValueOfKey(name);
+        ASSERT_TRUE(stored.has_value()) << name;
+        BatchInterpreter fresh(text, "c:\\t.btm");
+        ASSERT_TRUE(fresh.runToKeyWait());
+        EXPECT_EQ(describeOutcome(fresh.press(*stored)), row.runs) << name;
+        ++pressesChecked;
+      }
+    }
+  }
+  EXPECT_GT(pressesChecked, 1000u);
+}
+
+}  // namespace
+}  // namespace tolva::preview

@@ -2,6 +2,7 @@
 // programs and for descriptions, the keys, the warnings and the statuses.
 #include <gtest/gtest.h>
 
+#include "preview/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
 #include "tests/preview/preview_support.h"
@@ -571,11 +572,9 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
 
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
-  EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
-            "--html OUT.html] [--strict]\n"
-            "                     [--drive L=DIR]... [--path DOSPATH]\n"
-            "       tolva-preview --to-description OUT.mnu FILE.btm\n");
+  EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
+  EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+                             "--html OUT.html] [--strict]\n") != std::string::npos);
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 
