@@ -196,15 +196,14 @@ test('the screen follows what is typed, and the downloads are the bytes tolva re
   assert.ok(batch.equals(native.batch), 'the downloaded .btm differs from what tolva writes');
 });
 
-test('a rejected description shows tolva\'s message as tolva prints it', async () => {
+test('a rejected description shows what tolva prints for it', async () => {
   await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
   await retypeLine(7, '7');
   await page.waitForSelector('#report-box:not([hidden])');
   const report = await page.$eval('#report', (r) => r.textContent);
   const native = nativeTolva('demo.mnu', Buffer.from(demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1'));
   assert.equal(native.batch, null);
-  const banner = native.output.split('\n').slice(0, 3).join('\n') + '\n';
-  assert.equal(banner + report, native.output);
+  assert.equal(report, native.output);
   assert.match(report, /Border style must be in the range 1-4/);
   assert.equal(await page.$eval('#save-batch', (b) => b.disabled), true);
   // Put right again, the screen comes back.
