@@ -6,7 +6,8 @@
 namespace tolva {
 
 std::unique_ptr<HostPlatform> makeHostPlatform() {
-  return std::make_unique<AssembledHostPlatform>(makePosixConsole(), makePosixFileSystem(), makePosixHostFiles());
+  return std::make_unique<AssembledHostPlatform>(makePosixConsole(), makePosixFileSystem(), makePosixHostFiles(),
+                                                 makePosixRawKeyboard);
 }
 
 }  // namespace tolva
