@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffered_output_file.h"
 #include "platform/dos_path.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_info.h"
@@ -18,7 +19,6 @@
 namespace tolva {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr DWORD kLongestRead = 1u << 30;
 
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
@@ -115,38 +115,6 @@ class Win32InputFile final : public InputFile {
   HANDLE handle_;
   FileIdentity identity_;
   std::uint64_t next_ = 0;
-};
-
-// Buffers the batch program and hands it to a replacement of the target.
-class Win32OutputFile final : public OutputFile {
- public:
-  explicit Win32OutputFile(std::unique_ptr<ReplacementFile> replacement) : replacement_(std::move(replacement)) {
-    buffer_.reserve(kWriteBuffer);
-  }
-
-  FailureCode write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) {
-      if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    }
-    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
-    buffer_.append(bytes);
-    return FailureCode::kNone;
-  }
-
-  FailureCode commit() override {
-    if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    return replacement_->commit();
-  }
-
- private:
-  FailureCode flush() {
-    const FailureCode failure = replacement_->write(buffer_);
-    buffer_.clear();
-    return failure;
-  }
-
-  std::unique_ptr<ReplacementFile> replacement_;
-  std::string buffer_;
 };
 
 // What is known of an existing file before it is replaced.
@@ -249,7 +217,7 @@ Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
   auto replacement = std::make_unique<ReplacementFile>();
   const FailureCode failure = replacement->start(where.directory, targetName, existing.attributes);
   if (failure != FailureCode::kNone) return {nullptr, failure};
-  return {std::make_unique<Win32OutputFile>(std::move(replacement)), FailureCode::kNone};
+  return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
 }
 
 std::optional<FileIdentity> Win32FileSystem::identify(std::string_view dosPath) {
