@@ -294,3 +294,16 @@ test('a file opened in the page is read as code page 437 and compiled under its 
   assert.ok(native.batch && batch.equals(native.batch), 'the .btm differs from what tolva writes for the opened file');
   assert.deepEqual(await download('#save-description'), bytes);
 });
+
+test('a file dropped on the editor is opened as well', async () => {
+  await page.$eval('#editor', (editor) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([new Uint8Array([...'1\r\n2\r\n'].map((c) => c.charCodeAt(0)))], 'short.mnu'));
+    editor.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'short.mnu');
+  assert.equal(await page.$eval('#editor', (e) => e.value), '1\n2\n');
+  await page.waitForSelector('#report-box:not([hidden])');
+  const native = nativeTolva('short.mnu', Buffer.from('1\r\n2\r\n'));
+  assert.equal(await page.$eval('#report', (r) => r.textContent), native.output);
+});
