@@ -103,6 +103,9 @@ TEST(TolvaExe, RunsAsOnDos) {
       {"a missing drive", {}, {unusedDrive() + "\\menus\\main"}, "", 1,
        reported("Device unavailable", "1F4A:0274"), "", ""},
       {"a bad name", {}, {"menu?"}, "", 1, reported("Bad file name", "1F4A:0274"), "", ""},
+      {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, banner(), "", ""},
+      {"nul typed at the prompt", {}, {}, "absent\r\nNul\r\n", 0,
+       banner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
   };
   for (const Case& c : cases) checkRun(c);
 }
