@@ -14,6 +14,7 @@
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
+#include "preview/live_preview.h"
 #include "preview/menu_preview.h"
 #include "preview/menu_tree.h"
 #include "preview/preview_options.h"
@@ -51,6 +52,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewShown;
   }
   if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
+  if (options.live) return runLivePreview(platform, options);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
