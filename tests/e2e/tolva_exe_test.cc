@@ -1,6 +1,7 @@
 // tolva.exe run as a Windows user runs it, with input and output redirected:
 // the worked example byte for byte, a rejection, the prompt read from a file,
-// a read-only program refused, and names with drive letters. On Windows every
+// a read-only program refused, and names with drive letters; and
+// tolva-preview.exe answering a key and writing its page. On Windows every
 // line of the console text ends in CR LF.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -102,6 +103,9 @@ TEST(TolvaExe, RunsAsOnDos) {
       {"a missing drive", {}, {unusedDrive() + "\\menus\\main"}, "", 1,
        reported("Device unavailable", "1F4A:0274"), "", ""},
       {"a bad name", {}, {"menu?"}, "", 1, reported("Bad file name", "1F4A:0274"), "", ""},
+      {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, banner(), "", ""},
+      {"nul typed at the prompt", {}, {}, "absent\r\nNul\r\n", 0,
+       banner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
   };
   for (const Case& c : cases) checkRun(c);
 }
@@ -121,6 +125,23 @@ TEST(TolvaExe, AReadOnlyProgramIsRefusedAndKept) {
             {"main"}, "", 1, reported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
             "the old program"},
            true);
+}
+
+// tolva-preview.exe: its arguments, a description compiled in memory, and a
+// page written through the Windows host's files.
+TEST(TolvaPreviewExe, AnswersAKeyAndWritesThePage) {
+  TempDir dir;
+  dir.write("main.mnu", kTwoChoiceMenu);
+  const ExeRun key = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main", "--key", "E"});
+  EXPECT_EQ(key.exitCode, 0u);
+  EXPECT_EQ(key.out, crlf("Key E: 4DOS runs: edit letter.txt\n"));
+  EXPECT_EQ(dir.listing(), "main.mnu\n");
+
+  const ExeRun page = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main.mnu", "--html", "MENU.HTM"});
+  EXPECT_EQ(page.exitCode, 0u);
+  EXPECT_EQ(page.out, "");
+  EXPECT_TRUE(dir.read("MENU.HTM").starts_with("<!DOCTYPE html>")) << dir.read("MENU.HTM").substr(0, 40);
+  EXPECT_EQ(dir.listing(), "MENU.HTM\nmain.mnu\n");
 }
 
 // A folder of its own on the second drive that the test run has (cmake/wine-run

@@ -111,6 +111,18 @@ TEST_F(Win32FileSystemTest, MapsRefusalsToCodes) {
   }
 }
 
+TEST_F(Win32FileSystemTest, TheNulDeviceReadsAsAnEmptyFile) {
+  for (const char* name : {"nul", "NUL", ".\\Nul"}) {
+    SCOPED_TRACE(name);
+    Opened<InputFile> opened = files_->openForReading(name);
+    ASSERT_EQ(opened.failure, FailureCode::kNone);
+    std::array<char, 8> buffer{};
+    EXPECT_EQ(opened.file->read(buffer).count, 0u);
+    EXPECT_EQ(opened.file->version().failure, FailureCode::kNone);
+  }
+  EXPECT_EQ(dir_.listing(), "");
+}
+
 TEST_F(Win32FileSystemTest, AFileHeldByAnotherProgramIsPermissionDenied) {
   dir_.write("held.mnu", "x");
   dir_.write("held.btm", "old");
