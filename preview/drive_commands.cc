@@ -208,7 +208,7 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (is4DosInternalCommand(name) && !called) continue;
     if (called && words.size() < 2) continue;
     const std::string_view program = called ? words[1] : words[0];
-    DriveStep step{&command, std::string(program), std::nullopt, {}, called};
+    DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
     step.program = findProgram(drives, session, program, step.missing);
     if (!step.program && (warn == DriveWarnings::kEverything ||
                           (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {

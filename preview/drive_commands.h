@@ -52,6 +52,7 @@ struct DriveStep {
   std::optional<FoundProgram> program;  // the program it starts, when found
   std::string missing;                  // else the warning's text
   bool called = false;                  // started by CALL
+  DosSession at;                        // the drive and folders it starts in
 
   // Whether the command starts a batch program (a menu, perhaps): one
   // found, or one named with .btm or .bat, or CALLed.

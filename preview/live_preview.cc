@@ -83,7 +83,11 @@ class LivePreview {
   void followOn();
   std::vector<std::string> warningsOf(const BatchSource& source) const;
   std::string dosPathOf(const std::string& hostPath) const;
-  std::optional<TerminalKey> readKey();
+  struct KeyRead {
+    enum What { kKey, kEnd, kContinued } what;
+    TerminalKey key;
+  };
+  KeyRead readKey();
   void draw();
   std::string menuLine() const;
 
@@ -109,8 +113,15 @@ void LivePreview::run() {
   startFromTheTop();
   for (;;) {
     draw();
-    const std::optional<TerminalKey> key = readKey();
-    if (!key || key->kind == TerminalKey::Kind::kLeave) return;
+    const KeyRead read = readKey();
+    if (read.what == KeyRead::kEnd) return;
+    if (read.what == KeyRead::kContinued) {
+      // Stopped and continued: the shell may have written over the screen.
+      platform_.out << "\x1b[H\x1b[2J";
+      continue;
+    }
+    const TerminalKey* key = &read.key;
+    if (key->kind == TerminalKey::Kind::kLeave) return;
     if (key->kind == TerminalKey::Kind::kNoPcKey) {
       event_ = "The terminal sent a key that a PC keyboard does not have; nothing was pressed.";
       continue;
@@ -180,9 +191,10 @@ void LivePreview::press(const std::string& stored) {
 void LivePreview::followOn() {
   while (!frames_.empty()) {
     Frame& top = *frames_.back();
-    std::vector<Warning> ignored;  // the menu's own warnings are shown already
+    std::vector<Warning> missing;  // batch programs 4DOS would not find
     const std::optional<MenuStart> start =
-        nextMenuStart(drives_, session_, top.commands, top.nextCommand, ignored);
+        nextMenuStart(drives_, session_, top.commands, top.nextCommand, missing);
+    for (const Warning& warning : missing) event_ += " 4DOS finds no " + warning.text + ".";
     if (start) {
       top.nextCommand = start->command + 1;
       SourceLoad load = loadMenuAt(platform_.hostFiles, start->hostPath);
@@ -221,26 +233,28 @@ void LivePreview::followOn() {
   }
 }
 
-std::optional<TerminalKey> LivePreview::readKey() {
+LivePreview::KeyRead LivePreview::readKey() {
   for (;;) {
     if (pending_.empty()) {
-      if (inputEnded_) return std::nullopt;
-      pending_ = keyboard_.read();
-      if (pending_.empty()) return std::nullopt;
+      if (inputEnded_) return {KeyRead::kEnd, {}};
+      const std::optional<std::string> read = keyboard_.read();
+      if (!read) return {KeyRead::kEnd, {}};
+      if (read->empty()) return {KeyRead::kContinued, {}};
+      pending_ = *read;
     }
     std::optional<TerminalKey> key = firstTerminalKey(pending_, true);
     if (!key) {
       // The start of a longer key: the rest comes at once, or it is all.
       if (keyboard_.moreOfTheKeyComes()) {
-        const std::string more = keyboard_.read();
-        if (more.empty()) inputEnded_ = true;
-        pending_ += more;
+        const std::optional<std::string> more = keyboard_.read();
+        if (!more) inputEnded_ = true;
+        pending_ += more.value_or("");
         if (!inputEnded_) continue;
       }
       key = firstTerminalKey(pending_, false);
     }
     pending_.erase(0, key->length);
-    return key;
+    return {KeyRead::kKey, *key};
   }
 }
 
