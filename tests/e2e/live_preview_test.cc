@@ -73,6 +73,10 @@ TEST_F(LivePreview, AnswersEachKeyAs4DosDoes) {
   mark = press(session, "\x1b[A");
   ASSERT_TRUE(session.waitFor("Key Up (@72): 4DOS beeps and draws the menu again.", mark));
 
+  mark = press(session, "\x1b[29~");
+  ASSERT_TRUE(session.waitFor("The terminal sent ESC [ 2 9 ~, a key a PC keyboard does not have; nothing was pressed.",
+                              mark));
+
   mark = press(session, "\x1bOP");
   ASSERT_TRUE(session.waitFor("Key F1 (@59): 4DOS runs: help.exe.", mark)) << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("c:\\main.btm ends: 4DOS is back at its prompt.", mark));
@@ -94,7 +98,8 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
 
   // A call: the sub-menu, and after it the caller's goto draws its menu again.
   std::size_t mark = press(session, "g");
-  ASSERT_TRUE(session.waitFor("Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
+  ASSERT_TRUE(session.waitFor(
+      "Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm, called from c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Games Menu", mark));
@@ -206,7 +211,7 @@ TEST_F(LivePreview, RefusesWithoutATerminalOrOnOneTooSmall) {
 
   PtySession small(dir_.path(), {"--live", "main"}, nullptr, kPreview, {}, PtyWindow{24, 80});
   EXPECT_EQ(small.wait(), 1);
-  EXPECT_NE(small.seen().find("needs a terminal of at least 80 columns and 27 rows"), std::string::npos) << small.seen();
+  EXPECT_TRUE(small.shows("needs a terminal of at least 80 columns and 27 rows")) << small.seen();
 }
 
 }  // namespace
