@@ -40,9 +40,6 @@ struct FoundProgram {
   bool isBatchProgram() const;  // .btm or .bat
 };
 
-// Whether 4DOS runs a command of this name (lower case) itself.
-bool is4DosInternalCommand(std::string_view name);
-
 // Finds the program that a command's first word names; nothing when it is
 // not there. Sets why to the warning's text then.
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,

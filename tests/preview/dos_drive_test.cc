@@ -3,6 +3,7 @@
 // drives, as DOS finds names.
 #include <gtest/gtest.h>
 
+#include "preview/dos_batch_path.h"
 #include "preview/dos_drives.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
@@ -31,6 +32,26 @@ TEST(DosPathPlace, ReadsPathsAsDosDoes) {
     const DosPathPlace place = dosPathPlace(c.path, 'c', current);
     EXPECT_EQ(place.folder.text(), c.folder);
     EXPECT_EQ(place.name, c.name);
+  }
+}
+
+TEST(DosFilePath, AFileACommandNamesIsInTheBatchProgramsFolderUnlessItsPathSaysOtherwise) {
+  struct Case {
+    std::string_view batch;
+    std::string_view name;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\t.btm", "beta", "c:\\beta"},
+      {"c:\\menus\\main.btm", "Out.Txt", "c:\\menus\\out.txt"},
+      {"c:\\menus\\main.btm", "c:\\done.txt", "c:\\done.txt"},
+      {"c:\\menus\\main.btm", "\\log\\day", "c:\\log\\day"},
+      {"c:\\menus\\main.btm", "..\\x", "c:\\x"},
+      {"c:\\t.btm", "D:OUT", "d:\\out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dosFilePath(c.batch, c.name), c.path);
   }
 }
 
