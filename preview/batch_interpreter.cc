@@ -152,9 +152,11 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commands_ = program_->commands[index];
 }
 
-bool BatchInterpreter::runToKeyWait() { return run(); }
+bool BatchInterpreter::runToKeyWait() { return run() == RunEnd::kWaits; }
 
-bool BatchInterpreter::run() {
+void BatchInterpreter::renewSteps() { stepsLeft_ = kMostSteps; }
+
+BatchInterpreter::RunEnd BatchInterpreter::run() {
   while (lineIndex_ < lines().size()) {
     if (commandIndex_ >= commands_.size()) {
       loadLine(lineIndex_ + 1);
@@ -172,13 +174,14 @@ bool BatchInterpreter::run() {
     }
     const std::string command = commands_[commandIndex_++];
     const Step step = execute(command);
-    if (step == Step::kWait) return true;
+    if (step == Step::kWait) return RunEnd::kWaits;
+    if (step == Step::kPause) return RunEnd::kPaused;
     if (step == Step::kEnd) {
       lineIndex_ = lines().size();
       break;
     }
   }
-  return false;
+  return RunEnd::kEnds;
 }
 
 bool BatchInterpreter::accepts(std::string_view storedValue) const {
@@ -206,12 +209,29 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   if (wait.echo && printable) screen_.writeTty(storedValue);
   if (wait.lineEnd) screen_.writeTty("\r\n");
   press_ = Press{&outcome, variable, rule};
-  const bool waitsAgain = run();
+  runPress(outcome);
+  return outcome;
+}
+
+PressOutcome BatchInterpreter::resume() {
+  PressOutcome outcome;
+  if (!press_) return outcome;
+  runPress(outcome);
+  return outcome;
+}
+
+void BatchInterpreter::runPress(PressOutcome& outcome) {
+  press_->outcome = &outcome;
+  const RunEnd end = run();
+  if (end == RunEnd::kPaused) {
+    press_->outcome = nullptr;
+    outcome.ending = PressOutcome::Ending::kPaused;
+    return;
+  }
   press_.reset();
   if (outcome.ending != PressOutcome::Ending::kStopped) {
-    outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+    outcome.ending = end == RunEnd::kWaits ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
   }
-  return outcome;
 }
 
 void BatchInterpreter::noteCommand(std::string_view command, bool pipesInto) {
@@ -283,6 +303,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "quit" || name == "cancel" || name == "exit") {
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     return Step::kEnd;
+  } else if (pauseAfterPrograms_ && press_ && !press_->jumped && (name == "call" || !is4DosInternalCommand(name))) {
+    return Step::kPause;
   }
   return Step::kNext;
 }
