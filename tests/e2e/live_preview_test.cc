@@ -32,7 +32,7 @@ constexpr std::string_view kMainMenu =
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
     "white\r\nblack\r\nyellow\r\nred\r\nbright white\r\nred\r\n1\r\nGames Menu\r\n"
-    "Doom\r\ndoom.exe\r\nd\r\nBack\r\nquit\r\nb\r\n";
+    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nBack\r\nquit\r\nb\r\n";
 constexpr std::string_view kToolsMenu =
     "white\r\nblack\r\nyellow\r\ngreen\r\nbright white\r\ngreen\r\n1\r\nTools Menu\r\n"
     "Back\r\nquit\r\nb\r\n";
@@ -144,6 +144,20 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   mark = press(session, "m");
   ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere. 4DOS finds no nowhere: no such program", mark))
       << session.seen().substr(mark);
+
+  // A menu started by name from a called one takes its place, and returns
+  // to where the called one would have.
+  mark = press(session, " ");
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
+  mark = press(session, "g");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "t");
+  ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm.", mark)) << session.seen().substr(mark);
+  ASSERT_TRUE(session.waitFor("Menu c:\\menus\\tools.btm, called from c:\\main.btm.", mark));
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("c:\\menus\\tools.btm ends: back in c:\\main.btm after the call.", mark))
+      << session.seen().substr(mark);
+  ASSERT_TRUE(session.waitFor("Main Menu", mark));
 
   press(session, std::string(1, '\0'));
   EXPECT_EQ(session.wait(), 0);

@@ -72,7 +72,9 @@ struct DosTree {
                                     {"Edit", "edit readme.txt", "e"},
                                     {"List", "set path=c:\\utils ^ call list", "t"},
                                     {"Games", "cd \\games ^ echo no", "g"},
-                                    {"Away", "d:\\x.exe", "a"}}));
+                                    {"Away", "d:\\x.exe", "a"},
+                                    {"Sub", "call games", "s"}}));
+    dir.write("dos/menus/games.mnu", testing::description("2", "Games", {{"Back", "quit", "b"}}));
   }
 };
 
@@ -91,7 +93,8 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
       "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
       "D=DIR)\n"))
       << run.err;
-  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:"}) {
+  // games.mnu stands in for games.btm: the menu is a description.
+  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:", "mnu:31:"}) {
     EXPECT_EQ(run.err.find(found), std::string::npos) << found;
   }
   // 4DOS names the program by its place on the drive.
