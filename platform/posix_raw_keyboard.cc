@@ -21,14 +21,15 @@ class PosixRawKeyboard final : public RawKeyboard {
   PosixRawKeyboard() : mode_(STDIN_FILENO) {}
   bool active() const { return mode_.active(); }
 
-  std::string read() override {
+  std::optional<std::string> read() override {
     std::string bytes(kReadAtOnce, '\0');
-    for (;;) {
-      const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
-      if (got < 0 && errno == EINTR) continue;
-      bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-      return bytes;
-    }
+    const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    // The terminal mode's handler of a stop returns once the job is
+    // continued, and the read it broke off ends with EINTR.
+    if (got < 0 && errno == EINTR) return std::string();
+    if (got <= 0) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
   }
 
   bool moreOfTheKeyComes() override { return inputWithin(STDIN_FILENO, kKeySequenceWaitMs); }

@@ -5,6 +5,7 @@
 // stop by job control, as at tolva's prompt.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tolva {
@@ -19,9 +20,11 @@ class RawKeyboard {
  public:
   virtual ~RawKeyboard() = default;
   // Waits for a key and returns every byte the terminal has sent so far
-  // (one key, or the start of one, or several); empty at the end of input
-  // (the terminal hung up) or on a failure.
-  virtual std::string read() = 0;
+  // (one key, or the start of one, or several); nothing at the end of input
+  // (the terminal hung up) or on a failure. Empty when the program was
+  // stopped by job control and continued meanwhile, so that the caller can
+  // draw its screen again over whatever the shell showed.
+  virtual std::optional<std::string> read() = 0;
   // Whether more input arrives within the short time the bytes of one key
   // take to come (the wait the prompt's editor makes too): how the start of
   // a key's sequence (ESC [ A) is told from a lone Esc.

@@ -9,6 +9,7 @@
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
 #include "preview/dos_batch_path.h"
+#include "preview/dos_internal_commands.h"
 #include "preview/shown_text.h"
 
 namespace tolva::preview {
@@ -16,9 +17,12 @@ namespace {
 
 constexpr long kMostSteps = 100000;
 
-constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
-                                               "elseiff", "else",  "endiff", "beep",   "goto",
-                                               "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
+// The commands the preview carries out, whose names may run into their
+// arguments ("goto:menu"); ECHO, which it carries out too, is read only as
+// a word of its own. The rest of 4DOS's own commands are only noted.
+constexpr std::string_view kCarriedOut[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
+                                            "elseiff", "else",  "endiff", "beep",   "goto",  "set",
+                                            "unset", "rem",     "quit",   "cancel", "exit"};
 
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
@@ -28,13 +32,11 @@ std::string commandName(std::string_view command) {
 
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
-// Whether 4DOS runs a command of this name itself (the ones the preview
-// carries out, and those it only notes).
-bool isInternal(std::string_view name) {
-  for (const std::string_view internal : kInternalNames) {
-    if (name == internal) return true;
+bool isCarriedOut(std::string_view name) {
+  for (const std::string_view carried : kCarriedOut) {
+    if (name == carried) return true;
   }
-  return name == "echo";
+  return false;
 }
 
 // The commands that show a text: what their text holds is read by 4DOS as
@@ -42,6 +44,12 @@ bool isInternal(std::string_view name) {
 bool showsText(std::string_view name) {
   return name == "scrput" || name == "screen" || name == "echo" || name == "inkey";
 }
+
+// The commands that put a text of the menu on its screen: a "^" or a "|"
+// in that text is the author's text to 4DOS too, and what follows it runs
+// as a command nobody meant. ECHO is a command of its own: a "^" after it
+// ends it as it ends any command, and a "|" pipes its output on.
+bool showsMenuText(std::string_view name) { return name == "scrput" || name == "screen" || name == "inkey"; }
 
 // An internal command's name ends at a byte such as "/" or ":", so that
 // "goto:menu" is GOTO; a sign or a digit does not end it: "drawbox-1 ..."
@@ -53,9 +61,7 @@ std::string withNameSeparated(std::string_view command) {
   const char next = command[end];
   if (isDigit(next) || next == '-' || next == '+') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
-  for (const std::string_view internal : kInternalNames) {
-    if (name == internal) return name + " " + std::string(command.substr(end));
-  }
+  if (isCarriedOut(name)) return name + " " + std::string(command.substr(end));
   return std::string(command);
 }
 
@@ -64,7 +70,9 @@ std::string withNameSeparated(std::string_view command) {
 bool isInternalJoinedToNumber(std::string_view name) {
   std::size_t end = 0;
   while (end < name.size() && isAsciiLetter(name[end])) ++end;
-  if (end == 0 || end == name.size() || !isInternal(name.substr(0, end))) return false;
+  if (end == 0 || end == name.size()) return false;
+  const std::string_view joined = name.substr(0, end);
+  if (!isCarriedOut(joined) && joined != "echo") return false;
   std::size_t at = end;
   if (name[at] == '-' || name[at] == '+') ++at;
   if (at == name.size()) return false;
@@ -206,9 +214,10 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   return outcome;
 }
 
-void BatchInterpreter::noteCommand(std::string_view command) {
+void BatchInterpreter::noteCommand(std::string_view command, bool pipesInto) {
   if (!press_ || press_->jumped) return;
-  press_->outcome->commands.push_back(RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command))});
+  press_->outcome->commands.push_back(
+      RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command)), pipesInto});
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
@@ -239,10 +248,12 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     return Step::kNext;
   }
   std::string shownRaw(raw);
-  outputToFile_ = false;
-  if (showsText(name) && !takeRedirections(name, shownRaw, command)) return Step::kNext;
+  outputRedirected_ = false;
+  std::string asRun = command;  // with its redirections, up to a pipe
+  bool pipes = false;
+  if (showsText(name) && !takeRedirections(name, shownRaw, command, asRun, pipes)) return Step::kNext;
   raw = shownRaw;
-  if (name != "rem") noteCommand(command);
+  if (name != "rem") noteCommand(asRun, pipes);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -412,7 +423,8 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
-bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command) {
+bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command,
+                                        std::string& asRun, bool& pipes) {
   const ShownCommand shown = splitShownCommand(command);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(command));
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
@@ -430,7 +442,7 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
                  "the command" + asWritten);
       return false;
     }
-    outputToFile_ = true;
+    outputRedirected_ = true;
     warn("4DOS reads " + quoted(redirection.written) + " in " + text + " as output to the file " + file +
          (redirection.kind == Redirection::Kind::kAppend ? ", which it creates if it is not there"
                                                           : ", which it creates empty each time the line runs") +
@@ -438,24 +450,36 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
          (name == "scrput" ? std::string("scrput still shows the text before it") : "the text goes into the file, not onto the screen") +
          asWritten);
   }
+  const bool menuText = showsMenuText(name);
   const auto runsOnItsOwn = [&](std::string_view rest) {
     const std::string_view word = firstWord(rest);
     return " as a command of its own" +
-           (isInternal(lowerCased(word)) ? std::string() : ", which it does not know (Unknown command " + quoted(word) + ")") +
+           (is4DosInternalCommand(lowerCased(word)) ? std::string()
+                                                    : ", which it does not know (Unknown command " + quoted(word) + ")") +
            asWritten;
   };
   if (shown.piped) {
     commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(commandIndex_), *shown.piped);
-    restOfText_ = commandIndex_;
-    warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
-         runsOnItsOwn(*shown.piped));
-  } else if (commandIndex_ < commands_.size() && !isInternal(commandName(commands_[commandIndex_]))) {
+    pipes = true;
+    // scrput writes to the screen itself; the TTY output of the others goes into the pipe.
+    if (name != "scrput") outputRedirected_ = true;
+    if (menuText) {
+      restOfText_ = commandIndex_;
+      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
+           runsOnItsOwn(*shown.piped));
+    } else {
+      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
+           " as a command of its own, with the text as its input, not on the screen" + asWritten);
+    }
+  } else if (menuText && commandIndex_ < commands_.size() &&
+             !withoutLeadingBlanksAndTabs(commands_[commandIndex_]).empty()) {
     // A "^" in the text ended the command: the rest runs on its own.
-    const std::string_view rest = withoutLeadingBlanksAndTabs(commands_[commandIndex_]);
+    const std::string_view rest = withoutLeadingBlanksAndTabs(withoutTrailingBlanksAndTabs(commands_[commandIndex_]));
     restOfText_ = commandIndex_;
     warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
          runsOnItsOwn(rest));
   }
+  asRun = shown.beforePipe;
   command = shown.command;
   raw = splitShownCommand(raw).command;
   return true;
@@ -464,7 +488,7 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
 bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_view command) {
   if (!restOfText_ || *restOfText_ + 1 != commandIndex_) return false;
   restOfText_.reset();
-  if (isInternal(name)) return false;
+  if (is4DosInternalCommand(name)) return false;
   // The rest of a menu's text names no program on the DOS machine; the
   // warning at the text says so.
   screen_.writeTty(messageStart() + "Unknown command " + quoted(firstWord(command)) + "\r\n");
@@ -472,7 +496,7 @@ bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_vi
 }
 
 void BatchInterpreter::print(std::string_view text) {
-  if (!outputToFile_) screen_.writeTty(text);
+  if (!outputRedirected_) screen_.writeTty(text);
 }
 
 void BatchInterpreter::echoCommand(std::string_view command) {

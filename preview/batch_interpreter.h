@@ -31,7 +31,8 @@ namespace tolva::preview {
 struct RunCommand {
   int line = 0;
   std::string name;  // the command's name, lower-cased
-  std::string text;  // after %-expansion
+  std::string text;  // after %-expansion, with its redirections
+  bool pipesInto = false;  // its output goes through "|" into the command after it
 };
 
 // Where a test stands: its line (from 1) and which command of the line.
@@ -158,7 +159,7 @@ class BatchInterpreter {
   bool condition(std::string_view text);
   bool decideTest(std::string_view raw);
   std::optional<KeyTest> keyTestOf(std::string_view raw) const;
-  void noteCommand(std::string_view command);
+  void noteCommand(std::string_view command, bool pipesInto = false);
 
   void cls(std::string_view command);
   void drawbox(std::string_view command);
@@ -188,7 +189,10 @@ class BatchInterpreter {
                                   const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
-  bool takeRedirections(std::string_view name, std::string& raw, std::string& command);
+  // asRun is the command as the key's outcome tells it: its redirections
+  // kept, up to a "|"; pipes whether it has one.
+  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, std::string& asRun,
+                        bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view name, std::string_view command);
@@ -214,7 +218,7 @@ class BatchInterpreter {
   std::size_t commandIndex_ = 0;
   // The command of the line that is the rest of a text cut at "^" or "|".
   std::optional<std::size_t> restOfText_;
-  bool outputToFile_ = false;  // the running command's output is redirected
+  bool outputRedirected_ = false;  // the running command's output goes to a file or a pipe
   long stepsLeft_;
 
   // Set while a key press runs on.

@@ -161,11 +161,13 @@ std::string describeOutcome(const PressOutcome& outcome) {
   if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
   if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
   std::string shown;
+  bool piped = false;  // the last command shown pipes into the next
   for (const RunCommand& command : outcome.commands) {
     // BEEP and GOTO are told by what follows them.
     if (command.name == "beep" || command.name == "goto") continue;
-    if (!shown.empty()) shown += " ^ ";
+    if (!shown.empty()) shown += piped ? " | " : " ^ ";
     shown += command.text;
+    piped = command.pipesInto;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
   const std::string redraw = outcome.screenCleared ? "draws the menu again" : "waits for another key";

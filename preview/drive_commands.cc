@@ -4,27 +4,13 @@
 
 #include "platform/ascii_text.h"
 #include "preview/command_words.h"
+#include "preview/dos_internal_commands.h"
 
 namespace tolva::preview {
 namespace {
 
 // The extensions 4DOS tries for a program named without one, in its order.
 constexpr std::array<std::string_view, 4> kProgramExtensions = {".com", ".exe", ".btm", ".bat"};
-
-constexpr std::string_view kInternalCommands[] = {
-    "?",        "alias",    "attrib",   "beep",     "break",    "call",     "cancel",   "cd",       "cdd",
-    "chcp",     "chdir",    "cls",      "color",    "copy",     "ctty",     "date",     "del",      "delay",
-    "describe", "dir",      "dirhistory", "dirs",   "do",       "drawbox",  "drawhline", "drawvline", "echo",
-    "echoerr",  "echos",    "echoserr", "else",     "elseiff",  "enddo",    "endiff",   "endlocal", "endswitch",
-    "erase",    "eset",     "except",   "exit",     "ffind",    "for",      "free",     "function", "global",
-    "gosub",    "goto",     "help",     "history",  "if",       "iff",      "inkey",    "input",    "keybd",
-    "keystack", "list",     "loadbtm",  "loadhigh", "lh",       "lock",     "log",      "md",       "memory",
-    "mkdir",    "move",     "on",       "option",   "path",     "pause",    "popd",     "prompt",   "pushd",
-    "quit",     "rd",       "reboot",   "rem",      "ren",      "rename",   "return",   "rmdir",    "screen",
-    "scrput",   "select",   "set",      "setdos",   "setlocal", "shift",    "swapping", "switch",   "tee",
-    "text",     "time",     "timer",    "touch",    "tree",     "truename", "type",     "unalias",  "unfunction",
-    "unlock",   "unset",    "ver",      "verify",   "vol",      "vscrput",  "which",    "y",
-};
 
 std::string_view extensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -158,13 +144,6 @@ bool DriveStep::startsBatchProgram() const {
   return called || extension == ".btm" || extension == ".bat";
 }
 
-bool is4DosInternalCommand(std::string_view name) {
-  for (const std::string_view internal : kInternalCommands) {
-    if (name == internal) return true;
-  }
-  return false;
-}
-
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
                                         std::string& why) {
   if (hasFolderPart(word)) {
@@ -229,7 +208,7 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (is4DosInternalCommand(name) && !called) continue;
     if (called && words.size() < 2) continue;
     const std::string_view program = called ? words[1] : words[0];
-    DriveStep step{&command, std::string(program), std::nullopt, {}, called};
+    DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
     step.program = findProgram(drives, session, program, step.missing);
     if (!step.program && (warn == DriveWarnings::kEverything ||
                           (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {

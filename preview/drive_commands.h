@@ -40,9 +40,6 @@ struct FoundProgram {
   bool isBatchProgram() const;  // .btm or .bat
 };
 
-// Whether 4DOS runs a command of this name (lower case) itself.
-bool is4DosInternalCommand(std::string_view name);
-
 // Finds the program that a command's first word names; nothing when it is
 // not there. Sets why to the warning's text then.
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
@@ -55,6 +52,7 @@ struct DriveStep {
   std::optional<FoundProgram> program;  // the program it starts, when found
   std::string missing;                  // else the warning's text
   bool called = false;                  // started by CALL
+  DosSession at;                        // the drive and folders it starts in
 
   // Whether the command starts a batch program (a menu, perhaps): one
   // found, or one named with .btm or .bat, or CALLed.

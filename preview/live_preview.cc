@@ -43,7 +43,10 @@ std::string firstLine(std::string_view text) {
 // what its last key still has to run after the menu it started.
 struct Frame {
   Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
-      : source(std::move(from)), dosPath(std::move(dos)), interpreter(source.program, dosPath, echoOn), called(byCall) {}
+      : source(std::move(from)),
+        dosPath(std::move(dos)),
+        interpreter(source.program, dosPath, echoOn),
+        called(byCall) {}
 
   BatchSource source;
   std::string dosPath;
@@ -83,7 +86,12 @@ class LivePreview {
   void followOn();
   std::vector<std::string> warningsOf(const BatchSource& source) const;
   std::string dosPathOf(const std::string& hostPath) const;
-  std::optional<TerminalKey> readKey();
+  struct KeyRead {
+    enum What { kKey, kEnd, kContinued } what;
+    TerminalKey key;
+    std::string sent;  // the bytes of the key
+  };
+  KeyRead readKey();
   void draw();
   std::string menuLine() const;
 
@@ -93,6 +101,7 @@ class LivePreview {
   DosDrives& drives_;
   bool drivesGiven_;
   BatchSource top_;
+  std::vector<std::string> topWarnings_;  // FILE's, shown when no menu is left
 
   std::vector<std::unique_ptr<Frame>> frames_;
   DosSession session_;
@@ -109,17 +118,25 @@ void LivePreview::run() {
   startFromTheTop();
   for (;;) {
     draw();
-    const std::optional<TerminalKey> key = readKey();
-    if (!key || key->kind == TerminalKey::Kind::kLeave) return;
-    if (key->kind == TerminalKey::Kind::kNoPcKey) {
-      event_ = "The terminal sent a key that a PC keyboard does not have; nothing was pressed.";
+    const KeyRead read = readKey();
+    if (read.what == KeyRead::kEnd) return;
+    if (read.what == KeyRead::kContinued) {
+      // Stopped and continued: the shell may have written over the screen.
+      platform_.out << "\x1b[H\x1b[2J";
+      continue;
+    }
+    const TerminalKey& key = read.key;
+    if (key.kind == TerminalKey::Kind::kLeave) return;
+    if (key.kind == TerminalKey::Kind::kNoPcKey) {
+      event_ = "The terminal sent " + spelledBytes(read.sent) +
+               ", a key a PC keyboard does not have; nothing was pressed.";
       continue;
     }
     if (frames_.empty()) {
       startFromTheTop();
       continue;
     }
-    press(key->stored);
+    press(key.stored);
   }
 }
 
@@ -129,6 +146,7 @@ void LivePreview::startFromTheTop() {
   session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
   event_.clear();
   enter(top_, false);
+  topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
     event_ = frames_.back()->dosPath + " waits for a key.";
   } else {
@@ -160,6 +178,7 @@ void LivePreview::enter(BatchSource source, bool called) {
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
   frame.waits = frame.interpreter.runToKeyWait();
+  calleeScreen_ = false;
 }
 
 void LivePreview::press(const std::string& stored) {
@@ -180,9 +199,10 @@ void LivePreview::press(const std::string& stored) {
 void LivePreview::followOn() {
   while (!frames_.empty()) {
     Frame& top = *frames_.back();
-    std::vector<Warning> ignored;  // the menu's own warnings are shown already
+    std::vector<Warning> missing;  // batch programs 4DOS would not find
     const std::optional<MenuStart> start =
-        nextMenuStart(drives_, session_, top.commands, top.nextCommand, ignored);
+        nextMenuStart(drives_, session_, top.commands, top.nextCommand, missing);
+    for (const Warning& warning : missing) event_ += " 4DOS finds no " + warning.text + ".";
     if (start) {
       top.nextCommand = start->command + 1;
       SourceLoad load = loadMenuAt(platform_.hostFiles, start->hostPath);
@@ -221,26 +241,29 @@ void LivePreview::followOn() {
   }
 }
 
-std::optional<TerminalKey> LivePreview::readKey() {
+LivePreview::KeyRead LivePreview::readKey() {
   for (;;) {
     if (pending_.empty()) {
-      if (inputEnded_) return std::nullopt;
-      pending_ = keyboard_.read();
-      if (pending_.empty()) return std::nullopt;
+      if (inputEnded_) return {KeyRead::kEnd, {}, {}};
+      const std::optional<std::string> read = keyboard_.read();
+      if (!read) return {KeyRead::kEnd, {}, {}};
+      if (read->empty()) return {KeyRead::kContinued, {}, {}};
+      pending_ = *read;
     }
     std::optional<TerminalKey> key = firstTerminalKey(pending_, true);
     if (!key) {
       // The start of a longer key: the rest comes at once, or it is all.
       if (keyboard_.moreOfTheKeyComes()) {
-        const std::string more = keyboard_.read();
-        if (more.empty()) inputEnded_ = true;
-        pending_ += more;
+        const std::optional<std::string> more = keyboard_.read();
+        if (!more) inputEnded_ = true;
+        pending_ += more.value_or("");
         if (!inputEnded_) continue;
       }
       key = firstTerminalKey(pending_, false);
     }
+    std::string sent = pending_.substr(0, key->length);
     pending_.erase(0, key->length);
-    return key;
+    return {KeyRead::kKey, *key, std::move(sent)};
   }
 }
 
@@ -266,7 +289,7 @@ void LivePreview::draw() {
   const TerminalSize size = keyboard_.size();
   const int width = size.columns > 0 ? size.columns : kLiveColumns;
   const int warningRows = size.rows > 0 ? size.rows - kLiveRows : kWarningRowsUnknown;
-  const std::vector<std::string>& warnings = frames_.empty() ? warningsOf(top_) : frames_.back()->warnings;
+  const std::vector<std::string>& warnings = frames_.empty() ? topWarnings_ : frames_.back()->warnings;
 
   const int lastRow = kLiveRows + std::max(warningRows, 0);
   std::string out;
@@ -285,8 +308,9 @@ void LivePreview::draw() {
   } while (!event.empty() && row <= lastRow);
   for (std::size_t i = 0; i < warnings.size() && row <= lastRow; ++i) {
     const bool last = row == lastRow && i + 1 < warnings.size();
-    out += statusRow(row++, last ? "... and " + std::to_string(warnings.size() - i) + " more warnings" : warnings[i],
-                     width);
+    const std::string more = "... and " + std::to_string(warnings.size() - i) +
+                             " more warnings (tolva-preview FILE lists them all)";
+    out += statusRow(row++, last ? more : warnings[i], width);
   }
   out += "\x1b[J";
   // The screen comes last, so that the terminal's cursor stays where 4DOS

@@ -2,11 +2,10 @@
 // first command that runs a batch program ("games", "games.btm",
 // "c:\menus\games.btm", "call games"), found on the drives as 4DOS finds it
 // (drive_commands.h) from the folder the cd commands before it made
-// current; or, where no such program is there, a description in its place
-// ("games.mnu"), from which tolva writes it. Where the drives let
-// descriptions stand in for programs, a description beside a program is
-// taken for it. A menu started by CALL returns to its caller when it ends;
-// one started by name takes the caller's place, which is gone.
+// current. Where the drives let descriptions stand in for programs, the
+// description beside a program's place ("games.mnu") is taken for it. A
+// menu started by CALL returns to its caller when it ends; one started by
+// name takes the caller's place, which is gone.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +31,8 @@ struct MenuStart {
 // Goes through commands from index `from` on, in order, keeping session up
 // to date (cd, drive letters, PATH) as 4DOS does, up to the first command
 // that starts a batch menu; session then stands as that command finds it.
-// Programs that are not on the drives are warned about at their lines.
+// A batch program that is not on the drives (named with .btm or .bat, or
+// CALLed) is warned about at its line, and the search goes on past it.
 std::optional<MenuStart> nextMenuStart(const DosDrives& drives, DosSession& session,
                                        const std::vector<RunCommand>& commands, std::size_t from,
                                        std::vector<Warning>& warnings);

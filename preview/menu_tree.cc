@@ -91,7 +91,7 @@ class TreeBuilder {
     auto add = [&runs](std::string part) { runs += (runs.empty() ? "" : ", then ") + part; };
     for (const DriveStep& step : followCommandsOnDrives(drives_, session, choice.outcome.commands, DriveWarnings::kNothing, none)) {
       if (step.startsBatchProgram()) {
-        add(std::string(step.called ? "calls" : "goes to") + " the menu " + menuStarted(step, session, next));
+        add(std::string(step.called ? "calls" : "goes to") + " the menu " + menuStarted(step, step.at, next));
         // Without CALL, 4DOS goes on in the program started and never
         // comes back to the rest of the commands.
         if (!step.called) break;

@@ -96,6 +96,8 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewFailed;
   }
 
+  // A menu kept as a description starts the menus kept beside it as descriptions.
+  drives.letDescriptionsStandIn(source->fromDescription());
   const DriveCheck driveCheck{drives, options.path};
   const MenuPreview preview =
       previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed,

@@ -99,7 +99,10 @@ std::optional<TerminalKey> ss3Key(std::string_view bytes, bool moreMayCome) {
   if (bytes.size() == 2) return moreMayCome ? std::nullopt : std::optional(keyOf("Alt-O", 2));
   std::size_t end = 2;
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-  if (end == bytes.size()) return moreMayCome ? std::nullopt : std::optional(TerminalKey{TerminalKey::Kind::kNoPcKey, {}, end});
+  if (end == bytes.size()) {
+    if (moreMayCome) return std::nullopt;
+    return TerminalKey{TerminalKey::Kind::kNoPcKey, {}, end};
+  }
   const int modifiers = wholeNumber(bytes.substr(2, end - 2)).value_or(1);
   if (bytes[end] == 'M') return keyOf("Enter", end + 1);
   if (const std::string_view name = letterKey(bytes[end]); !name.empty()) return modifiedKey(name, modifiers, end + 1);

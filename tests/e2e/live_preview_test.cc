@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/process.h"
+#include "tests/support/shell_job.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/terminal_settings.h"
 
@@ -26,11 +27,12 @@ constexpr std::string_view kMainMenu =
     "Games by call\r\ncall games\r\nc\r\n"
     "Games by name\r\ngames\r\nn\r\n"
     "Tools\r\ncd menus ^ call tools\r\nt\r\n"
+    "Missing\r\ncall nowhere\r\nm\r\n"
     "Help\r\nhelp.exe\r\n@59\r\n"
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
     "white\r\nblack\r\nyellow\r\nred\r\nbright white\r\nred\r\n1\r\nGames Menu\r\n"
-    "Doom\r\ndoom.exe\r\nd\r\nBack\r\nquit\r\nb\r\n";
+    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nBack\r\nquit\r\nb\r\n";
 constexpr std::string_view kToolsMenu =
     "white\r\nblack\r\nyellow\r\ngreen\r\nbright white\r\ngreen\r\n1\r\nTools Menu\r\n"
     "Back\r\nquit\r\nb\r\n";
@@ -47,6 +49,7 @@ class LivePreview : public ::testing::Test {
   // after it starts.
   std::size_t press(PtySession& session, const std::string& bytes) {
     EXPECT_TRUE(session.waitUntilReadingKeys());
+    session.readWhatIsThere();
     const std::size_t mark = session.seen().size();
     session.type(bytes);
     return mark;
@@ -70,6 +73,10 @@ TEST_F(LivePreview, AnswersEachKeyAs4DosDoes) {
   mark = press(session, "\x1b[A");
   ASSERT_TRUE(session.waitFor("Key Up (@72): 4DOS beeps and draws the menu again.", mark));
 
+  mark = press(session, "\x1b[29~");
+  ASSERT_TRUE(session.waitFor("The terminal sent ESC [ 2 9 ~, a key a PC keyboard does not have; nothing was pressed.",
+                              mark));
+
   mark = press(session, "\x1bOP");
   ASSERT_TRUE(session.waitFor("Key F1 (@59): 4DOS runs: help.exe.", mark)) << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("c:\\main.btm ends: 4DOS is back at its prompt.", mark));
@@ -91,7 +98,8 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
 
   // A call: the sub-menu, and after it the caller's goto draws its menu again.
   std::size_t mark = press(session, "g");
-  ASSERT_TRUE(session.waitFor("Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
+  ASSERT_TRUE(session.waitFor(
+      "Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm, called from c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Games Menu", mark));
@@ -128,6 +136,29 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm (called).", mark)) << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Tools Menu", mark));
 
+  // A menu that is not there is named, and the key runs on as it would.
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("4DOS is back at its prompt.", mark));
+  mark = press(session, " ");
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
+  mark = press(session, "m");
+  ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere. 4DOS finds no nowhere: no such program", mark))
+      << session.seen().substr(mark);
+
+  // A menu started by name from a called one takes its place, and returns
+  // to where the called one would have.
+  mark = press(session, " ");
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
+  mark = press(session, "g");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "t");
+  ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm.", mark)) << session.seen().substr(mark);
+  ASSERT_TRUE(session.waitFor("Menu c:\\menus\\tools.btm, called from c:\\main.btm.", mark));
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("c:\\menus\\tools.btm ends: back in c:\\main.btm after the call.", mark))
+      << session.seen().substr(mark);
+  ASSERT_TRUE(session.waitFor("Main Menu", mark));
+
   press(session, std::string(1, '\0'));
   EXPECT_EQ(session.wait(), 0);
 }
@@ -160,6 +191,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, LivePreviewKilled, ::testing::Values(SIGTERM, 
                            return std::string(param.param == SIGTERM ? "Term" : "Hangup");
                          });
 
+// Stopped by job control, the terminal is the shell's as it was; continued,
+// raw again, with the screen drawn again.
+TEST_F(LivePreview, StoppedAndContinuedAsAShellsJob) {
+  const termios initial = unusualSettings();
+  ShellJob shell(dir_.path(), initial, kPreview, {"--live", "main"}, kWindow);
+  ASSERT_GT(shell.job(), 0);
+  ASSERT_TRUE(shell.waitFor("c:\\main.btm waits for a key."));
+  // The screen follows the status; what comes of it later holds no title.
+  ASSERT_TRUE(shell.waitFor("Main Menu"));
+  ASSERT_TRUE(shell.waitUntilReadingKeys());
+  ::kill(shell.job(), SIGTSTP);
+  ASSERT_TRUE(shell.waitForState('T'));
+  expectSameSettings(shell.settings(), initial);
+  const std::size_t mark = shell.seen().size();
+  ::kill(shell.job(), SIGCONT);
+  ASSERT_TRUE(shell.waitFor("Main Menu", mark)) << "the screen drawn again";
+  ASSERT_TRUE(shell.waitUntilReadingKeys());
+  EXPECT_EQ(shell.settings().c_lflag & ICANON, 0u) << "raw mode not taken up again";
+  ASSERT_EQ(::write(shell.master(), "x", 1), 1);
+  ASSERT_TRUE(shell.waitFor("Key x: 4DOS beeps", mark));
+  const char leave = '\0';
+  ASSERT_EQ(::write(shell.master(), &leave, 1), 1);
+  EXPECT_EQ(shell.wait(), 0);
+  expectSameSettings(shell.settings(), initial);
+}
+
 TEST_F(LivePreview, RefusesWithoutATerminalOrOnOneTooSmall) {
   const Finished piped = runPipedProgram(kPreview, dir_.path(), {"--live", "main"});
   EXPECT_EQ(piped.exitStatus, 1);
@@ -168,7 +225,7 @@ TEST_F(LivePreview, RefusesWithoutATerminalOrOnOneTooSmall) {
 
   PtySession small(dir_.path(), {"--live", "main"}, nullptr, kPreview, {}, PtyWindow{24, 80});
   EXPECT_EQ(small.wait(), 1);
-  EXPECT_NE(small.seen().find("needs a terminal of at least 80 columns and 27 rows"), std::string::npos) << small.seen();
+  EXPECT_TRUE(small.shows("needs a terminal of at least 80 columns and 27 rows")) << small.seen();
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ TEST(MenuStart, TheFirstCommandThatStartsABatchMenuAndHow) {
       {{"games"}, true, 0, false, "c:\\games.btm", "/c/games.mnu", true, "c:\\"},
       {{"call GAMES.BTM"}, false, 0, true, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
       {{"c:\\wp51\\wp.exe", "C:\\Games"}, false, 1, false, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
-      // Only a description is there: the program tolva writes from it.
-      {{"cd menus", "call tools"}, false, 1, true, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
+      // Only a description is there: the program tolva writes from it, where
+      // descriptions stand in.
+      {{"cd menus", "call tools"}, true, 1, true, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
        "c:\\menus"},
-      {{"cd \\menus", "tools.btm"}, false, 1, false, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
+      {{"cd \\menus", "tools.btm"}, true, 1, false, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
        "c:\\menus"},
       {{"run /x"}, false, 0, false, "c:\\run.bat", "/c/run.bat", false, "c:\\"},
       // edit.exe comes before edit.btm; then the cd back, and the menu.
@@ -78,25 +79,29 @@ TEST(MenuStart, TheFirstCommandThatStartsABatchMenuAndHow) {
 TEST(MenuStart, NoneWhenNoCommandStartsABatchMenu) {
   DriveC c;
   for (const std::vector<std::string>& texts : std::vector<std::vector<std::string>>{
-           {"cd apps", "edit"}, {"doom.exe"}, {"echo games", "quit"}, {"call"}, {"call missing"}}) {
+           {"cd apps", "edit"}, {"doom.exe"}, {"echo games", "quit"}, {"call"}, {"call missing"},
+           {"cd menus", "call tools"}}) {
     SCOPED_TRACE(texts.back());
     DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
     std::vector<Warning> warnings;
     EXPECT_FALSE(nextMenuStart(c.drives, session, commandsOf(texts), 0, warnings));
   }
-  // A program that is not there is warned about at its line.
+  // A batch program that is not there is warned about at its line; other
+  // programs are not.
   DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
   std::vector<Warning> warnings;
-  nextMenuStart(c.drives, session, commandsOf({"call missing"}), 0, warnings);
-  ASSERT_EQ(warnings.size(), 1u);
+  nextMenuStart(c.drives, session, commandsOf({"doom.exe", "call missing", "gone.btm"}), 0, warnings);
+  ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].line, 10);
   EXPECT_NE(warnings[0].text.find("missing: no such program"), std::string::npos) << warnings[0].text;
+  EXPECT_TRUE(warnings[1].text.starts_with("gone.btm: no such ")) << warnings[1].text;
 }
 
 TEST(MenuStart, GoesOnFromTheCommandAfterTheLastStart) {
   DriveC c;
   DosSession session = startingSession(c.drives, std::nullopt, std::nullopt);
   std::vector<Warning> warnings;
+  c.drives.letDescriptionsStandIn(true);
   const std::vector<RunCommand> commands = commandsOf({"call games", "cd menus", "call tools"});
   const std::optional<MenuStart> first = nextMenuStart(c.drives, session, commands, 0, warnings);
   ASSERT_TRUE(first);

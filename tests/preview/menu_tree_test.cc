@@ -58,6 +58,24 @@ TEST(MenuTree, OnTheDriveEveryProgramAndFolderIsLookedUp) {
             "  menus/tools.mnu:10: warning: diskfix.btm: no such program in c:\\, and no PATH is set (give --path)\n");
 }
 
+TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
+  // The cd after the CALL comes later: the called menu starts in sub, and
+  // finds what it calls there.
+  TempDir dir;
+  dir.write("top.mnu", description("2", "Top", {{"In", "cd sub ^ call inner ^ cd \\", "i"}}));
+  dir.write("sub/inner.mnu", description("2", "Inner", {{"Deeper", "call deeper", "d"}}));
+  dir.write("sub/deeper.mnu", description("2", "Deeper", {{"Out", "quit", "o"}}));
+  const Finished run = runPreview(dir.path(), {"--tree", "top", "--strict"});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "top.mnu (c:\\top.btm)\n"
+            "  key \"i\": calls the menu sub/inner.mnu\n"
+            "sub/inner.mnu (c:\\sub\\inner.btm)\n"
+            "  key \"d\": calls the menu sub/deeper.mnu\n"
+            "sub/deeper.mnu (c:\\sub\\deeper.btm)\n"
+            "  key \"o\": runs nothing outside the menus\n");
+}
+
 TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
   TempDir dir;
   dir.write("one.mnu", description("2", "One", {{"Go", "two", "g"}}));

@@ -247,6 +247,10 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
        "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
+      // A command 4DOS has runs, and is still warned: nobody meant it.
+      {"Hello ^ pause", {{4, "  Hello"}},
+       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
+       "a command of its own" + asWritten},
       {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
        "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
        "closing quote\" and does not run it"},
@@ -308,6 +312,60 @@ TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
   const Finished run = runPreview(dir.path(), {"caret", "--key", "z"});
   EXPECT_EQ(run.out, "Key z: 4DOS beeps and draws the menu again\n");
   EXPECT_NE(run.err.find("Unknown command \"bye\""), std::string::npos) << run.err;
+}
+
+TEST(PreviewShownText, ACaretInAMenuTextIsWarnedWhateverFollowsIt) {
+  // "quit" is a command 4DOS has: the menu ends as soon as it is drawn.
+  TempDir dir;
+  dir.write("save.mnu", description("1", "Menu", {{"Save ^ quit", "save.exe", "s"}}));
+  const Finished run = runPreview(dir.path(), {"save", "--text"});
+  EXPECT_EQ(run.err,
+            "save.mnu: warning: the batch program ends without waiting for a key; the screen is shown as it is at its "
+            "end\n"
+            "save.mnu:9: warning: 4DOS reads the \"^\" after \"scrput 12  34 yellow on blue Save\" as the end of the "
+            "command: it runs \"quit\" as a command of its own (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n");
+}
+
+TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
+  // In a choice's command "^" ends a command as the author means it, after
+  // ECHO too: the next one is a program on the DOS machine (found there or
+  // not, which only --drive can tell) or one of 4DOS's own, never an
+  // "Unknown command". A "|" after ECHO pipes the text into the next one.
+  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
+  struct Case {
+    std::string key;
+    std::string said;
+    std::string shown;  // what the commands print, at the start of row 16
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe", "Starting", ""},
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause", "Done", ""},
+      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\", "", ""},
+      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*", "",
+       "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
+       "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
+       "`...`, 4DOS shows < > | ^ as written)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Finished run = runPreview(dir, {"commands.mnu", "--key", c.key, "--text"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, c.warning);
+    const std::string bottom = c.shown + std::string(30 - c.shown.size(), ' ') + "╚══════════════════╝";
+    EXPECT_EQ(run.out, screenText({
+                           {6, "                              ╔══════════════════╗"},
+                           {7, "                              ║                  ║"},
+                           {8, "                              ║     Commands     ║"},
+                           {9, "                              ║ ──────────────── ║"},
+                           {10, "                              ║ D  Doom          ║"},
+                           {11, "                              ║ E  Edit autoexec ║"},
+                           {12, "                              ║ Y  Empty temp    ║"},
+                           {13, "                              ║ G  Games         ║"},
+                           {14, "                              ║ " + c.key + "                ║"},
+                           {15, bottom},
+                       }) + c.said + "\n");
+  }
 }
 
 // Each warning, from a small menu that sets it off.

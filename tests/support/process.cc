@@ -210,6 +210,11 @@ bool PtySession::waitUntilReadingKeys(std::chrono::milliseconds limit) {
                    [&] { output_.readSome(std::chrono::milliseconds(1)); }, limit);
 }
 
+void PtySession::readWhatIsThere() {
+  while (output_.readSome(std::chrono::milliseconds(0))) {
+  }
+}
+
 bool PtySession::stopInThePause() {
   for (;;) {
     if (!pollUntil([&] { return isSleeping(pid_); },

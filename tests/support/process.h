@@ -111,6 +111,9 @@ class PtySession {
   // Waits until the program is blocked reading the terminal: its raw mode is
   // on, and a key typed now is the next one it reads.
   bool waitUntilReadingKeys(std::chrono::milliseconds limit = kSafetyLimit);
+  // Reads every byte the terminal holds now: after waitUntilReadingKeys,
+  // all that the program wrote before it blocked.
+  void readWhatIsThere();
   // Waits for the pause before the key wait and stops the program (SIGSTOP)
   // inside it, so that what is typed or sent before resume() comes during
   // the pause. False when the program was seen past the pause first; the
