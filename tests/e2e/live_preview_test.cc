@@ -157,7 +157,9 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
                               "games. c:\\main.btm ends: 4DOS is back at its prompt.",
                               mark))
       << session.seen().substr(mark);
-  ASSERT_TRUE(session.waitFor("Back from games", mark));
+  // The whole frame: the status, then the screen from its top left corner.
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
   const std::size_t screen = session.seen().rfind("\x1b[H");
   EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos) << "the called menu's screen";
   EXPECT_NE(session.seen().find("Back from games", screen), std::string::npos) << "and the echo on it";
