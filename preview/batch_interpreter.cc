@@ -249,11 +249,14 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   }
   std::string shownRaw(raw);
   outputRedirected_ = false;
-  std::string asRun = command;  // with its redirections, up to a pipe
   bool pipes = false;
-  if (showsText(name) && !takeRedirections(name, shownRaw, command, asRun, pipes)) return Step::kNext;
+  if (showsText(name) && !takeRedirections(name, shownRaw, command, pipes)) return Step::kNext;
+  if (press_ && name != "rem") {
+    // As 4DOS runs it, its redirections kept, up to a pipe.
+    const std::string asRun = expandPercentsAsTold(raw, variables_, batchName_);
+    noteCommand(pipes ? splitShownCommand(asRun).beforePipe : asRun, pipes);
+  }
   raw = shownRaw;
-  if (name != "rem") noteCommand(asRun, pipes);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -275,7 +278,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "goto") {
     return gotoLabel(command);
   } else if (name == "echo") {
-    echo(command);
+    echo(raw, command);
   } else if (name == "set") {
     set(command);
   } else if (name == "unset") {
@@ -423,8 +426,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
-bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command,
-                                        std::string& asRun, bool& pipes) {
+bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes) {
   const ShownCommand shown = splitShownCommand(command);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(command));
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
@@ -479,7 +481,6 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
          runsOnItsOwn(rest));
   }
-  asRun = shown.beforePipe;
   command = shown.command;
   raw = splitShownCommand(raw).command;
   return true;
@@ -503,12 +504,13 @@ void BatchInterpreter::echoCommand(std::string_view command) {
   if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
 }
 
-void BatchInterpreter::echo(std::string_view command) {
+void BatchInterpreter::echo(std::string_view raw, std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
     echoOn_ = equalIgnoringCase(words[1].text, "on");
     return;
   }
+  if (const auto rawWords = splitWords(raw); rawWords.size() > 1) warnAboutPercents(raw.substr(rawWords[0].end + 1));
   if (words.size() == 1) return;
   print(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

@@ -167,7 +167,7 @@ class BatchInterpreter {
   void screenCommand(std::string_view raw, std::string_view command);
   Step inkey(std::string_view raw, std::string_view command);
   Step gotoLabel(std::string_view command);
-  void echo(std::string_view command);
+  void echo(std::string_view raw, std::string_view command);
   // With batch echo on, 4DOS shows each command it runs at the cursor.
   void echoCommand(std::string_view command);
   void set(std::string_view command);
@@ -189,10 +189,8 @@ class BatchInterpreter {
                                   const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
-  // asRun is the command as the key's outcome tells it: its redirections
-  // kept, up to a "|"; pipes whether it has one.
-  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, std::string& asRun,
-                        bool& pipes);
+  // pipes: whether a "|" pipes its output into the next command.
+  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view name, std::string_view command);
