@@ -136,8 +136,8 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
 
 BatchInterpreter BatchInterpreter::branch() const {
   BatchInterpreter copy = *this;
+  // What this one warned of already is not warned of again by the copy.
   copy.warnings_.clear();
-  copy.warned_.clear();
   return copy;
 }
 
@@ -200,6 +200,7 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   }
   const KeyWait wait = *waiting_;
   waiting_.reset();
+  const std::size_t warnedBefore = warnings_.size();
   const std::string variable = upperCased(wait.variable);
   variables_[variable] = std::string(storedValue);
   const bool printable = storedValue.size() == 1 && static_cast<unsigned char>(storedValue[0]) >= ' ';
@@ -211,6 +212,7 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   if (outcome.ending != PressOutcome::Ending::kStopped) {
     outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
   }
+  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
   return outcome;
 }
 
