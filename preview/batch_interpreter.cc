@@ -152,9 +152,11 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commands_ = program_->commands[index];
 }
 
-bool BatchInterpreter::runToKeyWait() { return run(); }
+bool BatchInterpreter::runToKeyWait() { return run() == RunEnd::kWaits; }
 
-bool BatchInterpreter::run() {
+void BatchInterpreter::renewSteps() { stepsLeft_ = kMostSteps; }
+
+BatchInterpreter::RunEnd BatchInterpreter::run() {
   while (lineIndex_ < lines().size()) {
     if (commandIndex_ >= commands_.size()) {
       loadLine(lineIndex_ + 1);
@@ -172,13 +174,14 @@ bool BatchInterpreter::run() {
     }
     const std::string command = commands_[commandIndex_++];
     const Step step = execute(command);
-    if (step == Step::kWait) return true;
+    if (step == Step::kWait) return RunEnd::kWaits;
+    if (step == Step::kPause) return RunEnd::kPaused;
     if (step == Step::kEnd) {
       lineIndex_ = lines().size();
       break;
     }
   }
-  return false;
+  return RunEnd::kEnds;
 }
 
 bool BatchInterpreter::accepts(std::string_view storedValue) const {
@@ -200,20 +203,37 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   }
   const KeyWait wait = *waiting_;
   waiting_.reset();
-  const std::size_t warnedBefore = warnings_.size();
   const std::string variable = upperCased(wait.variable);
   variables_[variable] = std::string(storedValue);
   const bool printable = storedValue.size() == 1 && static_cast<unsigned char>(storedValue[0]) >= ' ';
   if (wait.echo && printable) screen_.writeTty(storedValue);
   if (wait.lineEnd) screen_.writeTty("\r\n");
   press_ = Press{&outcome, variable, rule};
-  const bool waitsAgain = run();
+  runPress(outcome);
+  return outcome;
+}
+
+PressOutcome BatchInterpreter::resume() {
+  PressOutcome outcome;
+  if (!press_) return outcome;
+  runPress(outcome);
+  return outcome;
+}
+
+void BatchInterpreter::runPress(PressOutcome& outcome) {
+  press_->outcome = &outcome;
+  const std::size_t warnedBefore = warnings_.size();
+  const RunEnd end = run();
+  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
+  if (end == RunEnd::kPaused) {
+    press_->outcome = nullptr;
+    outcome.ending = PressOutcome::Ending::kPaused;
+    return;
+  }
   press_.reset();
   if (outcome.ending != PressOutcome::Ending::kStopped) {
-    outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+    outcome.ending = end == RunEnd::kWaits ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
   }
-  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
-  return outcome;
 }
 
 void BatchInterpreter::noteCommand(std::string_view command, bool pipesInto) {
@@ -288,6 +308,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "quit" || name == "cancel" || name == "exit") {
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     return Step::kEnd;
+  } else if (pauseAfterPrograms_ && press_ && !press_->jumped && (name == "call" || !is4DosInternalCommand(name))) {
+    return Step::kPause;
   }
   return Step::kNext;
 }

@@ -72,7 +72,8 @@ struct PressOutcome {
     kWaitsAgain,  // reached an INKEY again
     kEnds,        // the batch program ended
     kNotAccepted, // the key is not in INKEY's /K list: a beep and a new wait
-    kStopped      // the preview stopped it: too many commands
+    kStopped,     // the preview stopped it: too many commands
+    kPaused       // after a program it starts, as asked (pauseAfterPrograms); resume() runs on
   };
   Ending ending = Ending::kEnds;
   // Every command the key runs up to the first GOTO (echo, set, beep and
@@ -106,6 +107,21 @@ class BatchInterpreter {
   // its own limit); returns how many are left.
   void limitSteps(long most) { stepsLeft_ = std::min(stepsLeft_, most); }
   long stepsLeft() const { return stepsLeft_; }
+  // Gives the next runs the whole limit again: for a session that presses
+  // key after key without end.
+  void renewSteps();
+
+  // Makes a key press stop after each command that starts a program (any
+  // command 4DOS does not carry out itself, and CALL), with kPaused, so
+  // that the caller can run that program, a batch menu perhaps, first.
+  void pauseAfterPrograms(bool pause) { pauseAfterPrograms_ = pause; }
+  // Runs a paused key press on from the command after the program, to the
+  // next INKEY, the end, or the next program; the outcome tells only what
+  // runs from there on.
+  PressOutcome resume();
+  // The screen as another batch program left it (one that this one
+  // called, or one that called this one), for this one to run on.
+  void continueOnScreen(const Screen& screen) { screen_ = screen; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or
@@ -152,9 +168,12 @@ class BatchInterpreter {
     KeyTestRule rule;
     bool jumped = false;  // a GOTO ran: the commands after it are not noted
   };
-  enum class Step { kNext, kJumped, kWait, kEnd };
+  enum class Step { kNext, kJumped, kWait, kEnd, kPause };
+  enum class RunEnd { kWaits, kEnds, kPaused };
 
-  bool run();
+  RunEnd run();
+  // Runs the key press in press_ on, into outcome, until it waits, ends or pauses.
+  void runPress(PressOutcome& outcome);
   Step execute(std::string_view raw);
   bool active() const { return ifBlocks_.empty() || ifBlocks_.back().active; }
   Step blockCommand(std::string_view name, std::string_view raw);
@@ -221,8 +240,9 @@ class BatchInterpreter {
   bool outputRedirected_ = false;  // the running command's output goes to a file or a pipe
   long stepsLeft_;
 
-  // Set while a key press runs on.
+  // Set while a key press runs on, and while it is paused.
   std::optional<Press> press_;
+  bool pauseAfterPrograms_ = false;
 };
 
 }  // namespace tolva::preview

@@ -28,6 +28,7 @@ constexpr std::string_view kMainMenu =
     "Games by name\r\ngames\r\nn\r\n"
     "Tools\r\ncd menus ^ call tools\r\nt\r\n"
     "Missing\r\ncall nowhere\r\nm\r\n"
+    "Echo after\r\ncall games ^ echo Back from games\r\ne\r\n"
     "Help\r\nhelp.exe\r\n@59\r\n"
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
@@ -99,12 +100,12 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   // A call: the sub-menu, and after it the caller's goto draws its menu again.
   std::size_t mark = press(session, "g");
   ASSERT_TRUE(session.waitFor(
-      "Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
+      "Key g: 4DOS runs: call games. Into c:\\games.btm (called).", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm, called from c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Games Menu", mark));
   mark = press(session, "b");
-  ASSERT_TRUE(session.waitFor("Key b: 4DOS runs: quit. c:\\games.btm ends: back in c:\\main.btm after the call.", mark))
+  ASSERT_TRUE(session.waitFor("Key b: 4DOS runs: quit. c:\\games.btm ends: back in c:\\main.btm after the call. 4DOS draws the menu again.", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Main Menu", mark));
@@ -142,8 +143,26 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   mark = press(session, " ");
   ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
   mark = press(session, "m");
-  ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere. 4DOS finds no nowhere: no such program", mark))
+  ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere (4DOS finds no nowhere: no such program", mark))
       << session.seen().substr(mark);
+
+  // What the caller runs after the call runs after the called menu, on the
+  // screen it left.
+  mark = press(session, " ");
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
+  mark = press(session, "e");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("c:\\games.btm ends: back in c:\\main.btm after the call. 4DOS runs: echo Back from "
+                              "games. c:\\main.btm ends: 4DOS is back at its prompt.",
+                              mark))
+      << session.seen().substr(mark);
+  // The whole frame: the status, then the screen from its top left corner.
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t screen = session.seen().rfind("\x1b[H");
+  EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos) << "the called menu's screen";
+  EXPECT_NE(session.seen().find("Back from games", screen), std::string::npos) << "and the echo on it";
 
   // A menu started by name from a called one takes its place, and returns
   // to where the called one would have.
