@@ -119,9 +119,11 @@ class BatchInterpreter {
   // next INKEY, the end, or the next program; the outcome tells only what
   // runs from there on.
   PressOutcome resume();
-  // The screen as another batch program left it (one that this one
-  // called, or one that called this one), for this one to run on.
+  // The screen and the environment as another batch program left them (one
+  // that this one called, or one that called this one), for this one to
+  // run on: 4DOS has one screen and one environment for all.
   void continueOnScreen(const Screen& screen) { screen_ = screen; }
+  void continueWithVariables(const Variables& variables) { variables_ = variables; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or

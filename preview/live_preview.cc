@@ -89,7 +89,7 @@ class LivePreview {
   void startFromTheTop();
   // Starts a menu on top of the others, on the screen as it is, and runs
   // it to its key wait.
-  void enter(BatchSource source, bool called, const Screen& screen);
+  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables);
   void press(const std::string& stored);
   // Goes on from what the top menu ran: into the menus its commands start,
   // back out of the menus that end, until a menu waits or none is left.
@@ -155,7 +155,7 @@ void LivePreview::startFromTheTop() {
   frames_.clear();
   session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
   event_.clear();
-  enter(top_, false, Screen());
+  enter(top_, false, Screen(), Variables());
   topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
     tell(frames_.back()->dosPath + " waits for a key");
@@ -181,13 +181,14 @@ std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) cons
   return lines;
 }
 
-void LivePreview::enter(BatchSource source, bool called, const Screen& screen) {
+void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables) {
   const std::string dosPath = dosPathOf(source.path);
   std::vector<std::string> warnings = warningsOf(source);
   frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, options_.echoOn));
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
   frame.interpreter.continueOnScreen(screen);
+  frame.interpreter.continueWithVariables(variables);
   frame.waits = frame.interpreter.runToKeyWait();
 }
 
@@ -234,13 +235,14 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
       tellPart();
       bool called = start->called;
       const Screen screen = top.interpreter.screen();
+      const Variables variables = top.interpreter.variables();
       if (!called) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
         called = top.called;
         frames_.pop_back();
       }
-      enter(std::move(*load->source), called, screen);
+      enter(std::move(*load->source), called, screen, variables);
       tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
       if (frames_.back()->waits) return;
       ran = PressOutcome{};
@@ -256,6 +258,7 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     tellPart();
     top.waits = false;
     lastScreen_ = top.interpreter.screen();
+    const Variables variables = top.interpreter.variables();
     const std::string ended = top.dosPath;
     frames_.pop_back();
     if (frames_.empty()) {
@@ -265,6 +268,7 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
     Frame& caller = *frames_.back();
     caller.interpreter.continueOnScreen(lastScreen_);
+    caller.interpreter.continueWithVariables(variables);
     caller.interpreter.renewSteps();
     ran = caller.interpreter.resume();
     part = ran;

@@ -29,11 +29,13 @@ constexpr std::string_view kMainMenu =
     "Tools\r\ncd menus ^ call tools\r\nt\r\n"
     "Missing\r\ncall nowhere\r\nm\r\n"
     "Echo after\r\ncall games ^ echo Back from games\r\ne\r\n"
+    "Variable\r\ncall games ^ echo got %who\r\nv\r\n"
     "Help\r\nhelp.exe\r\n@59\r\n"
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
     "white\r\nblack\r\nyellow\r\nred\r\nbright white\r\nred\r\n1\r\nGames Menu\r\n"
-    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nBack\r\nquit\r\nb\r\n";
+    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nSet\r\nset who=games ^ quit\r\ns\r\n"
+    "Back\r\nquit\r\nb\r\n";
 constexpr std::string_view kToolsMenu =
     "white\r\nblack\r\nyellow\r\ngreen\r\nbright white\r\ngreen\r\n1\r\nTools Menu\r\n"
     "Back\r\nquit\r\nb\r\n";
@@ -163,6 +165,15 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   const std::size_t screen = session.seen().rfind("\x1b[H");
   EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos) << "the called menu's screen";
   EXPECT_NE(session.seen().find("Back from games", screen), std::string::npos) << "and the echo on it";
+
+  // The menus share one environment, as in 4DOS.
+  mark = press(session, " ");
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
+  mark = press(session, "v");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "s");
+  ASSERT_TRUE(session.waitFor("back in c:\\main.btm after the call. 4DOS runs: echo got games.", mark))
+      << session.seen().substr(mark);
 
   // A menu started by name from a called one takes its place, and returns
   // to where the called one would have.
