@@ -124,6 +124,8 @@ class BatchInterpreter {
   // run on: 4DOS has one screen and one environment for all.
   void continueOnScreen(const Screen& screen) { screen_ = screen; }
   void continueWithVariables(const Variables& variables) { variables_ = variables; }
+  // Batch echo now: a batch program this one starts begins with it.
+  bool echoOn() const { return echoOn_; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or

@@ -89,7 +89,7 @@ class LivePreview {
   void startFromTheTop();
   // Starts a menu on top of the others, on the screen as it is, and runs
   // it to its key wait.
-  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables);
+  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables, bool echoOn);
   void press(const std::string& stored);
   // Goes on from what the top menu ran: into the menus its commands start,
   // back out of the menus that end, until a menu waits or none is left.
@@ -155,7 +155,7 @@ void LivePreview::startFromTheTop() {
   frames_.clear();
   session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
   event_.clear();
-  enter(top_, false, Screen(), Variables());
+  enter(top_, false, Screen(), Variables(), options_.echoOn);
   topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
     tell(frames_.back()->dosPath + " waits for a key");
@@ -181,10 +181,11 @@ std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) cons
   return lines;
 }
 
-void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables) {
+void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
+                        bool echoOn) {
   const std::string dosPath = dosPathOf(source.path);
   std::vector<std::string> warnings = warningsOf(source);
-  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, options_.echoOn));
+  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
   frame.interpreter.continueOnScreen(screen);
@@ -236,13 +237,14 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
       bool called = start->called;
       const Screen screen = top.interpreter.screen();
       const Variables variables = top.interpreter.variables();
+      const bool echoOn = top.interpreter.echoOn();
       if (!called) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
         called = top.called;
         frames_.pop_back();
       }
-      enter(std::move(*load->source), called, screen, variables);
+      enter(std::move(*load->source), called, screen, variables, echoOn);
       tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
       if (frames_.back()->waits) return;
       ran = PressOutcome{};

@@ -30,6 +30,7 @@ constexpr std::string_view kMainMenu =
     "Missing\r\ncall nowhere\r\nm\r\n"
     "Echo after\r\ncall games ^ echo Back from games\r\ne\r\n"
     "Variable\r\ncall games ^ echo got %who\r\nv\r\n"
+    "Quietly\r\necho off ^ call games\r\no\r\n"
     "Help\r\nhelp.exe\r\n@59\r\n"
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
@@ -220,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, LivePreviewKilled, ::testing::Values(SIGTERM, 
                          [](const ::testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM ? "Term" : "Hangup");
                          });
+
+// A menu starts with batch echo as the one that started it left it.
+TEST_F(LivePreview, ASubMenuStartsWithTheEchoOfItsCaller) {
+  PtySession session(dir_.path(), {"--live", "main", "--echo", "on"}, nullptr, kPreview, {}, kWindow);
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key."));
+  std::size_t mark = press(session, "g");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  EXPECT_NE(session.seen().find("scrput", session.seen().rfind("\x1b[H")), std::string::npos)
+      << "echoed over the games menu";
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("4DOS draws the menu again.", mark));
+  mark = press(session, "o");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t screen = session.seen().rfind("\x1b[H");
+  EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos);
+  EXPECT_EQ(session.seen().find("scrput", screen), std::string::npos) << "nothing echoed after echo off";
+  press(session, std::string(1, '\0'));
+  EXPECT_EQ(session.wait(), 0);
+}
 
 // Stopped by job control, the terminal is the shell's as it was; continued,
 // raw again, with the screen drawn again.
