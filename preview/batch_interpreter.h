@@ -83,6 +83,7 @@ struct PressOutcome {
   bool screenCleared = false;  // cls ran after the key
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
+  std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
 };
 
 class BatchInterpreter {
@@ -135,7 +136,8 @@ class BatchInterpreter {
   const std::vector<Warning>& warnings() const { return warnings_; }
   // The batch variables now, by upper-case name.
   const Variables& variables() const { return variables_; }
-  // A copy that runs on from the same state with no warnings of its own yet.
+  // A copy that runs on from the same state with no warnings of its own yet;
+  // it warns only of what this one has not.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
   int waitingLine() const { return waiting_ ? waiting_->line : 0; }

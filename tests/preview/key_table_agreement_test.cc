@@ -1,8 +1,8 @@
 // The key table, --key and the warnings tell one story. For every fixture
 // menu (and the shipped demo): each key press the table lists, pressed by
-// the name the table shows, makes --key say what the table says; every key
-// the warnings call unreachable is marked so in the table, and the other
-// way round.
+// the name the table shows, makes --key say what the table says, with the
+// same warnings as the table; every key the warnings call unreachable is
+// marked so in the table, and the other way round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +115,8 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         const Finished pressed = runPreview(dir, {file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
         EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+        // What a key runs is warned of whichever key is asked about.
+        EXPECT_EQ(pressed.err, table.err);
       }
     }
 
