@@ -59,6 +59,14 @@ class LivePreview : public ::testing::Test {
     return mark;
   }
 
+  // Once 4DOS is back at its prompt: a key starts the main menu again,
+  // and then key is pressed there.
+  std::size_t pressInANewRun(PtySession& session, const std::string& key) {
+    const std::size_t restart = press(session, " ");
+    EXPECT_TRUE(session.waitFor("c:\\main.btm waits for a key.", restart));
+    return press(session, key);
+  }
+
   TempDir dir_;
 };
 
@@ -86,9 +94,7 @@ TEST_F(LivePreview, AnswersEachKeyAs4DosDoes) {
   ASSERT_TRUE(session.waitFor("c:\\main.btm ends: 4DOS is back at its prompt.", mark));
   ASSERT_TRUE(session.waitFor("A key starts c:\\main.btm again.", mark));
 
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "q");
+  mark = pressInANewRun(session, "q");
   ASSERT_TRUE(session.waitFor("Key q: 4DOS runs: quit.", mark));
   EXPECT_EQ(session.seen().find('\a', mark), std::string::npos) << "no beep for a key a choice takes";
 
@@ -123,9 +129,7 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   ASSERT_TRUE(session.waitFor("Games Menu", mark)) << "the screen the called menu left";
 
   // Started by name: the caller is gone, nothing comes back to it.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "n");
+  mark = pressInANewRun(session, "n");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm.", mark));
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm. Ctrl-Space", mark));
   mark = press(session, "b");
@@ -134,26 +138,20 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
 
   // After a cd on the same line, the sub-menu is found in that folder,
   // whatever the case of its name.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "t");
+  mark = pressInANewRun(session, "t");
   ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm (called).", mark)) << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Tools Menu", mark));
 
   // A menu that is not there is named, and the key runs on as it would.
   mark = press(session, "b");
   ASSERT_TRUE(session.waitFor("4DOS is back at its prompt.", mark));
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "m");
+  mark = pressInANewRun(session, "m");
   ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere (4DOS finds no nowhere: no such program", mark))
       << session.seen().substr(mark);
 
   // What the caller runs after the call runs after the called menu, on the
   // screen it left.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "e");
+  mark = pressInANewRun(session, "e");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
   mark = press(session, "b");
   ASSERT_TRUE(session.waitFor("c:\\games.btm ends: back in c:\\main.btm after the call. 4DOS runs: echo Back from "
@@ -168,9 +166,7 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   EXPECT_NE(session.seen().find("Back from games", screen), std::string::npos) << "and the echo on it";
 
   // The menus share one environment, as in 4DOS.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "v");
+  mark = pressInANewRun(session, "v");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
   mark = press(session, "s");
   ASSERT_TRUE(session.waitFor("back in c:\\main.btm after the call. 4DOS runs: echo got games.", mark))
@@ -178,9 +174,7 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
 
   // A menu started by name from a called one takes its place, and returns
   // to where the called one would have.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "g");
+  mark = pressInANewRun(session, "g");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
   mark = press(session, "t");
   ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm.", mark)) << session.seen().substr(mark);
