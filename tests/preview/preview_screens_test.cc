@@ -489,6 +489,13 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(cp437.err, "");
   EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
   EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
+  // Punctuation keys: "other keys" is shown by a key that passes no test
+  // and upsets none ("!" is bound, a double quote would end the quotes).
+  const Finished punct = runPreview(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys", "--strict"});
+  EXPECT_EQ(punct.exitStatus, 0);
+  EXPECT_EQ(punct.err, "");
+  EXPECT_NE(punct.out.find("other keys  any other key, such as #  4DOS beeps and draws the menu again"),
+            std::string::npos) << punct.out;
 }
 
 TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
