@@ -99,7 +99,7 @@ class LivePreview {
   std::vector<std::string> warningsOf(const BatchSource& source) const;
   std::string dosPathOf(const std::string& hostPath) const;
   struct KeyRead {
-    enum What { kKey, kEnd, kContinued } what;
+    enum What { kKey, kEnd, kDrawAgain } what;
     TerminalKey key;
     std::string sent;  // the bytes of the key
   };
@@ -131,8 +131,9 @@ void LivePreview::run() {
     draw();
     const KeyRead read = readKey();
     if (read.what == KeyRead::kEnd) return;
-    if (read.what == KeyRead::kContinued) {
-      // Stopped and continued: the shell may have written over the screen.
+    if (read.what == KeyRead::kDrawAgain) {
+      // Stopped and continued, or the window changed size: the shell may
+      // have written over the screen, or the terminal moved it.
       platform_.out << "\x1b[H\x1b[2J";
       continue;
     }
@@ -283,7 +284,7 @@ LivePreview::KeyRead LivePreview::readKey() {
       if (inputEnded_) return {KeyRead::kEnd, {}, {}};
       const std::optional<std::string> read = keyboard_.read();
       if (!read) return {KeyRead::kEnd, {}, {}};
-      if (read->empty()) return {KeyRead::kContinued, {}, {}};
+      if (read->empty()) return {KeyRead::kDrawAgain, {}, {}};
       pending_ = *read;
     }
     std::optional<TerminalKey> key = firstTerminalKey(pending_, true);

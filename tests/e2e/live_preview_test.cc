@@ -4,6 +4,7 @@
 // after a kill. Each step waits for what the program shows.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 
 #include <string>
 
@@ -184,6 +185,21 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Main Menu", mark));
 
+  press(session, std::string(1, '\0'));
+  EXPECT_EQ(session.wait(), 0);
+}
+
+TEST_F(LivePreview, DrawsItsScreenAgainWhenTheWindowChangesSize) {
+  PtySession session(dir_.path(), {"--live", "main"}, nullptr, kPreview, {}, kWindow);
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key."));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t mark = session.seen().size();
+  const winsize larger{40, 220, 0, 0};
+  ASSERT_EQ(::ioctl(session.master(), TIOCSWINSZ, &larger), 0);
+  ASSERT_TRUE(session.waitFor("\x1b[H\x1b[2J", mark)) << "cleared";
+  ASSERT_TRUE(session.waitFor("Menu c:\\main.btm. Ctrl-Space leaves the live preview.", mark));
+  ASSERT_TRUE(session.waitFor("Main Menu", mark));
   press(session, std::string(1, '\0'));
   EXPECT_EQ(session.wait(), 0);
 }
