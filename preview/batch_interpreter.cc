@@ -136,8 +136,8 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
 
 BatchInterpreter BatchInterpreter::branch() const {
   BatchInterpreter copy = *this;
+  // What this one warned of already is not warned of again by the copy.
   copy.warnings_.clear();
-  copy.warned_.clear();
   return copy;
 }
 
@@ -222,7 +222,9 @@ PressOutcome BatchInterpreter::resume() {
 
 void BatchInterpreter::runPress(PressOutcome& outcome) {
   press_->outcome = &outcome;
+  const std::size_t warnedBefore = warnings_.size();
   const RunEnd end = run();
+  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
   if (end == RunEnd::kPaused) {
     press_->outcome = nullptr;
     outcome.ending = PressOutcome::Ending::kPaused;

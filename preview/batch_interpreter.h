@@ -80,9 +80,10 @@ struct PressOutcome {
   // the GOTO included; not the tests themselves).
   std::vector<RunCommand> commands;
   int beeps = 0;
-  bool screenCleared = false;  // cls ran after the key
+  bool redrawn = false;  // cls ran after the key: the menu is drawn again (over the old screen if cls was refused)
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
+  std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
 };
 
 class BatchInterpreter {
@@ -118,9 +119,13 @@ class BatchInterpreter {
   // next INKEY, the end, or the next program; the outcome tells only what
   // runs from there on.
   PressOutcome resume();
-  // The screen as another batch program left it (one that this one
-  // called, or one that called this one), for this one to run on.
+  // The screen and the environment as another batch program left them (one
+  // that this one called, or one that called this one), for this one to
+  // run on: 4DOS has one screen and one environment for all.
   void continueOnScreen(const Screen& screen) { screen_ = screen; }
+  void continueWithVariables(const Variables& variables) { variables_ = variables; }
+  // Batch echo now: a batch program this one starts begins with it.
+  bool echoOn() const { return echoOn_; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or
@@ -131,7 +136,8 @@ class BatchInterpreter {
   const std::vector<Warning>& warnings() const { return warnings_; }
   // The batch variables now, by upper-case name.
   const Variables& variables() const { return variables_; }
-  // A copy that runs on from the same state with no warnings of its own yet.
+  // A copy that runs on from the same state with no warnings of its own yet;
+  // it warns only of what this one has not.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
   int waitingLine() const { return waiting_ ? waiting_->line : 0; }

@@ -63,7 +63,7 @@ struct Frame {
 void addPart(PressOutcome& whole, const PressOutcome& part) {
   whole.commands.insert(whole.commands.end(), part.commands.begin(), part.commands.end());
   whole.beeps += part.beeps;
-  whole.screenCleared = whole.screenCleared || part.screenCleared;
+  whole.redrawn = whole.redrawn || part.redrawn;
   whole.ending = part.ending;
 }
 
@@ -89,7 +89,7 @@ class LivePreview {
   void startFromTheTop();
   // Starts a menu on top of the others, on the screen as it is, and runs
   // it to its key wait.
-  void enter(BatchSource source, bool called, const Screen& screen);
+  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables, bool echoOn);
   void press(const std::string& stored);
   // Goes on from what the top menu ran: into the menus its commands start,
   // back out of the menus that end, until a menu waits or none is left.
@@ -99,7 +99,7 @@ class LivePreview {
   std::vector<std::string> warningsOf(const BatchSource& source) const;
   std::string dosPathOf(const std::string& hostPath) const;
   struct KeyRead {
-    enum What { kKey, kEnd, kContinued } what;
+    enum What { kKey, kEnd, kDrawAgain } what;
     TerminalKey key;
     std::string sent;  // the bytes of the key
   };
@@ -131,8 +131,9 @@ void LivePreview::run() {
     draw();
     const KeyRead read = readKey();
     if (read.what == KeyRead::kEnd) return;
-    if (read.what == KeyRead::kContinued) {
-      // Stopped and continued: the shell may have written over the screen.
+    if (read.what == KeyRead::kDrawAgain) {
+      // Stopped and continued, or the window changed size: the shell may
+      // have written over the screen, or the terminal moved it.
       platform_.out << "\x1b[H\x1b[2J";
       continue;
     }
@@ -155,7 +156,7 @@ void LivePreview::startFromTheTop() {
   frames_.clear();
   session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
   event_.clear();
-  enter(top_, false, Screen());
+  enter(top_, false, Screen(), Variables(), options_.echoOn);
   topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
     tell(frames_.back()->dosPath + " waits for a key");
@@ -181,13 +182,15 @@ std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) cons
   return lines;
 }
 
-void LivePreview::enter(BatchSource source, bool called, const Screen& screen) {
+void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
+                        bool echoOn) {
   const std::string dosPath = dosPathOf(source.path);
   std::vector<std::string> warnings = warningsOf(source);
-  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, options_.echoOn));
+  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
   frame.interpreter.continueOnScreen(screen);
+  frame.interpreter.continueWithVariables(variables);
   frame.waits = frame.interpreter.runToKeyWait();
 }
 
@@ -234,13 +237,15 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
       tellPart();
       bool called = start->called;
       const Screen screen = top.interpreter.screen();
+      const Variables variables = top.interpreter.variables();
+      const bool echoOn = top.interpreter.echoOn();
       if (!called) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
         called = top.called;
         frames_.pop_back();
       }
-      enter(std::move(*load->source), called, screen);
+      enter(std::move(*load->source), called, screen, variables, echoOn);
       tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
       if (frames_.back()->waits) return;
       ran = PressOutcome{};
@@ -256,6 +261,7 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     tellPart();
     top.waits = false;
     lastScreen_ = top.interpreter.screen();
+    const Variables variables = top.interpreter.variables();
     const std::string ended = top.dosPath;
     frames_.pop_back();
     if (frames_.empty()) {
@@ -265,6 +271,7 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
     Frame& caller = *frames_.back();
     caller.interpreter.continueOnScreen(lastScreen_);
+    caller.interpreter.continueWithVariables(variables);
     caller.interpreter.renewSteps();
     ran = caller.interpreter.resume();
     part = ran;
@@ -277,7 +284,7 @@ LivePreview::KeyRead LivePreview::readKey() {
       if (inputEnded_) return {KeyRead::kEnd, {}, {}};
       const std::optional<std::string> read = keyboard_.read();
       if (!read) return {KeyRead::kEnd, {}, {}};
-      if (read->empty()) return {KeyRead::kContinued, {}, {}};
+      if (read->empty()) return {KeyRead::kDrawAgain, {}, {}};
       pending_ = *read;
     }
     std::optional<TerminalKey> key = firstTerminalKey(pending_, true);

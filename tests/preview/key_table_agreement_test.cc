@@ -1,8 +1,8 @@
 // The key table, --key and the warnings tell one story. For every fixture
 // menu (and the shipped demo): each key press the table lists, pressed by
-// the name the table shows, makes --key say what the table says; every key
-// the warnings call unreachable is marked so in the table, and the other
-// way round.
+// the name the table shows, makes --key say what the table says, with the
+// same warnings as the table; every key the warnings call unreachable is
+// marked so in the table, and the other way round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +115,8 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         const Finished pressed = runPreview(dir, {file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
         EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+        // What a key runs is warned of whichever key is asked about.
+        EXPECT_EQ(pressed.err, table.err);
       }
     }
 
@@ -143,6 +145,8 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
             "shows \"\" (write %% for a percent sign meant as text)\n");
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
+  EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
   EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
   const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});

@@ -228,6 +228,8 @@ TEST(KeyNames, WhatAKeyPressCanGiveAndTheFixForWhatItCannot) {
       {"@1", "1 is the scan code of Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the "
              "key line"},
       {"esc", "the key Esc is stored as the character 27 (Esc): write that character on the key line"},
+      {"@57", "57 is the scan code of Space, but 4DOS stores Space as the character 32 (Space): write \" \" in the "
+              "key test (a description cannot give it: tolva drops the blanks at both ends of each line)"},
       {"@200", "no key has the code 200"},
       {"x y", "a key press stores one character, or @ and a key code"},
       {"", "every key press stores a character or @ and a code, never an empty text"},
