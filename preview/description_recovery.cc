@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <tuple>
 #include <span>
 #include <utility>
 #include <vector>
@@ -613,14 +615,27 @@ class TemplateReading {
       if (!startsAt(end, ruleLine)) continue;
       found_.title = program_.substr(at, static_cast<std::size_t>(length));
       if (!anyLineHolds(found_.title)) continue;
+      failed_.clear();
       if (readChoice(1, end + ruleLine.size())) return true;
     }
     return outOfTries_;
   }
 
+  // Whether the title or a shown text before choice i is as wide as the menu.
+  bool widthReachedBefore(std::size_t i) const {
+    std::size_t widest = found_.title.size();
+    for (std::size_t j = 1; j < i; ++j) widest = std::max(widest, found_.choices[j - 1].description.size());
+    return widest == static_cast<std::size_t>(width_);
+  }
+
   // Choice i's line at `at`; its text is cut to 80 bytes and no wider than
   // the menu, and the widest text or the title is as wide as the menu.
   bool readChoice(std::size_t i, std::size_t at) {
+    const bool reached = widthReachedBefore(i);
+    return unlessFailedBefore(reached ? 'C' : 'c', i, at, [&] { return readChoiceLine(i, at); });
+  }
+
+  bool readChoiceLine(std::size_t i, std::size_t at) {
     const std::size_t count = found_.choices.size();
     const std::string start = choiceLineStart(layout_.topRow + static_cast<std::int64_t>(i) - 1);
     if (!startsAt(at, start)) return false;
@@ -634,20 +649,24 @@ class TemplateReading {
       if (!anyLineHolds(text)) return false;
       found_.choices[i - 1].description = text;
       if (i < count) return readChoice(i + 1, end);
-      std::size_t widest = found_.title.size();
-      for (const Choice& choice : found_.choices) widest = std::max(widest, choice.description.size());
-      if (widest != static_cast<std::size_t>(width_)) return false;
+      if (!widthReachedBefore(count + 1)) return false;
       return readKey(1, end + next.size());
     });
   }
 
   // Choice i's key at `at`: at most four bytes, used by no choice before.
   bool readKey(std::size_t i, std::size_t at) {
+    return unlessFailedBefore('k', i, at, [&] { return readKeyTest(i, at); });
+  }
+
+  bool readKeyTest(std::size_t i, std::size_t at) {
     return eachPlace(kThen, at, kKeyWidth, [&](std::size_t end) {
       const std::string_view key = program_.substr(at, end - at);
       if (!anyLineHolds(key)) return false;
       for (std::size_t j = 1; j < i; ++j) {
-        if (found_.choices[j - 1].key == key) return false;
+        if (found_.choices[j - 1].key != key) continue;
+        historyMattered_ = true;
+        return false;
       }
       found_.choices[i - 1].key = key;
       return readCommand(i, end + kThen.size());
@@ -668,6 +687,23 @@ class TemplateReading {
     return take(program_.size() - kEnd.size());
   }
 
+  // The lines from a choice on are read the same way whatever the choices
+  // before it hold, but for the keys they used and whether the menu's width
+  // was reached (part of `kind`). So a place where the reading failed, with
+  // no key refused as used before and no compile that differed, fails again
+  // and is not read twice: the texts' pieces of the template cost a try
+  // each, not a try for each way to pick among them.
+  template <class Read>
+  bool unlessFailedBefore(char kind, std::size_t i, std::size_t at, Read&& read) {
+    const auto place = std::make_tuple(kind, i, at);
+    if (failed_.contains(place)) return false;
+    const bool mattered = std::exchange(historyMattered_, false);
+    const bool over = read();
+    if (!over && !historyMattered_) failed_.insert(place);
+    historyMattered_ = historyMattered_ || mattered;
+    return over;
+  }
+
   // A whole reading: taken when tolva writes the program itself from it.
   bool accept() {
     if (++compiles_ > kMostCompiles) {
@@ -675,7 +711,10 @@ class TemplateReading {
       return true;
     }
     std::string description = descriptionOf(found_);
-    if (programFromDescription(description) != program_) return false;
+    if (programFromDescription(description) != program_) {
+      historyMattered_ = true;
+      return false;
+    }
     description_ = std::move(description);
     return true;
   }
@@ -687,6 +726,10 @@ class TemplateReading {
   std::size_t tries_ = 0;
   std::size_t compiles_ = 0;
   bool outOfTries_ = false;
+  // Places where the reading failed for the texts read before them, and
+  // whether a failure below the current place depended on those texts.
+  std::set<std::tuple<char, std::size_t, std::size_t>> failed_;
+  bool historyMattered_ = false;
   std::optional<std::string> description_;
 };
 }  // namespace
