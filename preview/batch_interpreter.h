@@ -80,7 +80,7 @@ struct PressOutcome {
   // the GOTO included; not the tests themselves).
   std::vector<RunCommand> commands;
   int beeps = 0;
-  bool screenCleared = false;  // cls ran after the key
+  bool redrawn = false;  // cls ran after the key: the menu is drawn again (over the old screen if cls was refused)
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it

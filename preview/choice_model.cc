@@ -175,7 +175,7 @@ std::string describeOutcome(const PressOutcome& outcome) {
     piped = command.pipesInto;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
-  const std::string redraw = outcome.screenCleared ? "draws the menu again" : "waits for another key";
+  const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";
   if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
   const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
   if (again) return "4DOS " + beeps + redraw;

@@ -63,7 +63,7 @@ struct Frame {
 void addPart(PressOutcome& whole, const PressOutcome& part) {
   whole.commands.insert(whole.commands.end(), part.commands.begin(), part.commands.end());
   whole.beeps += part.beeps;
-  whole.screenCleared = whole.screenCleared || part.screenCleared;
+  whole.redrawn = whole.redrawn || part.redrawn;
   whole.ending = part.ending;
 }
 

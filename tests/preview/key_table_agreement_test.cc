@@ -145,6 +145,8 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
             "shows \"\" (write %% for a percent sign meant as text)\n");
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
+  EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
   EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
   const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});
