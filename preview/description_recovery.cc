@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <utility>
@@ -39,52 +40,6 @@ struct ProgramLines {
   bool has(int number) const { return number >= 1 && number <= count(); }
   std::string_view operator[](int number) const { return lines[static_cast<std::size_t>(number - 1)]; }
 };
-
-// A text may itself hold CR LF, right after a line feed of its own (the
-// reader of a description keeps a carriage return that follows a line
-// feed), and a text that ends with a line feed is followed by the line's CR
-// LF. So a CR LF after a line feed of the line ends the line only where an
-// indented line of the template can follow, and there it is in doubt.
-bool followsLineFeed(std::string_view bytes, std::size_t lineStart, std::size_t at) {
-  return at > lineStart && bytes[at - 1] == '\n';
-}
-
-bool beforeIndentedLine(std::string_view bytes, std::size_t at) {
-  return bytes.substr(at + kLineEnd.size()).starts_with("   ");
-}
-
-// The lines, with the doubtful CR LFs at the places in `inside` read as
-// part of a text and every other doubtful one as a line end.
-ProgramLines splitAtLineEnds(std::string_view bytes, std::span<const std::size_t> inside = {}) {
-  ProgramLines split;
-  std::size_t lineStart = 0;
-  std::size_t from = 0;
-  while (lineStart < bytes.size()) {
-    const std::size_t end = bytes.find(kLineEnd, from);
-    if (end == std::string_view::npos) {
-      split.lines.push_back(bytes.substr(lineStart));
-      split.lastLineEnded = false;
-      break;
-    }
-    if (followsLineFeed(bytes, lineStart, end) &&
-        (!beforeIndentedLine(bytes, end) || std::find(inside.begin(), inside.end(), end) != inside.end())) {
-      from = end + kLineEnd.size();
-      continue;
-    }
-    split.lines.push_back(bytes.substr(lineStart, end - lineStart));
-    lineStart = from = end + kLineEnd.size();
-  }
-  return split;
-}
-
-// The CR LFs that may end a line or lie inside a text.
-std::vector<std::size_t> doubtfulLineEnds(std::string_view bytes) {
-  std::vector<std::size_t> doubtful;
-  for (std::size_t at = bytes.find(kLineEnd, 1); at != std::string_view::npos; at = bytes.find(kLineEnd, at + 1)) {
-    if (bytes[at - 1] == '\n' && beforeIndentedLine(bytes, at)) doubtful.push_back(at);
-  }
-  return doubtful;
-}
 
 // The departure of the lowest line among those found.
 class Departures {
@@ -150,6 +105,86 @@ bool takeItems(std::string_view& rest, std::span<std::int64_t> values) {
   return true;
 }
 
+// A text may itself hold CR LF, right after a line feed of its own (the
+// reader of a description keeps a carriage return that follows a line
+// feed), and a text that ends with a line feed is followed by the line's CR
+// LF. So a CR LF after a line feed of the line ends the line only where the
+// template starts the next line after one that ends with a text, and there
+// it is in doubt. The colour words of the texts, once known, are skipped
+// whole on each scrput line, so that what they hold is never taken for a
+// line end.
+class LineSplitter {
+ public:
+  // inside: the doubtful CR LFs to read as part of a text.
+  LineSplitter(std::string_view bytes, std::span<const std::size_t> inside, std::optional<std::string_view> colours)
+      : bytes_(bytes), inside_(inside), colours_(colours) {}
+
+  ProgramLines split() {
+    ProgramLines lines;
+    std::size_t lineStart = 0;
+    std::size_t from = 0;
+    int number = 1;
+    while (lineStart < bytes_.size()) {
+      if (from == lineStart) from = afterColours(lineStart, number);
+      const std::size_t end = bytes_.find(kLineEnd, from);
+      if (end == std::string_view::npos) {
+        lines.lines.push_back(bytes_.substr(lineStart));
+        lines.lastLineEnded = false;
+        break;
+      }
+      const std::string_view line = bytes_.substr(lineStart, end - lineStart);
+      if (end > lineStart && bytes_[end - 1] == '\n') {
+        const bool mayEnd = nextLineFits(number, line, end);
+        if (mayEnd) doubtful_.push_back(end);
+        if (!mayEnd || std::find(inside_.begin(), inside_.end(), end) != inside_.end()) {
+          from = end + kLineEnd.size();
+          continue;
+        }
+      }
+      lines.lines.push_back(line);
+      lineStart = from = end + kLineEnd.size();
+      ++number;
+    }
+    return lines;
+  }
+
+  // The CR LFs met that were in doubt.
+  const std::vector<std::size_t>& doubtful() const { return doubtful_; }
+
+ private:
+  // Where the search for the end of a line begins: past the colour words
+  // of a choice's scrput line.
+  std::size_t afterColours(std::size_t lineStart, int number) const {
+    if (!colours_ || number < 4) return lineStart;
+    std::string_view rest = bytes_.substr(lineStart);
+    std::int64_t place[2] = {};
+    if (!takePrefix(rest, "   scrput") || !takeItems(rest, place) || !takePrefix(rest, *colours_) ||
+        !takePrefix(rest, " ")) {
+      return lineStart;
+    }
+    return bytes_.size() - rest.size();
+  }
+
+  // Whether the template starts the line after line `number` with what
+  // follows the CR LF at `end`.
+  bool nextLineFits(int number, std::string_view line, std::size_t end) const {
+    const std::string_view next = bytes_.substr(end + kLineEnd.size());
+    switch (number) {
+      case 2: return next.starts_with("   drawbox");
+      case 3: case 4: case 5: return next.starts_with("   scrput");
+      default: break;
+    }
+    if (line.starts_with("   scrput")) return next.starts_with("   scrput") || next.starts_with("   screen");
+    if (line.starts_with("        ")) return next.starts_with("   elseiff ") || next.starts_with("   else\r\n");
+    return false;
+  }
+
+  std::string_view bytes_;
+  std::span<const std::size_t> inside_;
+  std::optional<std::string_view> colours_;
+  std::vector<std::size_t> doubtful_;
+};
+
 // Every way text reads as "A on B".
 std::vector<std::pair<std::string_view, std::string_view>> splitsAtOn(std::string_view text) {
   std::vector<std::pair<std::string_view, std::string_view>> splits;
@@ -209,9 +244,15 @@ class ProgramReader {
 
   // Reads every text; false after a departure that leaves nothing to read.
   bool read(FoundTexts& found) {
-    return readScreen(found) && readBoxAndColours(found) && readTitle(found) && readChoices(found) &&
-           readKeyTests(found);
+    return readHeader(found) && readTitle(found) && readChoices(found) && readKeyTests(found);
   }
+
+  // Reads the lines before the title: the label, the screen, the box and
+  // the colour words of the texts.
+  bool readHeader(FoundTexts& found) { return readScreen(found) && readBoxAndColours(found); }
+
+  // The texts' colour words as every scrput line has them ("yellow on blue").
+  std::string_view textColours() const { return textColours_; }
 
  private:
   // The line, or a departure when the program has ended before it.
@@ -357,6 +398,15 @@ class ProgramReader {
   std::string_view textColours_;
 };
 
+// The colour words of the texts, when the lines before the title can be read.
+std::optional<std::string_view> textColoursOf(const ProgramLines& lines) {
+  Departures ignored;
+  FoundTexts found;
+  ProgramReader reader(lines, ignored);
+  if (!reader.readHeader(found)) return std::nullopt;
+  return reader.textColours();
+}
+
 void checkText(Departures& departures, int line, std::string_view what, std::string_view text) {
   if (const auto why = whyNoLineHolds(text)) departures.add(line, std::string(what) + " " + *why);
 }
@@ -420,7 +470,7 @@ std::string descriptionOf(const FoundTexts& found) {
 
 // The first line where the program tolva writes differs from the given one.
 void compareWithTolva(const ProgramLines& given, std::string_view written, Departures& departures) {
-  const ProgramLines tolva = splitAtLineEnds(written);
+  const ProgramLines tolva = LineSplitter(written, {}, std::nullopt).split();
   for (int number = 1; number <= tolva.count(); ++number) {
     if (!given.has(number)) {
       departures.add(given.count(), "the file ends here; tolva writes " + std::to_string(tolva.count()) +
@@ -467,21 +517,34 @@ RecoveredDescription recoverFromLines(std::string_view batchProgram, const Progr
 }  // namespace
 
 RecoveredDescription recoverDescription(std::string_view batchProgram) {
-  // Every doubtful CR LF a line end first; then, for a few, every other
-  // choice. The departure told is that of the first reading.
-  constexpr std::size_t kMostDoubts = 8;
-  const RecoveredDescription first = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram));
-  const std::vector<std::size_t> doubtful = doubtfulLineEnds(batchProgram);
-  if (first.description || doubtful.empty() || doubtful.size() > kMostDoubts) return first;
-  for (std::size_t choice = 1; choice < (std::size_t{1} << doubtful.size()); ++choice) {
-    std::vector<std::size_t> inside;
-    for (std::size_t i = 0; i < doubtful.size(); ++i) {
-      if (choice & (std::size_t{1} << i)) inside.push_back(doubtful[i]);
-    }
-    RecoveredDescription recovered = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram, inside));
+  // The colour words of the texts come from the lines before the choices.
+  // Then every doubtful CR LF is a line end first; after a failed reading,
+  // each doubtful one after those already decided is read as inside a text
+  // in turn (which may bring doubts of its own further on), depth first, up
+  // to a number of readings. The departure told is that of the first.
+  const std::optional<std::string_view> colours =
+      textColoursOf(LineSplitter(batchProgram, {}, std::nullopt).split());
+  std::optional<RecoveredDescription> first;
+  int readingsLeft = 256;
+  std::vector<std::size_t> inside;
+  const std::function<std::optional<RecoveredDescription>(std::size_t)> read =
+      [&](std::size_t decided) -> std::optional<RecoveredDescription> {
+    LineSplitter splitter(batchProgram, inside, colours);
+    RecoveredDescription recovered = recoverFromLines(batchProgram, splitter.split());
     if (recovered.description) return recovered;
-  }
-  return first;
+    if (!first) first = std::move(recovered);
+    for (const std::size_t doubt : splitter.doubtful()) {
+      if (doubt < decided || std::find(inside.begin(), inside.end(), doubt) != inside.end()) continue;
+      if (--readingsLeft < 0) return std::nullopt;
+      inside.push_back(doubt);
+      std::optional<RecoveredDescription> found = read(doubt + 1);
+      inside.pop_back();
+      if (found) return found;
+    }
+    return std::nullopt;
+  };
+  if (std::optional<RecoveredDescription> found = read(0)) return *found;
+  return *first;
 }
 
 std::optional<std::string> programFromDescription(std::string_view description) {
