@@ -1,6 +1,7 @@
 // The keys of the terminal on standard input, read raw through the terminal
 // mode that tolva's prompt and key wait use, so that the terminal's settings
 // come back on every way out.
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -16,6 +17,27 @@ namespace {
 
 constexpr std::size_t kReadAtOnce = 256;
 
+void wakeOnly(int /*signal*/) {}
+
+// While it lives, a change of the terminal's size breaks off a read
+// (SIGWINCH, which is otherwise ignored, gets a handler that does nothing,
+// without SA_RESTART), so that the screen is drawn again at the new size.
+class WindowChangeWakes {
+ public:
+  WindowChangeWakes() {
+    struct sigaction action {};
+    action.sa_handler = wakeOnly;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGWINCH, &action, &previous_);
+  }
+  ~WindowChangeWakes() { ::sigaction(SIGWINCH, &previous_, nullptr); }
+  WindowChangeWakes(const WindowChangeWakes&) = delete;
+  WindowChangeWakes& operator=(const WindowChangeWakes&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 class PosixRawKeyboard final : public RawKeyboard {
  public:
   PosixRawKeyboard() : mode_(STDIN_FILENO) {}
@@ -25,7 +47,8 @@ class PosixRawKeyboard final : public RawKeyboard {
     std::string bytes(kReadAtOnce, '\0');
     const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
     // The terminal mode's handler of a stop returns once the job is
-    // continued, and the read it broke off ends with EINTR.
+    // continued, and the read it broke off ends with EINTR; so does one
+    // broken off by a change of the window's size.
     if (got < 0 && errno == EINTR) return std::string();
     if (got <= 0) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(got));
@@ -42,6 +65,7 @@ class PosixRawKeyboard final : public RawKeyboard {
 
  private:
   RawTerminalMode mode_;
+  WindowChangeWakes windowChanges_;
 };
 
 }  // namespace

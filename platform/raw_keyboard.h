@@ -22,8 +22,8 @@ class RawKeyboard {
   // Waits for a key and returns every byte the terminal has sent so far
   // (one key, or the start of one, or several); nothing at the end of input
   // (the terminal hung up) or on a failure. Empty when the program was
-  // stopped by job control and continued meanwhile, so that the caller can
-  // draw its screen again over whatever the shell showed.
+  // stopped by job control and continued meanwhile, or the terminal's size
+  // changed, so that the caller can draw its screen again.
   virtual std::optional<std::string> read() = 0;
   // Whether more input arrives within the short time the bytes of one key
   // take to come (the wait the prompt's editor makes too): how the start of

@@ -136,8 +136,8 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
 
 BatchInterpreter BatchInterpreter::branch() const {
   BatchInterpreter copy = *this;
+  // What this one warned of already is not warned of again by the copy.
   copy.warnings_.clear();
-  copy.warned_.clear();
   return copy;
 }
 
@@ -152,9 +152,11 @@ void BatchInterpreter::loadLine(std::size_t index) {
   commands_ = program_->commands[index];
 }
 
-bool BatchInterpreter::runToKeyWait() { return run(); }
+bool BatchInterpreter::runToKeyWait() { return run() == RunEnd::kWaits; }
 
-bool BatchInterpreter::run() {
+void BatchInterpreter::renewSteps() { stepsLeft_ = kMostSteps; }
+
+BatchInterpreter::RunEnd BatchInterpreter::run() {
   while (lineIndex_ < lines().size()) {
     if (commandIndex_ >= commands_.size()) {
       loadLine(lineIndex_ + 1);
@@ -172,13 +174,14 @@ bool BatchInterpreter::run() {
     }
     const std::string command = commands_[commandIndex_++];
     const Step step = execute(command);
-    if (step == Step::kWait) return true;
+    if (step == Step::kWait) return RunEnd::kWaits;
+    if (step == Step::kPause) return RunEnd::kPaused;
     if (step == Step::kEnd) {
       lineIndex_ = lines().size();
       break;
     }
   }
-  return false;
+  return RunEnd::kEnds;
 }
 
 bool BatchInterpreter::accepts(std::string_view storedValue) const {
@@ -206,12 +209,31 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   if (wait.echo && printable) screen_.writeTty(storedValue);
   if (wait.lineEnd) screen_.writeTty("\r\n");
   press_ = Press{&outcome, variable, rule};
-  const bool waitsAgain = run();
+  runPress(outcome);
+  return outcome;
+}
+
+PressOutcome BatchInterpreter::resume() {
+  PressOutcome outcome;
+  if (!press_) return outcome;
+  runPress(outcome);
+  return outcome;
+}
+
+void BatchInterpreter::runPress(PressOutcome& outcome) {
+  press_->outcome = &outcome;
+  const std::size_t warnedBefore = warnings_.size();
+  const RunEnd end = run();
+  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
+  if (end == RunEnd::kPaused) {
+    press_->outcome = nullptr;
+    outcome.ending = PressOutcome::Ending::kPaused;
+    return;
+  }
   press_.reset();
   if (outcome.ending != PressOutcome::Ending::kStopped) {
-    outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+    outcome.ending = end == RunEnd::kWaits ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
   }
-  return outcome;
 }
 
 void BatchInterpreter::noteCommand(std::string_view command, bool pipesInto) {
@@ -249,11 +271,14 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   }
   std::string shownRaw(raw);
   outputRedirected_ = false;
-  std::string asRun = command;  // with its redirections, up to a pipe
   bool pipes = false;
-  if (showsText(name) && !takeRedirections(name, shownRaw, command, asRun, pipes)) return Step::kNext;
+  if (showsText(name) && !takeRedirections(name, shownRaw, command, pipes)) return Step::kNext;
+  if (press_ && name != "rem") {
+    // As 4DOS runs it, its redirections kept, up to a pipe.
+    const std::string asRun = expandPercentsAsTold(raw, variables_, batchName_);
+    noteCommand(pipes ? splitShownCommand(asRun).beforePipe : asRun, pipes);
+  }
   raw = shownRaw;
-  if (name != "rem") noteCommand(asRun, pipes);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -275,7 +300,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "goto") {
     return gotoLabel(command);
   } else if (name == "echo") {
-    echo(command);
+    echo(raw, command);
   } else if (name == "set") {
     set(command);
   } else if (name == "unset") {
@@ -283,6 +308,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "quit" || name == "cancel" || name == "exit") {
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     return Step::kEnd;
+  } else if (pauseAfterPrograms_ && press_ && !press_->jumped && (name == "call" || !is4DosInternalCommand(name))) {
+    return Step::kPause;
   }
   return Step::kNext;
 }
@@ -423,8 +450,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
   return Step::kEnd;
 }
 
-bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command,
-                                        std::string& asRun, bool& pipes) {
+bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes) {
   const ShownCommand shown = splitShownCommand(command);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(command));
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
@@ -479,7 +505,6 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
          runsOnItsOwn(rest));
   }
-  asRun = shown.beforePipe;
   command = shown.command;
   raw = splitShownCommand(raw).command;
   return true;
@@ -503,12 +528,13 @@ void BatchInterpreter::echoCommand(std::string_view command) {
   if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
 }
 
-void BatchInterpreter::echo(std::string_view command) {
+void BatchInterpreter::echo(std::string_view raw, std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
     echoOn_ = equalIgnoringCase(words[1].text, "on");
     return;
   }
+  if (const auto rawWords = splitWords(raw); rawWords.size() > 1) warnAboutPercents(raw.substr(rawWords[0].end + 1));
   if (words.size() == 1) return;
   print(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

@@ -72,16 +72,18 @@ struct PressOutcome {
     kWaitsAgain,  // reached an INKEY again
     kEnds,        // the batch program ended
     kNotAccepted, // the key is not in INKEY's /K list: a beep and a new wait
-    kStopped      // the preview stopped it: too many commands
+    kStopped,     // the preview stopped it: too many commands
+    kPaused       // after a program it starts, as asked (pauseAfterPrograms); resume() runs on
   };
   Ending ending = Ending::kEnds;
   // Every command the key runs up to the first GOTO (echo, set, beep and
   // the GOTO included; not the tests themselves).
   std::vector<RunCommand> commands;
   int beeps = 0;
-  bool screenCleared = false;  // cls ran after the key
+  bool redrawn = false;  // cls ran after the key: the menu is drawn again (over the old screen if cls was refused)
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
+  std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
 };
 
 class BatchInterpreter {
@@ -105,6 +107,25 @@ class BatchInterpreter {
   // its own limit); returns how many are left.
   void limitSteps(long most) { stepsLeft_ = std::min(stepsLeft_, most); }
   long stepsLeft() const { return stepsLeft_; }
+  // Gives the next runs the whole limit again: for a session that presses
+  // key after key without end.
+  void renewSteps();
+
+  // Makes a key press stop after each command that starts a program (any
+  // command 4DOS does not carry out itself, and CALL), with kPaused, so
+  // that the caller can run that program, a batch menu perhaps, first.
+  void pauseAfterPrograms(bool pause) { pauseAfterPrograms_ = pause; }
+  // Runs a paused key press on from the command after the program, to the
+  // next INKEY, the end, or the next program; the outcome tells only what
+  // runs from there on.
+  PressOutcome resume();
+  // The screen and the environment as another batch program left them (one
+  // that this one called, or one that called this one), for this one to
+  // run on: 4DOS has one screen and one environment for all.
+  void continueOnScreen(const Screen& screen) { screen_ = screen; }
+  void continueWithVariables(const Variables& variables) { variables_ = variables; }
+  // Batch echo now: a batch program this one starts begins with it.
+  bool echoOn() const { return echoOn_; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or
@@ -115,7 +136,8 @@ class BatchInterpreter {
   const std::vector<Warning>& warnings() const { return warnings_; }
   // The batch variables now, by upper-case name.
   const Variables& variables() const { return variables_; }
-  // A copy that runs on from the same state with no warnings of its own yet.
+  // A copy that runs on from the same state with no warnings of its own yet;
+  // it warns only of what this one has not.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
   int waitingLine() const { return waiting_ ? waiting_->line : 0; }
@@ -150,9 +172,12 @@ class BatchInterpreter {
     KeyTestRule rule;
     bool jumped = false;  // a GOTO ran: the commands after it are not noted
   };
-  enum class Step { kNext, kJumped, kWait, kEnd };
+  enum class Step { kNext, kJumped, kWait, kEnd, kPause };
+  enum class RunEnd { kWaits, kEnds, kPaused };
 
-  bool run();
+  RunEnd run();
+  // Runs the key press in press_ on, into outcome, until it waits, ends or pauses.
+  void runPress(PressOutcome& outcome);
   Step execute(std::string_view raw);
   bool active() const { return ifBlocks_.empty() || ifBlocks_.back().active; }
   Step blockCommand(std::string_view name, std::string_view raw);
@@ -167,7 +192,7 @@ class BatchInterpreter {
   void screenCommand(std::string_view raw, std::string_view command);
   Step inkey(std::string_view raw, std::string_view command);
   Step gotoLabel(std::string_view command);
-  void echo(std::string_view command);
+  void echo(std::string_view raw, std::string_view command);
   // With batch echo on, 4DOS shows each command it runs at the cursor.
   void echoCommand(std::string_view command);
   void set(std::string_view command);
@@ -189,10 +214,8 @@ class BatchInterpreter {
                                   const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
-  // asRun is the command as the key's outcome tells it: its redirections
-  // kept, up to a "|"; pipes whether it has one.
-  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, std::string& asRun,
-                        bool& pipes);
+  // pipes: whether a "|" pipes its output into the next command.
+  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view name, std::string_view command);
@@ -221,8 +244,9 @@ class BatchInterpreter {
   bool outputRedirected_ = false;  // the running command's output goes to a file or a pipe
   long stepsLeft_;
 
-  // Set while a key press runs on.
+  // Set while a key press runs on, and while it is paused.
   std::optional<Press> press_;
+  bool pauseAfterPrograms_ = false;
 };
 
 }  // namespace tolva::preview

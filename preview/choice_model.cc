@@ -139,9 +139,14 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
   }
 
   // Any other key: the first key press that passes no test, INKEY taking it.
+  // A double quote is the last choice: in a test such as "%k" == "a" it
+  // ends the quotes, and the preview cannot read the test then.
   std::optional<std::size_t> other;
-  for (std::size_t p = 0; p < presses.size() && !other; ++p) {
-    if (!passesAny[p] && waiting.accepts(presses[p].stored)) other = p;
+  for (const bool quoteToo : {false, true}) {
+    for (std::size_t p = 0; p < presses.size() && !other; ++p) {
+      const bool quote = presses[p].stored.find('"') != std::string::npos;
+      if (quote == quoteToo && !passesAny[p] && waiting.accepts(presses[p].stored)) other = p;
+    }
   }
   if (other) {
     model.otherwise = runner.press(presses[*other].stored);
@@ -170,7 +175,7 @@ std::string describeOutcome(const PressOutcome& outcome) {
     piped = command.pipesInto;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
-  const std::string redraw = outcome.screenCleared ? "draws the menu again" : "waits for another key";
+  const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";
   if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
   const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
   if (again) return "4DOS " + beeps + redraw;

@@ -208,6 +208,8 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (is4DosInternalCommand(name) && !called) continue;
     if (called && words.size() < 2) continue;
     const std::string_view program = called ? words[1] : words[0];
+    // A value only the DOS machine knows (%comspec%) names a program the preview cannot look up.
+    if (program.find('%') != std::string_view::npos) continue;
     DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
     step.program = findProgram(drives, session, program, step.missing);
     if (!step.program && (warn == DriveWarnings::kEverything ||

@@ -39,14 +39,17 @@ std::string firstLine(std::string_view text) {
   return "it cannot be read";
 }
 
-// A batch menu that runs: the program, the interpreter that runs it, and
-// what its last key still has to run after the menu it started.
+// A batch menu that runs: the program and the interpreter that runs it,
+// which stops after each program a key starts, so that a menu started
+// runs before the rest of the key's commands, as in 4DOS.
 struct Frame {
   Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
       : source(std::move(from)),
         dosPath(std::move(dos)),
         interpreter(source.program, dosPath, echoOn),
-        called(byCall) {}
+        called(byCall) {
+    interpreter.pauseAfterPrograms(true);
+  }
 
   BatchSource source;
   std::string dosPath;
@@ -54,9 +57,15 @@ struct Frame {
   bool called = false;  // by CALL: its caller goes on when it ends
   bool waits = false;   // its INKEY waits
   std::vector<std::string> warnings;
-  std::vector<RunCommand> commands;  // what its last key ran
-  std::size_t nextCommand = 0;       // the first of them not yet followed
 };
+
+// What the parts of one run of a key did, as one outcome.
+void addPart(PressOutcome& whole, const PressOutcome& part) {
+  whole.commands.insert(whole.commands.end(), part.commands.begin(), part.commands.end());
+  whole.beeps += part.beeps;
+  whole.redrawn = whole.redrawn || part.redrawn;
+  whole.ending = part.ending;
+}
 
 class LivePreview {
  public:
@@ -78,16 +87,19 @@ class LivePreview {
 
  private:
   void startFromTheTop();
-  // Starts a menu on top of the others and runs it to its key wait.
-  void enter(BatchSource source, bool called);
+  // Starts a menu on top of the others, on the screen as it is, and runs
+  // it to its key wait.
+  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables, bool echoOn);
   void press(const std::string& stored);
-  // Goes into the menus the top menu's last key starts, and out of the
-  // menus that end, until a menu waits or none is left.
-  void followOn();
+  // Goes on from what the top menu ran: into the menus its commands start,
+  // back out of the menus that end, until a menu waits or none is left.
+  // described is whether the key's part so far is told already.
+  void followOn(PressOutcome ran, bool described);
+  void tell(const std::string& sentence) { event_ += (event_.empty() ? "" : " ") + sentence + "."; }
   std::vector<std::string> warningsOf(const BatchSource& source) const;
   std::string dosPathOf(const std::string& hostPath) const;
   struct KeyRead {
-    enum What { kKey, kEnd, kContinued } what;
+    enum What { kKey, kEnd, kDrawAgain } what;
     TerminalKey key;
     std::string sent;  // the bytes of the key
   };
@@ -107,7 +119,6 @@ class LivePreview {
   DosSession session_;
   Screen lastScreen_;       // the screen when no menu is left
   std::string event_;       // what the last key did
-  bool calleeScreen_ = false;  // lastScreen_ is a called menu's, which its caller keeps
   std::string pending_;     // bytes read and not yet taken as a key
   bool inputEnded_ = false;
   int lastRow_ = kLiveRows;
@@ -120,8 +131,9 @@ void LivePreview::run() {
     draw();
     const KeyRead read = readKey();
     if (read.what == KeyRead::kEnd) return;
-    if (read.what == KeyRead::kContinued) {
-      // Stopped and continued: the shell may have written over the screen.
+    if (read.what == KeyRead::kDrawAgain) {
+      // Stopped and continued, or the window changed size: the shell may
+      // have written over the screen, or the terminal moved it.
       platform_.out << "\x1b[H\x1b[2J";
       continue;
     }
@@ -142,15 +154,14 @@ void LivePreview::run() {
 
 void LivePreview::startFromTheTop() {
   frames_.clear();
-  calleeScreen_ = false;
   session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
   event_.clear();
-  enter(top_, false);
+  enter(top_, false, Screen(), Variables(), options_.echoOn);
   topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
-    event_ = frames_.back()->dosPath + " waits for a key.";
+    tell(frames_.back()->dosPath + " waits for a key");
   } else {
-    followOn();
+    followOn(PressOutcome{}, true);
   }
 }
 
@@ -171,73 +182,99 @@ std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) cons
   return lines;
 }
 
-void LivePreview::enter(BatchSource source, bool called) {
+void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
+                        bool echoOn) {
   const std::string dosPath = dosPathOf(source.path);
   std::vector<std::string> warnings = warningsOf(source);
-  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, options_.echoOn));
+  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
+  frame.interpreter.continueOnScreen(screen);
+  frame.interpreter.continueWithVariables(variables);
   frame.waits = frame.interpreter.runToKeyWait();
-  calleeScreen_ = false;
 }
 
 void LivePreview::press(const std::string& stored) {
   Frame& top = *frames_.back();
+  // Each key has the interpreter's whole limit of commands.
+  top.interpreter.renewSteps();
   const PressOutcome outcome = top.interpreter.press(stored);
-  if (outcome.beeps > 0) platform_.out << "\a";
-  calleeScreen_ = false;
   const std::string name = keyDisplayName(stored);
-  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": " +
-           describeOutcome(outcome) + ".";
-  using Ending = PressOutcome::Ending;
-  top.waits = outcome.ending == Ending::kWaitsAgain || outcome.ending == Ending::kNotAccepted;
-  top.commands = outcome.commands;
-  top.nextCommand = 0;
-  followOn();
+  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
+  followOn(outcome, false);
 }
 
-void LivePreview::followOn() {
-  while (!frames_.empty()) {
+void LivePreview::followOn(PressOutcome ran, bool described) {
+  using Ending = PressOutcome::Ending;
+  PressOutcome part = ran;  // what the top menu ran since it was last told
+  for (;;) {
     Frame& top = *frames_.back();
-    std::vector<Warning> missing;  // batch programs 4DOS would not find
-    const std::optional<MenuStart> start =
-        nextMenuStart(drives_, session_, top.commands, top.nextCommand, missing);
-    for (const Warning& warning : missing) event_ += " 4DOS finds no " + warning.text + ".";
-    if (start) {
-      top.nextCommand = start->command + 1;
-      SourceLoad load = loadMenuAt(platform_.hostFiles, start->hostPath);
-      if (!load.source) {
-        event_ += " The preview cannot go into " + start->dosPath + ": " + firstLine(load.refusal) + ".";
+    if (ran.beeps > 0) platform_.out << "";
+    // Tells what the top menu ran: always for the key itself, and after
+    // that unless it is only the end, which is told next.
+    auto tellPart = [&] {
+      const bool nothing = part.commands.empty() && part.beeps == 0 && part.ending == Ending::kEnds;
+      if (!described) {
+        event_ += describeOutcome(part) + ".";
+      } else if (!nothing) {
+        tell(describeOutcome(part));
+      }
+      described = true;
+      part = PressOutcome{};
+    };
+    if (ran.ending == Ending::kPaused) {
+      std::vector<Warning> missing;  // batch programs 4DOS would not find
+      const std::optional<MenuStart> start = nextMenuStart(drives_, session_, ran.commands, 0, missing);
+      std::optional<SourceLoad> load;
+      if (start) load = loadMenuAt(platform_.hostFiles, start->hostPath);
+      if (!start || !load->source) {
+        for (const Warning& warning : missing) part.commands.back().text += " (4DOS finds no " + warning.text + ")";
+        if (start) part.commands.back().text += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
+        ran = top.interpreter.resume();
+        addPart(part, ran);
         continue;
       }
+      tellPart();
       bool called = start->called;
+      const Screen screen = top.interpreter.screen();
+      const Variables variables = top.interpreter.variables();
+      const bool echoOn = top.interpreter.echoOn();
       if (!called) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
         called = top.called;
         frames_.pop_back();
       }
-      enter(std::move(*load.source), called);
-      event_ += " Into " + frames_.back()->dosPath + (start->called ? " (called)." : ".");
+      enter(std::move(*load->source), called, screen, variables, echoOn);
+      tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
       if (frames_.back()->waits) return;
+      ran = PressOutcome{};
+      part = ran;
       continue;
     }
-    top.commands.clear();
-    top.nextCommand = 0;
-    if (top.waits) return;
-    // The menu's batch program has ended. What a caller runs after the
-    // call is worked out before the called menu ran; when it ends without
-    // drawing a menu again, the screen is the one the called menu left.
-    const bool called = top.called;
-    if (!calleeScreen_) lastScreen_ = top.interpreter.screen();
-    calleeScreen_ = called;
+    if (ran.ending == Ending::kWaitsAgain || ran.ending == Ending::kNotAccepted) {
+      top.waits = true;
+      tellPart();
+      return;
+    }
+    // The menu's batch program has ended.
+    tellPart();
+    top.waits = false;
+    lastScreen_ = top.interpreter.screen();
+    const Variables variables = top.interpreter.variables();
     const std::string ended = top.dosPath;
     frames_.pop_back();
     if (frames_.empty()) {
-      event_ += " " + ended + " ends: 4DOS is back at its prompt.";
+      tell(ended + " ends: 4DOS is back at its prompt");
       return;
     }
-    event_ += " " + ended + " ends: back in " + frames_.back()->dosPath + " after the call.";
+    tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
+    Frame& caller = *frames_.back();
+    caller.interpreter.continueOnScreen(lastScreen_);
+    caller.interpreter.continueWithVariables(variables);
+    caller.interpreter.renewSteps();
+    ran = caller.interpreter.resume();
+    part = ran;
   }
 }
 
@@ -247,7 +284,7 @@ LivePreview::KeyRead LivePreview::readKey() {
       if (inputEnded_) return {KeyRead::kEnd, {}, {}};
       const std::optional<std::string> read = keyboard_.read();
       if (!read) return {KeyRead::kEnd, {}, {}};
-      if (read->empty()) return {KeyRead::kContinued, {}, {}};
+      if (read->empty()) return {KeyRead::kDrawAgain, {}, {}};
       pending_ = *read;
     }
     std::optional<TerminalKey> key = firstTerminalKey(pending_, true);

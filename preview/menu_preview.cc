@@ -1,5 +1,7 @@
 #include "preview/menu_preview.h"
 
+#include <unordered_set>
+
 #include "description/menu_description.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
@@ -32,6 +34,23 @@ void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning
   }
 }
 
+// What 4DOS does differently in what the keys run: each key that takes a
+// choice, and any other key, as --key tells it for that key.
+void warnAboutWhatKeysRun(const ChoiceModel& model, std::vector<Warning>& warnings) {
+  std::unordered_set<std::string> given;  // "line:text", as many keys may warn of one thing
+  for (const Warning& warning : warnings) given.insert(std::to_string(warning.line) + ":" + warning.text);
+  const auto add = [&](const PressOutcome& outcome) {
+    for (const Warning& warning : outcome.warnings) {
+      if (given.insert(std::to_string(warning.line) + ":" + warning.text).second) warnings.push_back(warning);
+    }
+  };
+  for (const Choice& choice : model.choices) {
+    for (const PressOutcome& outcome : choice.outcomes) add(outcome);
+  }
+  if (model.otherwise) add(*model.otherwise);
+  if (model.refused) add(*model.refused);
+}
+
 }  // namespace
 
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
@@ -54,6 +73,7 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     preview.choices = readChoices(interpreter);
     preview.keys = keyRows(preview.choices, lineOf);
     warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
+    warnAboutWhatKeysRun(preview.choices, warnings);
     if (onDrives) {
       preview.driveStart = drives->start;
       if (!preview.driveStart) {

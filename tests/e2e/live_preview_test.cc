@@ -4,6 +4,7 @@
 // after a kill. Each step waits for what the program shows.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 
 #include <string>
 
@@ -28,11 +29,15 @@ constexpr std::string_view kMainMenu =
     "Games by name\r\ngames\r\nn\r\n"
     "Tools\r\ncd menus ^ call tools\r\nt\r\n"
     "Missing\r\ncall nowhere\r\nm\r\n"
+    "Echo after\r\ncall games ^ echo Back from games\r\ne\r\n"
+    "Variable\r\ncall games ^ echo got %who\r\nv\r\n"
+    "Quietly\r\necho off ^ call games\r\no\r\n"
     "Help\r\nhelp.exe\r\n@59\r\n"
     "Quit\r\nquit\r\nq\r\n";
 constexpr std::string_view kGamesMenu =
     "white\r\nblack\r\nyellow\r\nred\r\nbright white\r\nred\r\n1\r\nGames Menu\r\n"
-    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nBack\r\nquit\r\nb\r\n";
+    "Doom\r\ndoom.exe\r\nd\r\nTools\r\ncd menus ^ tools\r\nt\r\nSet\r\nset who=games ^ quit\r\ns\r\n"
+    "Back\r\nquit\r\nb\r\n";
 constexpr std::string_view kToolsMenu =
     "white\r\nblack\r\nyellow\r\ngreen\r\nbright white\r\ngreen\r\n1\r\nTools Menu\r\n"
     "Back\r\nquit\r\nb\r\n";
@@ -53,6 +58,14 @@ class LivePreview : public ::testing::Test {
     const std::size_t mark = session.seen().size();
     session.type(bytes);
     return mark;
+  }
+
+  // Once 4DOS is back at its prompt: a key starts the main menu again,
+  // and then key is pressed there.
+  std::size_t pressInANewRun(PtySession& session, const std::string& key) {
+    const std::size_t restart = press(session, " ");
+    EXPECT_TRUE(session.waitFor("c:\\main.btm waits for a key.", restart));
+    return press(session, key);
   }
 
   TempDir dir_;
@@ -82,9 +95,7 @@ TEST_F(LivePreview, AnswersEachKeyAs4DosDoes) {
   ASSERT_TRUE(session.waitFor("c:\\main.btm ends: 4DOS is back at its prompt.", mark));
   ASSERT_TRUE(session.waitFor("A key starts c:\\main.btm again.", mark));
 
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "q");
+  mark = pressInANewRun(session, "q");
   ASSERT_TRUE(session.waitFor("Key q: 4DOS runs: quit.", mark));
   EXPECT_EQ(session.seen().find('\a', mark), std::string::npos) << "no beep for a key a choice takes";
 
@@ -99,12 +110,12 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   // A call: the sub-menu, and after it the caller's goto draws its menu again.
   std::size_t mark = press(session, "g");
   ASSERT_TRUE(session.waitFor(
-      "Key g: 4DOS runs: call games, then draws the menu again. Into c:\\games.btm (called).", mark))
+      "Key g: 4DOS runs: call games. Into c:\\games.btm (called).", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm, called from c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Games Menu", mark));
   mark = press(session, "b");
-  ASSERT_TRUE(session.waitFor("Key b: 4DOS runs: quit. c:\\games.btm ends: back in c:\\main.btm after the call.", mark))
+  ASSERT_TRUE(session.waitFor("Key b: 4DOS runs: quit. c:\\games.btm ends: back in c:\\main.btm after the call. 4DOS draws the menu again.", mark))
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Menu c:\\main.btm.", mark));
   ASSERT_TRUE(session.waitFor("Main Menu", mark));
@@ -119,9 +130,7 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
   ASSERT_TRUE(session.waitFor("Games Menu", mark)) << "the screen the called menu left";
 
   // Started by name: the caller is gone, nothing comes back to it.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "n");
+  mark = pressInANewRun(session, "n");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm.", mark));
   ASSERT_TRUE(session.waitFor("Menu c:\\games.btm. Ctrl-Space", mark));
   mark = press(session, "b");
@@ -130,26 +139,43 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
 
   // After a cd on the same line, the sub-menu is found in that folder,
   // whatever the case of its name.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "t");
+  mark = pressInANewRun(session, "t");
   ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm (called).", mark)) << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Tools Menu", mark));
 
   // A menu that is not there is named, and the key runs on as it would.
   mark = press(session, "b");
   ASSERT_TRUE(session.waitFor("4DOS is back at its prompt.", mark));
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "m");
-  ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere. 4DOS finds no nowhere: no such program", mark))
+  mark = pressInANewRun(session, "m");
+  ASSERT_TRUE(session.waitFor("Key m: 4DOS runs: call nowhere (4DOS finds no nowhere: no such program", mark))
+      << session.seen().substr(mark);
+
+  // What the caller runs after the call runs after the called menu, on the
+  // screen it left.
+  mark = pressInANewRun(session, "e");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("c:\\games.btm ends: back in c:\\main.btm after the call. 4DOS runs: echo Back from "
+                              "games. c:\\main.btm ends: 4DOS is back at its prompt.",
+                              mark))
+      << session.seen().substr(mark);
+  // The whole frame: the status, then the screen from its top left corner.
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t screen = session.seen().rfind("\x1b[H");
+  EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos) << "the called menu's screen";
+  EXPECT_NE(session.seen().find("Back from games", screen), std::string::npos) << "and the echo on it";
+
+  // The menus share one environment, as in 4DOS.
+  mark = pressInANewRun(session, "v");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  mark = press(session, "s");
+  ASSERT_TRUE(session.waitFor("back in c:\\main.btm after the call. 4DOS runs: echo got games.", mark))
       << session.seen().substr(mark);
 
   // A menu started by name from a called one takes its place, and returns
   // to where the called one would have.
-  mark = press(session, " ");
-  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key.", mark));
-  mark = press(session, "g");
+  mark = pressInANewRun(session, "g");
   ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
   mark = press(session, "t");
   ASSERT_TRUE(session.waitFor("Into c:\\menus\\tools.btm.", mark)) << session.seen().substr(mark);
@@ -159,6 +185,21 @@ TEST_F(LivePreview, GoesIntoSubMenusAndComesBackAs4DosDoes) {
       << session.seen().substr(mark);
   ASSERT_TRUE(session.waitFor("Main Menu", mark));
 
+  press(session, std::string(1, '\0'));
+  EXPECT_EQ(session.wait(), 0);
+}
+
+TEST_F(LivePreview, DrawsItsScreenAgainWhenTheWindowChangesSize) {
+  PtySession session(dir_.path(), {"--live", "main"}, nullptr, kPreview, {}, kWindow);
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key."));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t mark = session.seen().size();
+  const winsize larger{40, 220, 0, 0};
+  ASSERT_EQ(::ioctl(session.master(), TIOCSWINSZ, &larger), 0);
+  ASSERT_TRUE(session.waitFor("\x1b[H\x1b[2J", mark)) << "cleared";
+  ASSERT_TRUE(session.waitFor("Menu c:\\main.btm. Ctrl-Space leaves the live preview.", mark));
+  ASSERT_TRUE(session.waitFor("Main Menu", mark));
   press(session, std::string(1, '\0'));
   EXPECT_EQ(session.wait(), 0);
 }
@@ -190,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, LivePreviewKilled, ::testing::Values(SIGTERM, 
                          [](const ::testing::TestParamInfo<int>& param) {
                            return std::string(param.param == SIGTERM ? "Term" : "Hangup");
                          });
+
+// A menu starts with batch echo as the one that started it left it.
+TEST_F(LivePreview, ASubMenuStartsWithTheEchoOfItsCaller) {
+  PtySession session(dir_.path(), {"--live", "main", "--echo", "on"}, nullptr, kPreview, {}, kWindow);
+  ASSERT_TRUE(session.waitFor("c:\\main.btm waits for a key."));
+  std::size_t mark = press(session, "g");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  EXPECT_NE(session.seen().find("scrput", session.seen().rfind("\x1b[H")), std::string::npos)
+      << "echoed over the games menu";
+  mark = press(session, "b");
+  ASSERT_TRUE(session.waitFor("4DOS draws the menu again.", mark));
+  mark = press(session, "o");
+  ASSERT_TRUE(session.waitFor("Into c:\\games.btm (called).", mark));
+  ASSERT_TRUE(session.waitUntilReadingKeys());
+  session.readWhatIsThere();
+  const std::size_t screen = session.seen().rfind("\x1b[H");
+  EXPECT_NE(session.seen().find("Games Menu", screen), std::string::npos);
+  EXPECT_EQ(session.seen().find("scrput", screen), std::string::npos) << "nothing echoed after echo off";
+  press(session, std::string(1, '\0'));
+  EXPECT_EQ(session.wait(), 0);
+}
 
 // Stopped by job control, the terminal is the shell's as it was; continued,
 // raw again, with the screen drawn again.

@@ -112,6 +112,19 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
       << run.err;
 }
 
+TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
+  // After ECHO too, the command after a "^" is a program on the drive;
+  // %comspec% is a program only the DOS machine can name.
+  testing::TempDir dir;
+  dir.write("dos/menus/start.mnu",
+            testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
+  const testing::Finished run = testing::runPreview(dir.path(), {"dos/menus/start", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
+                     "(give --path)\n");
+  EXPECT_NE(run.out.find("4DOS runs: %comspec%\n"), std::string::npos) << run.out;
+}
+
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
   DosTree tree;
   for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {

@@ -1,8 +1,8 @@
 // The key table, --key and the warnings tell one story. For every fixture
 // menu (and the shipped demo): each key press the table lists, pressed by
-// the name the table shows, makes --key say what the table says; every key
-// the warnings call unreachable is marked so in the table, and the other
-// way round.
+// the name the table shows, makes --key say what the table says, with the
+// same warnings as the table; every key the warnings call unreachable is
+// marked so in the table, and the other way round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +115,8 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         const Finished pressed = runPreview(dir, {file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
         EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+        // What a key runs is warned of whichever key is asked about.
+        EXPECT_EQ(pressed.err, table.err);
       }
     }
 
@@ -135,7 +137,16 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
   EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause\n");
   EXPECT_TRUE(runPreview(dir, {"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
+  // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
+  const Finished path = runPreview(dir, {"echo.mnu", "--key", "p"});
+  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%\n");
+  EXPECT_EQ(path.err,
+            "echo.mnu:10: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
+            "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
+            "shows \"\" (write %% for a percent sign meant as text)\n");
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
+  EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
   EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
   const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});

@@ -336,22 +336,24 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
     std::string key;
     std::string said;
     std::string shown;  // what the commands print, at the start of row 16
-    std::string warning;
   };
   const std::vector<Case> cases = {
-      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe", "Starting", ""},
-      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause", "Done", ""},
-      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\", "", ""},
-      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*", "",
-       "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
-       "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
-       "`...`, 4DOS shows < > | ^ as written)\n"},
+      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe", "Starting"},
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause", "Done"},
+      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\", ""},
+      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*", ""},
   };
+  // The one warning, told whichever key is asked about, and without one.
+  const std::string warning =
+      "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
+      "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
+      "`...`, 4DOS shows < > | ^ as written)\n";
+  EXPECT_EQ(runPreview(dir, {"commands.mnu", "--keys"}).err, warning);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const Finished run = runPreview(dir, {"commands.mnu", "--key", c.key, "--text"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err, c.warning);
+    EXPECT_EQ(run.err, warning);
     const std::string bottom = c.shown + std::string(30 - c.shown.size(), ' ') + "╚══════════════════╝";
     EXPECT_EQ(run.out, screenText({
                            {6, "                              ╔══════════════════╗"},
@@ -487,6 +489,13 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(cp437.err, "");
   EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
   EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
+  // Punctuation keys: "other keys" is shown by a key that passes no test
+  // and upsets none ("!" is bound, a double quote would end the quotes).
+  const Finished punct = runPreview(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys", "--strict"});
+  EXPECT_EQ(punct.exitStatus, 0);
+  EXPECT_EQ(punct.err, "");
+  EXPECT_NE(punct.out.find("other keys  any other key, such as #  4DOS beeps and draws the menu again"),
+            std::string::npos) << punct.out;
 }
 
 TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
