@@ -103,12 +103,12 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
     taken[p] = choice;
     if (!choice) continue;
     Choice& chosen = model.choices[*choice];
-    PressOutcome taken = *outcome;
-    taken.tests.clear();  // read already; a long chain would make every outcome large
+    PressOutcome kept = *outcome;
+    kept.tests.clear();  // read already; a long chain would make every outcome large
     // The press that gives the key exactly comes first ("w, W").
     const bool exact = presses[p].stored == chosen.test.key;
     chosen.presses.insert(exact ? chosen.presses.begin() : chosen.presses.end(), presses[p]);
-    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(taken));
+    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(kept));
     chosen.outcome = chosen.outcomes.front();
   }
 
