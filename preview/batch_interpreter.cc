@@ -447,6 +447,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
     return Step::kJumped;
   }
   if (equalIgnoringCase(label, "eof")) return Step::kEnd;
+  if (press_ && press_->outcome) press_->outcome->missingLabel = std::string(label);
   refuse("Label not found", "4DOS finds no label " + quoted(label) + " and ends the batch program");
   return Step::kEnd;
 }

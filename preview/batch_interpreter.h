@@ -85,6 +85,7 @@ struct PressOutcome {
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
+  std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
 };
 
 class BatchInterpreter {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "preview/batch_text.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -173,6 +175,10 @@ std::string describeOutcome(const PressOutcome& outcome) {
     if (!shown.empty()) shown += piped ? " | " : " ^ ";
     shown += command.text;
     piped = command.pipesInto;
+  }
+  if (outcome.ending == Ending::kEnds && outcome.missingLabel) {
+    const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
+    return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
   const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";
