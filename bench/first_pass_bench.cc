@@ -1,5 +1,7 @@
 // The counting pass over descriptions held in memory, in bytes per second:
-// many short lines with either line end, and a few huge lines.
+// many short lines with either line end, and a few huge lines; and the
+// loading pass over a huge title, of text or mostly of NUL bytes (which the
+// line rules drop), the first its yardstick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,11 +122,46 @@ void BM_FewHugeLines(benchmark::State& state) {
   countOver(state, bytes);
 }
 
+// A header whose title is `size` bytes of `fill` between two letters, and
+// one entry.
+std::string hugeTitle(std::size_t size, char fill) {
+  std::string bytes = "white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\nT";
+  bytes.append(size, fill);
+  bytes += "T\r\nEdit the diary\r\nedit diary.txt\r\ne\r\n";
+  return bytes;
+}
+
+void loadOver(benchmark::State& state, const std::string& bytes) {
+  MemoryFileSystem files(bytes);
+  SilentConsole console;
+  const Platform platform{console, files};
+  for (auto _ : state) {
+    RunContext run(platform);
+    run.state.descriptionPath = "m.mnu";
+    LoadedDescription loaded;
+    loadDescription(run, 1, loaded);
+    benchmark::DoNotOptimize(loaded.menuWidth);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_LoadHugeTitle(benchmark::State& state) {
+  static const std::string bytes = hugeTitle(kSize, 'x');
+  loadOver(state, bytes);
+}
+
+void BM_LoadHugeTitleOfNuls(benchmark::State& state) {
+  static const std::string bytes = hugeTitle(kSize, '\0');
+  loadOver(state, bytes);
+}
+
 BENCHMARK(BM_ShortLinesCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortLinesLoneCr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VeryShortLinesCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedLineEnds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FewHugeLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeTitleOfNuls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tolva

@@ -12,7 +12,20 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   install(TARGETS tolva tolva-preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/tolva.1 man/tolva-preview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Manual pages are installed compressed, as Debian keeps them (gzip -9n:
+  # no name or time stamp inside, so the package is the same on every build).
+  find_program(TOLVA_GZIP gzip REQUIRED)
+  set(compressed_pages)
+  foreach(page tolva.1 tolva-preview.1)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+                       COMMAND ${TOLVA_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+                       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
+                       VERBATIM)
+    list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  endforeach()
+  add_custom_target(tolva_manual_pages ALL DEPENDS ${compressed_pages})
+  install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Debian keeps a package's licence as copyright in its doc folder.
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -35,6 +35,20 @@ const char* find(const char* from, const char* to, char byte) {
   return at == nullptr ? to : static_cast<const char*>(at);
 }
 
+// The first byte at or after `from` that is no NUL, or `to`: a run of NULs
+// is passed 32 bytes at a time, not with one search for each of its bytes.
+const char* pastNuls(const char* from, const char* to) {
+  constexpr std::ptrdiff_t kStep = 32;
+  while (to - from >= kStep) {
+    std::uint64_t words[kStep / 8];
+    std::memcpy(words, from, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+    from += kStep;
+  }
+  while (from != to && *from == '\0') ++from;
+  return from;
+}
+
 // One bit for each carriage return among the `count` bytes at `from`
 // (count at most 64).
 std::uint64_t returnsIn(const char* from, std::ptrdiff_t count) {
@@ -134,7 +148,7 @@ class TrimmingSink {
     while (from != to) {
       const char* nul = find(from, to, '\0');
       gather(from, nul);
-      from = nul == to ? to : nul + 1;
+      from = pastNuls(nul, to);
     }
   }
 

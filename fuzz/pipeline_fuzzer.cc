@@ -5,9 +5,12 @@
 // written here from scratch: which rejection (or success) the bytes must
 // give, and for a success how many entries the batch program has. A written
 // file must have the template's frame, and the same input must give the same
-// bytes however the disk hands them over, and whether the texts are held or
-// copied from the description while the program is written. An old batch
-// program is lost only to a successful run.
+// bytes however the disk hands them over, and whichever texts are held and
+// which copied from the description while the program is written. An old batch
+// program is lost only to a successful run. Every program written comes back
+// to a description (as tolva-preview --to-description brings it back) from
+// which tolva writes the same bytes again; and the input itself, read as a
+// batch program, is refused at a line or comes back exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -216,10 +219,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRoundTrip(*first.written);
   }
 
-  // Read a few bytes at a time, over an old batch program, the texts held or
-  // every one copied from the description: the same bytes, the same words,
-  // and the old file kept unless the run succeeds.
-  for (const std::size_t longestHeld : {kLongestHeldText, std::size_t{0}}) {
+  // Any bytes as a hand-edited batch program: refused, or brought back exactly.
+  const preview::RecoveredDescription asProgram = preview::recoverDescription(description);
+  if (asProgram.description) {
+    require(preview::programFromDescription(*asProgram.description) == std::string(description),
+            "bytes brought back to a description that gives other bytes");
+  } else {
+    require(asProgram.departure.line >= 1 && !asProgram.departure.how.empty(),
+            "a refused program names no line or no reason");
+  }
+
+  // Read a few bytes at a time, over an old batch program, the texts held,
+  // every one copied from the description, or those longer than a few bytes
+  // copied (a program of both kinds, each text given up partway through
+  // being held): the same bytes, the same words, and the old file kept
+  // unless the run succeeds.
+  for (const std::size_t longestHeld : {kLongestHeldText, std::size_t{0}, std::size_t{5}}) {
     const Outcome second = runOnce(description, 7, true, longestHeld);
     require(second.status == first.status, "the same input gave another status");
     require(second.console == first.console, "the same input printed something else");

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "platform/raw_keyboard.h"
 
 namespace tolva {
 
@@ -26,6 +27,9 @@ class HostPlatform {
   virtual std::string commandTail(int argc, const char* const* argv) const = 0;
   // The arguments after the program's name, each as given.
   virtual std::vector<std::string> arguments(int argc, const char* const* argv) const = 0;
+  // The terminal's keys, read raw until the result is destroyed; null when
+  // standard input or standard output is no terminal, or the host has none.
+  virtual std::unique_ptr<RawKeyboard> rawKeyboard() = 0;
 };
 
 std::unique_ptr<HostPlatform> makeHostPlatform();

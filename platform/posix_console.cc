@@ -1,6 +1,5 @@
 // The console of a POSIX host: standard input and standard output, with a
 // small line editor of its own when standard input is a terminal.
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,7 +19,7 @@ namespace tolva {
 namespace {
 
 constexpr std::size_t kInputBuffer = 64 * 1024;
-constexpr int kEscapeWaitMs = 30;
+constexpr int kEscapeWaitMs = kKeySequenceWaitMs;
 constexpr long kPauseNs = 200'000'000;
 
 constexpr char kBreakKey = 3;       // Ctrl-C
@@ -39,10 +38,7 @@ bool readTerminalByte(char& byte) {
   }
 }
 
-bool inputWaiting(int timeoutMs) {
-  pollfd poller{STDIN_FILENO, POLLIN, 0};
-  return ::poll(&poller, 1, timeoutMs) > 0;
-}
+bool inputWaiting(int timeoutMs) { return inputWithin(STDIN_FILENO, timeoutMs); }
 
 class PosixConsole final : public Console {
  public:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/ascii_text.h"
+#include "platform/buffered_output_file.h"
 #include "platform/dos_path.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
@@ -27,7 +28,6 @@
 namespace tolva {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 64 * 1024;
 
 // Where a path leads on the host.
 struct Resolved {
@@ -61,7 +61,7 @@ Resolved resolve(std::string_view dosPath) {
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
   const DosPathParts parts = splitDosPath(dosPath);
-  out.directory = parts.fromRoot ? "/" : "";
+  if (parts.fromRoot) out.directory.push_back('/');  // a path from the root is looked up from /
   if (parts.components.empty()) {
     out.failure = FailureCode::kFileNotFound;
     return out;
@@ -154,39 +154,6 @@ class PosixInputFile final : public InputFile {
   ino_t inode_;
 };
 
-// Buffers the batch program and hands it to a replacement of the target.
-class PosixOutputFile final : public OutputFile {
- public:
-  explicit PosixOutputFile(std::unique_ptr<ReplacementFile> replacement)
-      : replacement_(std::move(replacement)) {
-    buffer_.reserve(kWriteBuffer);
-  }
-
-  FailureCode write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) {
-      if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    }
-    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
-    buffer_.append(bytes);
-    return FailureCode::kNone;
-  }
-
-  FailureCode commit() override {
-    if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    return replacement_->commit();
-  }
-
- private:
-  FailureCode flush() {
-    const FailureCode failure = replacement_->write(buffer_);
-    buffer_.clear();
-    return failure;
-  }
-
-  std::unique_ptr<ReplacementFile> replacement_;
-  std::string buffer_;
-};
-
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
   const Resolved where = resolve(dosPath);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
@@ -227,7 +194,7 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
   auto replacement = std::make_unique<ReplacementFile>();
   const FailureCode failure = replacement->start(where.directory, targetName, keptMode);
   if (failure != FailureCode::kNone) return {nullptr, failure};
-  return {std::make_unique<PosixOutputFile>(std::move(replacement)), FailureCode::kNone};
+  return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
 }
 
 std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {

@@ -7,11 +7,14 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "platform/raw_keyboard.h"
 
 namespace tolva {
 
 std::unique_ptr<Console> makePosixConsole();
 std::unique_ptr<FileSystem> makePosixFileSystem();
 std::unique_ptr<HostFiles> makePosixHostFiles();
+// The keys of the terminal on standard input; null when raw mode cannot be had.
+std::unique_ptr<RawKeyboard> makePosixRawKeyboard();
 
 }  // namespace tolva

@@ -1,6 +1,7 @@
 #include "platform/posix_io.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,11 @@ int writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return 0;
+}
+
+bool inputWithin(int fd, int timeoutMs) {
+  pollfd poller{fd, POLLIN, 0};
+  return ::poll(&poller, 1, timeoutMs) > 0;
 }
 
 std::string joined(const std::string& directory, std::string_view name) {

@@ -20,6 +20,12 @@ inline constexpr int kWroteNothing = -1;
 // failed, or kWroteNothing.
 int writeAll(int fd, std::string_view bytes);
 
+// How long the bytes of one key (ESC [ A) may take to arrive from a terminal.
+inline constexpr int kKeySequenceWaitMs = 30;
+
+// Whether input is waiting on fd, or arrives within timeoutMs.
+bool inputWithin(int fd, int timeoutMs);
+
 // The identity of the file that info describes: its device and inode.
 inline FileIdentity identityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};

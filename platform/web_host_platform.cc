@@ -54,6 +54,9 @@ class WebHostPlatform final : public HostPlatform {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   }
 
+  // A page takes its keys from the browser's own events.
+  std::unique_ptr<RawKeyboard> rawKeyboard() override { return nullptr; }
+
  private:
   MemoryConsole console_;
   MemoryFileSystem dosFiles_;

@@ -1,5 +1,6 @@
 // The console of a Windows host: standard input and standard output, with
 // the prompt's line editor when standard input is a console.
+//
 // Keys are read as console input events while the console's own line input,
 // echo and Ctrl-C handling are off; the console mode found at the start is
 // put back at the end of the scope, at the program's exit, and from the

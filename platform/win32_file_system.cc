@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_text.h"
+#include "platform/buffered_output_file.h"
 #include "platform/dos_path.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_info.h"
@@ -18,7 +20,6 @@
 namespace tolva {
 namespace {
 
-constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr DWORD kLongestRead = 1u << 30;
 
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
@@ -117,37 +118,22 @@ class Win32InputFile final : public InputFile {
   std::uint64_t next_ = 0;
 };
 
-// Buffers the batch program and hands it to a replacement of the target.
-class Win32OutputFile final : public OutputFile {
+// The NUL device, which DOS and Windows open under the name NUL with any
+// extension in any folder: it reads as an empty file and never changes.
+class NulDeviceFile final : public InputFile {
  public:
-  explicit Win32OutputFile(std::unique_ptr<ReplacementFile> replacement) : replacement_(std::move(replacement)) {
-    buffer_.reserve(kWriteBuffer);
-  }
-
-  FailureCode write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kWriteBuffer) {
-      if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    }
-    if (bytes.size() >= kWriteBuffer) return replacement_->write(bytes);
-    buffer_.append(bytes);
-    return FailureCode::kNone;
-  }
-
-  FailureCode commit() override {
-    if (const FailureCode failure = flush(); failure != FailureCode::kNone) return failure;
-    return replacement_->commit();
-  }
-
- private:
-  FailureCode flush() {
-    const FailureCode failure = replacement_->write(buffer_);
-    buffer_.clear();
-    return failure;
-  }
-
-  std::unique_ptr<ReplacementFile> replacement_;
-  std::string buffer_;
+  ReadResult read(std::span<char>) override { return {}; }
+  ReadResult readAt(std::uint64_t, std::span<char>) override { return {}; }
+  VersionResult version() override { return {}; }
 };
+
+// Whether the last name of dosPath is NUL, with or without an extension.
+bool namesTheNulDevice(std::string_view dosPath) {
+  const DosPathParts parts = splitDosPath(dosPath);
+  if (parts.components.empty()) return false;
+  const std::string_view name = parts.components.back();
+  return equalIgnoringCase(name.substr(0, name.find('.')), "nul");
+}
 
 // What is known of an existing file before it is replaced.
 struct ExistingFile {
@@ -217,9 +203,16 @@ Opened<InputFile> Win32FileSystem::openForReading(std::string_view dosPath) {
   const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, lastFailure(FileOp::kOpenForReading)};
+  const DWORD type = ::GetFileType(handle);
+  // NUL opens as it does on DOS: "tolva nul" ends the run quietly, and
+  // nul.txt is an empty description.
+  if (type == FILE_TYPE_CHAR && namesTheNulDevice(dosPath)) {
+    ::CloseHandle(handle);
+    return {std::make_unique<NulDeviceFile>(), FailureCode::kNone};
+  }
   BY_HANDLE_FILE_INFORMATION info{};
-  // A device (CON, a printer) or a pipe is no description.
-  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+  // Any other device (CON, a printer, a serial port) or a pipe is no description.
+  if (type != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     ::CloseHandle(handle);
     return {nullptr, FailureCode::kPathFileAccessError};
@@ -249,7 +242,7 @@ Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
   auto replacement = std::make_unique<ReplacementFile>();
   const FailureCode failure = replacement->start(where.directory, targetName, existing.attributes);
   if (failure != FailureCode::kNone) return {nullptr, failure};
-  return {std::make_unique<Win32OutputFile>(std::move(replacement)), FailureCode::kNone};
+  return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
 }
 
 std::optional<FileIdentity> Win32FileSystem::identify(std::string_view dosPath) {

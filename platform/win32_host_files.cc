@@ -121,14 +121,22 @@ class Win32HostFiles final : public HostFiles {
     return {kind, narrowPath(full)};
   }
 
-  // The Windows file system itself finds names without regard to case.
+  // The Windows file system itself finds names without regard to case; the
+  // entry found is named as the folder spells it.
   HostEntry findEntry(const std::string& folder, std::string_view name) override {
-    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
+    if (name.empty() || name.find_first_of("\\/:*?") != std::string_view::npos) return {};
     std::string path = folder;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    const std::size_t folderLength = path.size();
     path += name;
     const HostEntry::Kind kind = kindAt(widePath(path));
     if (kind == HostEntry::Kind::kNothing) return {};
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(widePath(path).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      path = path.substr(0, folderLength) + narrowPath(found.cFileName);
+      ::FindClose(search);
+    }
     return {kind, path};
   }
 };

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "platform/ascii_text.h"
+#include "platform/dos_path.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
 #include "preview/batch_program_limit.h"
 #include "preview/batch_text.h"
 #include "preview/command_words.h"
 #include "preview/dos_batch_path.h"
+#include "preview/dos_internal_commands.h"
 #include "preview/shown_text.h"
 
 namespace tolva::preview {
@@ -16,9 +18,12 @@ namespace {
 
 constexpr long kMostSteps = 100000;
 
-constexpr std::string_view kInternalNames[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
-                                               "elseiff", "else",  "endiff", "beep",   "goto",
-                                               "set",   "unset",   "rem",    "quit",   "cancel", "exit"};
+// The commands the preview carries out, whose names may run into their
+// arguments ("goto:menu"); ECHO, which it carries out too, is read only as
+// a word of its own. The rest of 4DOS's own commands are only noted.
+constexpr std::string_view kCarriedOut[] = {"cls",   "drawbox", "scrput", "screen", "inkey", "iff",
+                                            "elseiff", "else",  "endiff", "beep",   "goto",  "set",
+                                            "unset", "rem",     "quit",   "cancel", "exit"};
 
 // The first word of a command, lower-cased: its name.
 std::string commandName(std::string_view command) {
@@ -28,13 +33,11 @@ std::string commandName(std::string_view command) {
 
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
-// Whether 4DOS runs a command of this name itself (the ones the preview
-// carries out, and those it only notes).
-bool isInternal(std::string_view name) {
-  for (const std::string_view internal : kInternalNames) {
-    if (name == internal) return true;
+bool isCarriedOut(std::string_view name) {
+  for (const std::string_view carried : kCarriedOut) {
+    if (name == carried) return true;
   }
-  return name == "echo";
+  return false;
 }
 
 // The commands that show a text: what their text holds is read by 4DOS as
@@ -42,6 +45,12 @@ bool isInternal(std::string_view name) {
 bool showsText(std::string_view name) {
   return name == "scrput" || name == "screen" || name == "echo" || name == "inkey";
 }
+
+// The commands that put a text of the menu on its screen: a "^" or a "|"
+// in that text is the author's text to 4DOS too, and what follows it runs
+// as a command nobody meant. ECHO is a command of its own: a "^" after it
+// ends it as it ends any command, and a "|" pipes its output on.
+bool showsMenuText(std::string_view name) { return name == "scrput" || name == "screen" || name == "inkey"; }
 
 // An internal command's name ends at a byte such as "/" or ":", so that
 // "goto:menu" is GOTO; a sign or a digit does not end it: "drawbox-1 ..."
@@ -53,9 +62,7 @@ std::string withNameSeparated(std::string_view command) {
   const char next = command[end];
   if (isDigit(next) || next == '-' || next == '+') return std::string(command);
   const std::string name = lowerCased(command.substr(0, end));
-  for (const std::string_view internal : kInternalNames) {
-    if (name == internal) return name + " " + std::string(command.substr(end));
-  }
+  if (isCarriedOut(name)) return name + " " + std::string(command.substr(end));
   return std::string(command);
 }
 
@@ -64,7 +71,9 @@ std::string withNameSeparated(std::string_view command) {
 bool isInternalJoinedToNumber(std::string_view name) {
   std::size_t end = 0;
   while (end < name.size() && isAsciiLetter(name[end])) ++end;
-  if (end == 0 || end == name.size() || !isInternal(name.substr(0, end))) return false;
+  if (end == 0 || end == name.size()) return false;
+  const std::string_view joined = name.substr(0, end);
+  if (!isCarriedOut(joined) && joined != "echo") return false;
   std::size_t at = end;
   if (name[at] == '-' || name[at] == '+') ++at;
   if (at == name.size()) return false;
@@ -102,7 +111,7 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
   const std::vector<std::string> fileLines = splitBatchLines(program);
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     if (fileLines[i].size() > kLongestLine) {
-      addWarning(warnings_, static_cast<int>(i) + 1,
+      warnAt(static_cast<int>(i) + 1,
                  "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
                      std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
                  {WarningAbout::Kind::kLength, {}});
@@ -111,13 +120,16 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
   RunLines run = linesAsRun(fileLines);
   read->lines = std::move(run.lines);
   read->numbers = std::move(run.numbers);
+  read->commands.resize(read->lines.size());
   for (std::size_t i = 0; i < read->lines.size(); ++i) {
     const std::string_view line = withoutLeadingBlanksAndTabs(read->lines[i]);
     if (line.starts_with(':')) {
       // The search for a label starts at the top: the first line of a name is the one found.
       const auto words = splitWords(line.substr(1));
       if (!words.empty() && words[0].begin == 0) read->labels.emplace(lowerCased(words[0].text), i);
+      continue;  // a label or a comment never runs
     }
+    read->commands[i] = splitCommands(line);
   }
   program_ = std::move(read);
   loadLine(0);
@@ -125,6 +137,7 @@ BatchInterpreter::BatchInterpreter(std::string_view program, std::string batchNa
 
 BatchInterpreter BatchInterpreter::branch() const {
   BatchInterpreter copy = *this;
+  // What this one warned of already is not warned of again by the copy.
   copy.warnings_.clear();
   return copy;
 }
@@ -137,14 +150,14 @@ void BatchInterpreter::loadLine(std::size_t index) {
   if (index >= lines().size()) return;
   // The rest of a line cut at 511 bytes runs as a line of its own.
   if (index > 0 && program_->numbers[index] == program_->numbers[index - 1]) restOfText_ = 0;
-  const std::string_view line = withoutLeadingBlanksAndTabs(lines()[index]);
-  if (line.starts_with(':')) return;  // a label or a comment never runs
-  commands_ = splitCommands(line);
+  commands_ = program_->commands[index];
 }
 
-bool BatchInterpreter::runToKeyWait() { return run(); }
+bool BatchInterpreter::runToKeyWait() { return run() == RunEnd::kWaits; }
 
-bool BatchInterpreter::run() {
+void BatchInterpreter::renewSteps() { stepsLeft_ = kMostSteps; }
+
+BatchInterpreter::RunEnd BatchInterpreter::run() {
   while (lineIndex_ < lines().size()) {
     if (commandIndex_ >= commands_.size()) {
       loadLine(lineIndex_ + 1);
@@ -162,13 +175,14 @@ bool BatchInterpreter::run() {
     }
     const std::string command = commands_[commandIndex_++];
     const Step step = execute(command);
-    if (step == Step::kWait) return true;
+    if (step == Step::kWait) return RunEnd::kWaits;
+    if (step == Step::kPause) return RunEnd::kPaused;
     if (step == Step::kEnd) {
       lineIndex_ = lines().size();
       break;
     }
   }
-  return false;
+  return RunEnd::kEnds;
 }
 
 bool BatchInterpreter::accepts(std::string_view storedValue) const {
@@ -196,17 +210,37 @@ PressOutcome BatchInterpreter::press(std::string_view storedValue, KeyTestRule r
   if (wait.echo && printable) screen_.writeTty(storedValue);
   if (wait.lineEnd) screen_.writeTty("\r\n");
   press_ = Press{&outcome, variable, rule};
-  const bool waitsAgain = run();
-  press_.reset();
-  if (outcome.ending != PressOutcome::Ending::kStopped) {
-    outcome.ending = waitsAgain ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
-  }
+  runPress(outcome);
   return outcome;
 }
 
-void BatchInterpreter::noteCommand(std::string_view command) {
+PressOutcome BatchInterpreter::resume() {
+  PressOutcome outcome;
+  if (!press_) return outcome;
+  runPress(outcome);
+  return outcome;
+}
+
+void BatchInterpreter::runPress(PressOutcome& outcome) {
+  press_->outcome = &outcome;
+  const std::size_t warnedBefore = warnings_.size();
+  const RunEnd end = run();
+  outcome.warnings.assign(warnings_.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings_.end());
+  if (end == RunEnd::kPaused) {
+    press_->outcome = nullptr;
+    outcome.ending = PressOutcome::Ending::kPaused;
+    return;
+  }
+  press_.reset();
+  if (outcome.ending != PressOutcome::Ending::kStopped) {
+    outcome.ending = end == RunEnd::kWaits ? PressOutcome::Ending::kWaitsAgain : PressOutcome::Ending::kEnds;
+  }
+}
+
+void BatchInterpreter::noteCommand(std::string_view command, bool pipesInto) {
   if (!press_ || press_->jumped) return;
-  press_->outcome->commands.push_back(RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command))});
+  press_->outcome->commands.push_back(
+      RunCommand{currentLine(), commandName(command), std::string(withoutTrailingBlanksAndTabs(command)), pipesInto});
 }
 
 BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
@@ -237,10 +271,15 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
     return Step::kNext;
   }
   std::string shownRaw(raw);
-  outputToFile_ = false;
-  if (showsText(name) && !takeRedirections(name, shownRaw, command)) return Step::kNext;
+  outputRedirected_ = false;
+  bool pipes = false;
+  if (showsText(name) && !takeRedirections(name, shownRaw, command, pipes)) return Step::kNext;
+  if (press_ && name != "rem") {
+    // As 4DOS runs it, its redirections kept, up to a pipe.
+    const std::string asRun = expandPercentsAsTold(raw, variables_, batchName_);
+    noteCommand(pipes ? splitShownCommand(asRun).beforePipe : asRun, pipes);
+  }
   raw = shownRaw;
-  if (name != "rem") noteCommand(command);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse("Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -262,7 +301,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "goto") {
     return gotoLabel(command);
   } else if (name == "echo") {
-    echo(command);
+    echo(raw, command);
   } else if (name == "set") {
     set(command);
   } else if (name == "unset") {
@@ -270,6 +309,8 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
   } else if (name == "quit" || name == "cancel" || name == "exit") {
     // QUIT and CANCEL end the batch program, EXIT ends 4DOS itself.
     return Step::kEnd;
+  } else if (pauseAfterPrograms_ && press_ && !press_->jumped && (name == "call" || !is4DosInternalCommand(name))) {
+    return Step::kPause;
   }
   return Step::kNext;
 }
@@ -374,6 +415,11 @@ bool BatchInterpreter::condition(std::string_view raw) {
   return *holds;
 }
 
+void BatchInterpreter::warnAt(int line, std::string text, WarningAbout about) {
+  if (!warned_.insert(std::to_string(line) + ":" + text).second) return;
+  warnings_.push_back(Warning{line, std::move(text), std::move(about)});
+}
+
 std::string BatchInterpreter::messageStart() const {
   return batchName_ + " [" + std::to_string(currentLine()) + "]  ";
 }
@@ -401,11 +447,12 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
     return Step::kJumped;
   }
   if (equalIgnoringCase(label, "eof")) return Step::kEnd;
+  if (press_ && press_->outcome) press_->outcome->missingLabel = std::string(label);
   refuse("Label not found", "4DOS finds no label " + quoted(label) + " and ends the batch program");
   return Step::kEnd;
 }
 
-bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command) {
+bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes) {
   const ShownCommand shown = splitShownCommand(command);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(command));
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
@@ -415,6 +462,10 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     return false;
   }
   for (const Redirection& redirection : shown.redirections) {
+    if (const std::string device = dosDeviceName(redirection.file); !device.empty()) {
+      takeDevice(name, redirection, device, text, asWritten);
+      continue;
+    }
     const std::string file = dosFilePath(batchName_, redirection.file);
     if (redirection.kind == Redirection::Kind::kInput) {
       refuse("File not found " + quoted(file),
@@ -423,7 +474,7 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
                  "the command" + asWritten);
       return false;
     }
-    outputToFile_ = true;
+    outputRedirected_ = true;
     warn("4DOS reads " + quoted(redirection.written) + " in " + text + " as output to the file " + file +
          (redirection.kind == Redirection::Kind::kAppend ? ", which it creates if it is not there"
                                                           : ", which it creates empty each time the line runs") +
@@ -431,20 +482,31 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
          (name == "scrput" ? std::string("scrput still shows the text before it") : "the text goes into the file, not onto the screen") +
          asWritten);
   }
+  const bool menuText = showsMenuText(name);
   const auto runsOnItsOwn = [&](std::string_view rest) {
     const std::string_view word = firstWord(rest);
     return " as a command of its own" +
-           (isInternal(lowerCased(word)) ? std::string() : ", which it does not know (Unknown command " + quoted(word) + ")") +
+           (is4DosInternalCommand(lowerCased(word)) ? std::string()
+                                                    : ", which it does not know (Unknown command " + quoted(word) + ")") +
            asWritten;
   };
   if (shown.piped) {
     commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(commandIndex_), *shown.piped);
-    restOfText_ = commandIndex_;
-    warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
-         runsOnItsOwn(*shown.piped));
-  } else if (commandIndex_ < commands_.size() && !isInternal(commandName(commands_[commandIndex_]))) {
+    pipes = true;
+    // scrput writes to the screen itself; the TTY output of the others goes into the pipe.
+    if (name != "scrput") outputRedirected_ = true;
+    if (menuText) {
+      restOfText_ = commandIndex_;
+      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
+           runsOnItsOwn(*shown.piped));
+    } else {
+      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
+           " as a command of its own, with the text as its input, not on the screen" + asWritten);
+    }
+  } else if (menuText && commandIndex_ < commands_.size() &&
+             !withoutLeadingBlanksAndTabs(commands_[commandIndex_]).empty()) {
     // A "^" in the text ended the command: the rest runs on its own.
-    const std::string_view rest = withoutLeadingBlanksAndTabs(commands_[commandIndex_]);
+    const std::string_view rest = withoutLeadingBlanksAndTabs(withoutTrailingBlanksAndTabs(commands_[commandIndex_]));
     restOfText_ = commandIndex_;
     warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
          runsOnItsOwn(rest));
@@ -454,10 +516,31 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
   return true;
 }
 
+void BatchInterpreter::takeDevice(std::string_view name, const Redirection& redirection, const std::string& device,
+                                  const std::string& text, const std::string& asWritten) {
+  // DOS has its devices in every folder: nothing is created, and nothing is missing.
+  const std::string start = "4DOS reads " + quoted(redirection.written) + " in " + text;
+  if (redirection.kind == Redirection::Kind::kInput) {
+    warn(start + " as input from the device " + device + ", and runs the command" + asWritten);
+    return;
+  }
+  std::string what = ", the printer";
+  if (device == "NUL") what = ", which discards it";
+  if (device == "CON") what = ", the screen";
+  if (device == "AUX" || device.starts_with("COM")) what = ", the serial port";
+  if (device == "CLOCK$") what = ", the clock";
+  if (device != "CON") outputRedirected_ = true;
+  const std::string shown = name == "scrput" ? "; scrput still shows the text before it"
+                            : device == "CON" ? std::string()
+                                              : "; the text does not appear on the screen";
+  warn(start + " as output to the device " + device + what + " (no file is created)" + shown +
+       asWritten);
+}
+
 bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_view command) {
   if (!restOfText_ || *restOfText_ + 1 != commandIndex_) return false;
   restOfText_.reset();
-  if (isInternal(name)) return false;
+  if (is4DosInternalCommand(name)) return false;
   // The rest of a menu's text names no program on the DOS machine; the
   // warning at the text says so.
   screen_.writeTty(messageStart() + "Unknown command " + quoted(firstWord(command)) + "\r\n");
@@ -465,19 +548,20 @@ bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_vi
 }
 
 void BatchInterpreter::print(std::string_view text) {
-  if (!outputToFile_) screen_.writeTty(text);
+  if (!outputRedirected_) screen_.writeTty(text);
 }
 
 void BatchInterpreter::echoCommand(std::string_view command) {
   if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
 }
 
-void BatchInterpreter::echo(std::string_view command) {
+void BatchInterpreter::echo(std::string_view raw, std::string_view command) {
   const auto words = splitWords(command);
   if (words.size() == 2 && (equalIgnoringCase(words[1].text, "off") || equalIgnoringCase(words[1].text, "on"))) {
     echoOn_ = equalIgnoringCase(words[1].text, "on");
     return;
   }
+  if (const auto rawWords = splitWords(raw); rawWords.size() > 1) warnAboutPercents(raw.substr(rawWords[0].end + 1));
   if (words.size() == 1) return;
   print(std::string(command.substr(words[0].end + 1)) + "\r\n");
 }

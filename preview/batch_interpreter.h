@@ -18,10 +18,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "preview/percent_expansion.h"
 #include "preview/screen.h"
+#include "preview/shown_text.h"
 #include "preview/warning.h"
 
 namespace tolva::preview {
@@ -30,7 +32,8 @@ namespace tolva::preview {
 struct RunCommand {
   int line = 0;
   std::string name;  // the command's name, lower-cased
-  std::string text;  // after %-expansion
+  std::string text;  // after %-expansion, with its redirections
+  bool pipesInto = false;  // its output goes through "|" into the command after it
 };
 
 // Where a test stands: its line (from 1) and which command of the line.
@@ -70,16 +73,19 @@ struct PressOutcome {
     kWaitsAgain,  // reached an INKEY again
     kEnds,        // the batch program ended
     kNotAccepted, // the key is not in INKEY's /K list: a beep and a new wait
-    kStopped      // the preview stopped it: too many commands
+    kStopped,     // the preview stopped it: too many commands
+    kPaused       // after a program it starts, as asked (pauseAfterPrograms); resume() runs on
   };
   Ending ending = Ending::kEnds;
   // Every command the key runs up to the first GOTO (echo, set, beep and
   // the GOTO included; not the tests themselves).
   std::vector<RunCommand> commands;
   int beeps = 0;
-  bool screenCleared = false;  // cls ran after the key
+  bool redrawn = false;  // cls ran after the key: the menu is drawn again (over the old screen if cls was refused)
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
+  std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
+  std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
 };
 
 class BatchInterpreter {
@@ -103,6 +109,25 @@ class BatchInterpreter {
   // its own limit); returns how many are left.
   void limitSteps(long most) { stepsLeft_ = std::min(stepsLeft_, most); }
   long stepsLeft() const { return stepsLeft_; }
+  // Gives the next runs the whole limit again: for a session that presses
+  // key after key without end.
+  void renewSteps();
+
+  // Makes a key press stop after each command that starts a program (any
+  // command 4DOS does not carry out itself, and CALL), with kPaused, so
+  // that the caller can run that program, a batch menu perhaps, first.
+  void pauseAfterPrograms(bool pause) { pauseAfterPrograms_ = pause; }
+  // Runs a paused key press on from the command after the program, to the
+  // next INKEY, the end, or the next program; the outcome tells only what
+  // runs from there on.
+  PressOutcome resume();
+  // The screen and the environment as another batch program left them (one
+  // that this one called, or one that called this one), for this one to
+  // run on: 4DOS has one screen and one environment for all.
+  void continueOnScreen(const Screen& screen) { screen_ = screen; }
+  void continueWithVariables(const Variables& variables) { variables_ = variables; }
+  // Batch echo now: a batch program this one starts begins with it.
+  bool echoOn() const { return echoOn_; }
 
   const Screen& screen() const { return screen_; }
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or
@@ -113,7 +138,8 @@ class BatchInterpreter {
   const std::vector<Warning>& warnings() const { return warnings_; }
   // The batch variables now, by upper-case name.
   const Variables& variables() const { return variables_; }
-  // A copy that runs on from the same state with no warnings of its own yet.
+  // A copy that runs on from the same state with no warnings of its own yet;
+  // it warns only of what this one has not.
   BatchInterpreter branch() const;
   // The line of the INKEY that waits, from 1; 0 when none waits.
   int waitingLine() const { return waiting_ ? waiting_->line : 0; }
@@ -139,6 +165,7 @@ class BatchInterpreter {
     std::vector<std::string> lines;
     std::vector<int> numbers;  // the file's line number of each
     std::unordered_map<std::string, std::size_t> labels;  // lower-cased name: its first line
+    std::vector<std::vector<std::string>> commands;  // of each line, split at "^" once
   };
   // A key press being run on.
   struct Press {
@@ -147,16 +174,19 @@ class BatchInterpreter {
     KeyTestRule rule;
     bool jumped = false;  // a GOTO ran: the commands after it are not noted
   };
-  enum class Step { kNext, kJumped, kWait, kEnd };
+  enum class Step { kNext, kJumped, kWait, kEnd, kPause };
+  enum class RunEnd { kWaits, kEnds, kPaused };
 
-  bool run();
+  RunEnd run();
+  // Runs the key press in press_ on, into outcome, until it waits, ends or pauses.
+  void runPress(PressOutcome& outcome);
   Step execute(std::string_view raw);
   bool active() const { return ifBlocks_.empty() || ifBlocks_.back().active; }
   Step blockCommand(std::string_view name, std::string_view raw);
   bool condition(std::string_view text);
   bool decideTest(std::string_view raw);
   std::optional<KeyTest> keyTestOf(std::string_view raw) const;
-  void noteCommand(std::string_view command);
+  void noteCommand(std::string_view command, bool pipesInto = false);
 
   void cls(std::string_view command);
   void drawbox(std::string_view command);
@@ -164,7 +194,7 @@ class BatchInterpreter {
   void screenCommand(std::string_view raw, std::string_view command);
   Step inkey(std::string_view raw, std::string_view command);
   Step gotoLabel(std::string_view command);
-  void echo(std::string_view command);
+  void echo(std::string_view raw, std::string_view command);
   // With batch echo on, 4DOS shows each command it runs at the cursor.
   void echoCommand(std::string_view command);
   void set(std::string_view command);
@@ -175,9 +205,10 @@ class BatchInterpreter {
   void refuse(std::string_view message, std::string warning, WarningAbout about = {});
   // "c:\menu.btm [3]  ", how 4DOS starts a message about the current line.
   std::string messageStart() const;
-  void warn(std::string text, WarningAbout about = {}) {
-    addWarning(warnings_, currentLine(), std::move(text), std::move(about));
-  }
+  void warn(std::string text, WarningAbout about = {}) { warnAt(currentLine(), std::move(text), std::move(about)); }
+  // Notes a warning once: a menu drawn again repeats its commands, and a
+  // loop may repeat one a hundred thousand times.
+  void warnAt(int line, std::string text, WarningAbout about);
   void warnAboutPercents(std::string_view rawText);
   void warnAboutMisreadColours(const struct ColourParse& colours);
   // Colour words left over at the start of a scrput text.
@@ -185,7 +216,11 @@ class BatchInterpreter {
                                   const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
-  bool takeRedirections(std::string_view name, std::string& raw, std::string& command);
+  // A redirection to a DOS device (NUL, CON, PRN, ...): warned, no file.
+  void takeDevice(std::string_view name, const Redirection& redirection, const std::string& device,
+                  const std::string& text, const std::string& asWritten);
+  // pipes: whether a "|" pipes its output into the next command.
+  bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view name, std::string_view command);
@@ -201,6 +236,7 @@ class BatchInterpreter {
   Screen screen_;
   Variables variables_;
   std::vector<Warning> warnings_;
+  std::unordered_set<std::string> warned_;  // "line:text" of each warning in warnings_
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
   bool echoOn_ = false;
@@ -210,11 +246,12 @@ class BatchInterpreter {
   std::size_t commandIndex_ = 0;
   // The command of the line that is the rest of a text cut at "^" or "|".
   std::optional<std::size_t> restOfText_;
-  bool outputToFile_ = false;  // the running command's output is redirected
+  bool outputRedirected_ = false;  // the running command's output goes to a file or a pipe
   long stepsLeft_;
 
-  // Set while a key press runs on.
+  // Set while a key press runs on, and while it is paused.
   std::optional<Press> press_;
+  bool pauseAfterPrograms_ = false;
 };
 
 }  // namespace tolva::preview

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "preview/batch_text.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -72,7 +74,9 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
       model.complete = false;
       break;
     }
-    model.choices.push_back(Choice{test, {}, Choice::Never::kNo, std::nullopt, {}, {}});
+    Choice choice;
+    choice.test = test;
+    model.choices.push_back(std::move(choice));
   }
 
   // The key presses that pass each test on its own.
@@ -101,14 +105,13 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
     taken[p] = choice;
     if (!choice) continue;
     Choice& chosen = model.choices[*choice];
-    if (chosen.presses.empty()) chosen.outcome = *outcome;
-    chosen.presses.push_back(presses[p]);
-  }
-
-  // The press that gives the key exactly comes first ("w, W").
-  for (Choice& choice : model.choices) {
-    std::stable_partition(choice.presses.begin(), choice.presses.end(),
-                          [&](const KeyPress& press) { return press.stored == choice.test.key; });
+    PressOutcome kept = *outcome;
+    kept.tests.clear();  // read already; a long chain would make every outcome large
+    // The press that gives the key exactly comes first ("w, W").
+    const bool exact = presses[p].stored == chosen.test.key;
+    chosen.presses.insert(exact ? chosen.presses.begin() : chosen.presses.end(), presses[p]);
+    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(kept));
+    chosen.outcome = chosen.outcomes.front();
   }
 
   // Why the others are never taken, and what their branches would run.
@@ -138,9 +141,14 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
   }
 
   // Any other key: the first key press that passes no test, INKEY taking it.
+  // A double quote is the last choice: in a test such as "%k" == "a" it
+  // ends the quotes, and the preview cannot read the test then.
   std::optional<std::size_t> other;
-  for (std::size_t p = 0; p < presses.size() && !other; ++p) {
-    if (!passesAny[p] && waiting.accepts(presses[p].stored)) other = p;
+  for (const bool quoteToo : {false, true}) {
+    for (std::size_t p = 0; p < presses.size() && !other; ++p) {
+      const bool quote = presses[p].stored.find('"') != std::string::npos;
+      if (quote == quoteToo && !passesAny[p] && waiting.accepts(presses[p].stored)) other = p;
+    }
   }
   if (other) {
     model.otherwise = runner.press(presses[*other].stored);
@@ -160,14 +168,20 @@ std::string describeOutcome(const PressOutcome& outcome) {
   if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
   if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
   std::string shown;
+  bool piped = false;  // the last command shown pipes into the next
   for (const RunCommand& command : outcome.commands) {
     // BEEP and GOTO are told by what follows them.
     if (command.name == "beep" || command.name == "goto") continue;
-    if (!shown.empty()) shown += " ^ ";
+    if (!shown.empty()) shown += piped ? " | " : " ^ ";
     shown += command.text;
+    piped = command.pipesInto;
+  }
+  if (outcome.ending == Ending::kEnds && outcome.missingLabel) {
+    const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
+    return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
-  const std::string redraw = outcome.screenCleared ? "draws the menu again" : "waits for another key";
+  const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";
   if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
   const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
   if (again) return "4DOS " + beeps + redraw;

@@ -16,14 +16,15 @@ namespace tolva::preview {
 struct Choice {
   KeyTest test;                      // the line, the key as compared
   std::vector<KeyPress> presses;     // the key presses that take it
+  std::vector<PressOutcome> outcomes;  // what each of them runs (a command may show the key)
   // Why no key press takes it; empty when some does.
   // kUnread: the preview stopped before it could tell (too much work).
   enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted, kUnread };
   Never never = Never::kNo;
   std::optional<std::size_t> takenBy;  // with kTakenFirst: the earlier choice
   std::string fix;                     // with kNoKeyGivesIt: what to write instead
-  // What the key runs: for a choice that is never taken, what its branch
-  // would run.
+  // What the first of its key presses runs; for a choice that is never
+  // taken, what its branch would run.
   PressOutcome outcome;
 };
 

@@ -1,20 +1,25 @@
-// The program is read line by line in the order tolva writes it. Where the
-// lines leave a choice open (a colour word may itself hold " on "), every
-// reading is tried and the first whose texts a description can hold is
-// taken: any reading that gives the same lines gives the same program. The
-// texts then go through tolva's own reader, layout and writer in memory, and
-// the first line where that program and the given one differ is the
-// departure.
+// The program is read along the template: the fixed pieces tolva writes,
+// the numbers its layout gives, and the texts between them. A text may hold
+// a piece of the template itself (a colour word " on ", a text its own CR LF
+// and what looks like the next line, since the reader of a description keeps
+// a carriage return that follows a line feed), so each place where the piece
+// after a text is found is tried in turn, depth first. A reading is taken
+// only when tolva's own reader, layout and writer, run in memory on the
+// description it makes, give the very same bytes. Where no reading does, the
+// program is read line by line once more to name the first departing line.
 #include "preview/description_recovery.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <tuple>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "description/menu_description.h"
+#include "generator/menu_layout.h"
 #include "platform/memory_file_system.h"
 #include "preview/compile_description.h"
 
@@ -40,11 +45,10 @@ struct ProgramLines {
   std::string_view operator[](int number) const { return lines[static_cast<std::size_t>(number - 1)]; }
 };
 
-// A text may itself hold CR LF, right after a line feed of its own (the
-// reader of a description keeps a carriage return that follows a line
-// feed), and a text that ends with a line feed is followed by the line's CR
-// LF. So a CR LF after a line feed of the line ends the line only where an
-// indented line of the template can follow, and there it is in doubt.
+// A text may itself hold CR LF, right after a line feed of its own, and a
+// text that ends with a line feed is followed by the line's CR LF. For
+// naming a departing line, a CR LF after a line feed of the line ends the
+// line only where an indented line of the template follows.
 bool followsLineFeed(std::string_view bytes, std::size_t lineStart, std::size_t at) {
   return at > lineStart && bytes[at - 1] == '\n';
 }
@@ -53,9 +57,7 @@ bool beforeIndentedLine(std::string_view bytes, std::size_t at) {
   return bytes.substr(at + kLineEnd.size()).starts_with("   ");
 }
 
-// The lines, with the doubtful CR LFs at the places in `inside` read as
-// part of a text and every other doubtful one as a line end.
-ProgramLines splitAtLineEnds(std::string_view bytes, std::span<const std::size_t> inside = {}) {
+ProgramLines splitAtLineEnds(std::string_view bytes) {
   ProgramLines split;
   std::size_t lineStart = 0;
   std::size_t from = 0;
@@ -66,8 +68,7 @@ ProgramLines splitAtLineEnds(std::string_view bytes, std::span<const std::size_t
       split.lastLineEnded = false;
       break;
     }
-    if (followsLineFeed(bytes, lineStart, end) &&
-        (!beforeIndentedLine(bytes, end) || std::find(inside.begin(), inside.end(), end) != inside.end())) {
+    if (followsLineFeed(bytes, lineStart, end) && !beforeIndentedLine(bytes, end)) {
       from = end + kLineEnd.size();
       continue;
     }
@@ -75,15 +76,6 @@ ProgramLines splitAtLineEnds(std::string_view bytes, std::span<const std::size_t
     lineStart = from = end + kLineEnd.size();
   }
   return split;
-}
-
-// The CR LFs that may end a line or lie inside a text.
-std::vector<std::size_t> doubtfulLineEnds(std::string_view bytes) {
-  std::vector<std::size_t> doubtful;
-  for (std::size_t at = bytes.find(kLineEnd, 1); at != std::string_view::npos; at = bytes.find(kLineEnd, at + 1)) {
-    if (bytes[at - 1] == '\n' && beforeIndentedLine(bytes, at)) doubtful.push_back(at);
-  }
-  return doubtful;
 }
 
 // The departure of the lowest line among those found.
@@ -464,24 +456,298 @@ RecoveredDescription recoverFromLines(std::string_view batchProgram, const Progr
   return recovered;
 }
 
+
+// The pieces tolva writes between the texts, each from the line end before
+// it: the texts of a line never hold its line end, but may hold a CR LF.
+constexpr std::string_view kStart = ":menulabel\r\n   cls ";
+constexpr std::string_view kDrawbox = "\r\n   drawbox";
+constexpr std::string_view kScrput = "\r\n   scrput";
+constexpr std::string_view kScreen = "\r\n   screen";
+constexpr std::string_view kFirstTest = "\r\n   inkey %%menuevar\r\n\r\n   iff \"%menuevar\" == \"";
+constexpr std::string_view kNextTest = "\r\n   elseiff \"%menuevar\" == \"";
+constexpr std::string_view kThen = "\" then\r\n        ";
+constexpr std::string_view kEnd = "\r\n   else\r\n       beep 200 4\r\n       goto menulabel\r\n   endiff\r\n";
+
+// Readings of the texts tried before giving up, and how many of them may
+// go as far as a compile. A program of ordinary texts needs one reading;
+// each piece of the template inside a text (a CR LF after a line feed and
+// an indented line after it) adds a wrong turn or two, tried and left.
+constexpr std::size_t kMostTries = 100'000;
+constexpr std::size_t kMostCompiles = 16;
+
+// An integer as tolva's writer puts it in a line: a sign position (blank
+// or "-"), the digits, one blank.
+std::string itemText(std::int64_t value) {
+  return (value >= 0 ? " " : "") + std::to_string(value) + " ";
+}
+
+// The first reading of text as "A on B" whose words a description can hold.
+std::optional<std::pair<std::string_view, std::string_view>> heldSplitAtOn(std::string_view text) {
+  for (const auto& split : splitsAtOn(text)) {
+    if (anyLineHolds(split.first) && anyLineHolds(split.second)) return split;
+  }
+  return std::nullopt;
+}
+
+// Reads the texts out of a program along the template, depth first over
+// the places where a text may end, and keeps the first reading whose
+// description tolva compiles to the program itself.
+class TemplateReading {
+ public:
+  enum class Outcome { kRead, kNoReading, kTooManyTries };
+
+  explicit TemplateReading(std::string_view program) : program_(program) {}
+
+  Outcome read() {
+    readScreen();
+    if (description_) return Outcome::kRead;
+    return outOfTries_ ? Outcome::kTooManyTries : Outcome::kNoReading;
+  }
+
+  std::string takeDescription() { return std::move(*description_); }
+
+ private:
+  // Each function below reads its piece at `at` and every piece after it;
+  // it returns true when the search is over (a reading taken, or the tries
+  // spent), false to try the next place for the text before it.
+
+  // Counts one try; false once the tries are spent.
+  bool tried() {
+    if (++tries_ <= kMostTries) return true;
+    outOfTries_ = true;
+    return false;
+  }
+
+  bool startsAt(std::size_t at, std::string_view piece) const {
+    return at <= program_.size() && program_.substr(at).starts_with(piece);
+  }
+
+  // The places of piece from `from` on, at most `most` bytes past it.
+  template <class Try>
+  bool eachPlace(std::string_view piece, std::size_t from, std::size_t most, Try&& attempt) {
+    if (from > program_.size()) return false;
+    const std::string_view window = program_.substr(from, most == std::string_view::npos ? most : most + piece.size());
+    for (std::size_t at = window.find(piece); at != std::string_view::npos; at = window.find(piece, at + 1)) {
+      if (!tried()) return true;
+      if (attempt(from + at)) return true;
+    }
+    return false;
+  }
+
+  // The cls line's colours end where the drawbox line begins; any reading
+  // of them as "FG on BG" gives the same line.
+  bool readScreen() {
+    if (!program_.starts_with(kStart)) return false;
+    return eachPlace(kDrawbox, kStart.size(), std::string_view::npos, [&](std::size_t end) {
+      const auto colours = heldSplitAtOn(program_.substr(kStart.size(), end - kStart.size()));
+      if (!colours) return false;
+      std::tie(found_.screenFg, found_.screenBg) = *colours;
+      return readBox(end + kDrawbox.size());
+    });
+  }
+
+  // The drawbox corners fix the number of choices and the menu's width, and
+  // with them every number of the program but the title's column.
+  bool readBox(std::size_t at) {
+    std::string_view rest = program_.substr(at);
+    std::int64_t corners[4] = {};
+    if (!takeItems(rest, corners)) return false;
+    const std::int64_t count = corners[2] - corners[0] - 5;
+    width_ = corners[3] - corners[1] - 3;
+    if (count < 1 || count > static_cast<std::int64_t>(kMostChoices)) return false;
+    if (width_ < 0 || width_ > static_cast<std::int64_t>(program_.size())) return false;
+    layout_ = computeLayout(count, width_, 0);
+    if (corners[0] != layout_.topRow - 4 || corners[1] != layout_.leftColumn - 2) return false;
+    if (rest.size() < 2 || rest[0] < '1' || rest[0] > '4' || rest[1] != ' ') return false;
+    found_.borderStyle = rest.substr(0, 1);
+    found_.choices.assign(static_cast<std::size_t>(count), Choice{});
+    const std::size_t boxFrom = program_.size() - rest.size() + 2;
+    const std::string titleLine = std::string(kScrput) + itemText(layout_.topRow - 2);
+    return eachPlace(titleLine, boxFrom, std::string_view::npos, [&](std::size_t end) {
+      return readBoxColours(boxFrom, end, end + titleLine.size());
+    });
+  }
+
+  // "BOXFG on BOXBG fill TEXTBG" from `from` to `end`; the title line, from
+  // its column on, at `titleAt`.
+  bool readBoxColours(std::size_t from, std::size_t end, std::size_t titleAt) {
+    const std::string_view box = program_.substr(from, end - from);
+    std::string_view rest = program_.substr(titleAt);
+    std::int64_t titleColumn[1] = {};
+    if (!takeItems(rest, titleColumn)) return false;
+    const std::size_t textFgAt = program_.size() - rest.size();
+    for (std::size_t fill = box.find(kFill); fill != std::string_view::npos; fill = box.find(kFill, fill + 1)) {
+      if (!tried()) return true;
+      const std::string_view textBg = box.substr(fill + kFill.size());
+      const auto boxColours = heldSplitAtOn(box.substr(0, fill));
+      if (!anyLineHolds(textBg) || !boxColours) continue;
+      std::tie(found_.boxFg, found_.boxBg) = *boxColours;
+      found_.textBg = textBg;
+      const std::string afterTextFg = std::string(kColourJoin) + std::string(textBg) + " ";
+      const bool over = eachPlace(afterTextFg, textFgAt, std::string_view::npos, [&](std::size_t textFgEnd) {
+        found_.textFg = program_.substr(textFgAt, textFgEnd - textFgAt);
+        if (!anyLineHolds(found_.textFg)) return false;
+        return readTitle(textFgEnd + afterTextFg.size(), titleColumn[0]);
+      });
+      if (over) return true;
+    }
+    return false;
+  }
+
+  // "TEXTFG on TEXTBG " as tolva writes it before each text of the menu.
+  std::string textColours() const {
+    return std::string(found_.textFg) + std::string(kColourJoin) + std::string(found_.textBg) + " ";
+  }
+
+  std::string choiceLineStart(std::int64_t row) const {
+    return std::string(kScrput) + itemText(row) + itemText(layout_.leftColumn) + textColours();
+  }
+
+  // The title is as long as its column allows (one, two or three lengths
+  // give the same column) and the rule line follows it.
+  bool readTitle(std::size_t at, std::int64_t column) {
+    const std::string ruleLine = choiceLineStart(layout_.topRow - 1) + std::string(static_cast<std::size_t>(width_), kRuleByte);
+    const std::int64_t spare = 2 * layout_.leftColumn + width_ - 2 * column;
+    for (std::int64_t length = spare - 1; length <= spare + 1; ++length) {
+      if (length < 0 || length > width_ || !tried()) continue;
+      if (computeLayout(static_cast<std::int64_t>(found_.choices.size()), width_, length).titleColumn != column) continue;
+      const auto end = at + static_cast<std::size_t>(length);
+      if (!startsAt(end, ruleLine)) continue;
+      found_.title = program_.substr(at, static_cast<std::size_t>(length));
+      if (!anyLineHolds(found_.title)) continue;
+      failed_.clear();
+      if (readChoice(1, end + ruleLine.size())) return true;
+    }
+    return outOfTries_;
+  }
+
+  // Whether the title or a shown text before choice i is as wide as the menu.
+  bool widthReachedBefore(std::size_t i) const {
+    std::size_t widest = found_.title.size();
+    for (std::size_t j = 1; j < i; ++j) widest = std::max(widest, found_.choices[j - 1].description.size());
+    return widest == static_cast<std::size_t>(width_);
+  }
+
+  // Choice i's line at `at`; its text is cut to 80 bytes and no wider than
+  // the menu, and the widest text or the title is as wide as the menu.
+  bool readChoice(std::size_t i, std::size_t at) {
+    const bool reached = widthReachedBefore(i);
+    return unlessFailedBefore(reached ? 'C' : 'c', i, at, [&] { return readChoiceLine(i, at); });
+  }
+
+  bool readChoiceLine(std::size_t i, std::size_t at) {
+    const std::size_t count = found_.choices.size();
+    const std::string start = choiceLineStart(layout_.topRow + static_cast<std::int64_t>(i) - 1);
+    if (!startsAt(at, start)) return false;
+    const std::size_t textAt = at + start.size();
+    const std::string next = i < count ? choiceLineStart(layout_.topRow + static_cast<std::int64_t>(i))
+                                       : std::string(kScreen) + itemText(layout_.topRow + static_cast<std::int64_t>(count)) +
+                                             itemText(layout_.leftColumn) + std::string(kFirstTest);
+    const std::size_t longest = std::min<std::size_t>(kDescriptionWidth, static_cast<std::size_t>(width_));
+    return eachPlace(next, textAt, longest, [&](std::size_t end) {
+      const std::string_view text = program_.substr(textAt, end - textAt);
+      if (!anyLineHolds(text)) return false;
+      found_.choices[i - 1].description = text;
+      if (i < count) return readChoice(i + 1, end);
+      if (!widthReachedBefore(count + 1)) return false;
+      return readKey(1, end + next.size());
+    });
+  }
+
+  // Choice i's key at `at`: at most four bytes, used by no choice before.
+  bool readKey(std::size_t i, std::size_t at) {
+    return unlessFailedBefore('k', i, at, [&] { return readKeyTest(i, at); });
+  }
+
+  bool readKeyTest(std::size_t i, std::size_t at) {
+    return eachPlace(kThen, at, kKeyWidth, [&](std::size_t end) {
+      const std::string_view key = program_.substr(at, end - at);
+      if (!anyLineHolds(key)) return false;
+      for (std::size_t j = 1; j < i; ++j) {
+        if (found_.choices[j - 1].key != key) continue;
+        historyMattered_ = true;
+        return false;
+      }
+      found_.choices[i - 1].key = key;
+      return readCommand(i, end + kThen.size());
+    });
+  }
+
+  // Choice i's command at `at`: up to the next key test, or for the last
+  // choice up to the fixed lines that end the program.
+  bool readCommand(std::size_t i, std::size_t at) {
+    auto take = [&](std::size_t end) {
+      const std::string_view command = program_.substr(at, end - at);
+      if (!anyLineHolds(command)) return false;
+      found_.choices[i - 1].command = command;
+      return i < found_.choices.size() ? readKey(i + 1, end + kNextTest.size()) : accept();
+    };
+    if (i < found_.choices.size()) return eachPlace(kNextTest, at, std::string_view::npos, take);
+    if (program_.size() < at + kEnd.size() || !program_.ends_with(kEnd) || !tried()) return false;
+    return take(program_.size() - kEnd.size());
+  }
+
+  // The lines from a choice on are read the same way whatever the choices
+  // before it hold, but for the keys they used and whether the menu's width
+  // was reached (part of `kind`). So a place where the reading failed, with
+  // no key refused as used before and no compile that differed, fails again
+  // and is not read twice: the texts' pieces of the template cost a try
+  // each, not a try for each way to pick among them.
+  template <class Read>
+  bool unlessFailedBefore(char kind, std::size_t i, std::size_t at, Read&& read) {
+    const auto place = std::make_tuple(kind, i, at);
+    if (failed_.contains(place)) return false;
+    const bool mattered = std::exchange(historyMattered_, false);
+    const bool over = read();
+    if (!over && !historyMattered_) failed_.insert(place);
+    historyMattered_ = historyMattered_ || mattered;
+    return over;
+  }
+
+  // A whole reading: taken when tolva writes the program itself from it.
+  bool accept() {
+    if (++compiles_ > kMostCompiles) {
+      outOfTries_ = true;
+      return true;
+    }
+    std::string description = descriptionOf(found_);
+    if (programFromDescription(description) != program_) {
+      historyMattered_ = true;
+      return false;
+    }
+    description_ = std::move(description);
+    return true;
+  }
+
+  std::string_view program_;
+  FoundTexts found_;
+  MenuLayout layout_;
+  std::int64_t width_ = 0;
+  std::size_t tries_ = 0;
+  std::size_t compiles_ = 0;
+  bool outOfTries_ = false;
+  // Places where the reading failed for the texts read before them, and
+  // whether a failure below the current place depended on those texts.
+  std::set<std::tuple<char, std::size_t, std::size_t>> failed_;
+  bool historyMattered_ = false;
+  std::optional<std::string> description_;
+};
 }  // namespace
 
 RecoveredDescription recoverDescription(std::string_view batchProgram) {
-  // Every doubtful CR LF a line end first; then, for a few, every other
-  // choice. The departure told is that of the first reading.
-  constexpr std::size_t kMostDoubts = 8;
-  const RecoveredDescription first = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram));
-  const std::vector<std::size_t> doubtful = doubtfulLineEnds(batchProgram);
-  if (first.description || doubtful.empty() || doubtful.size() > kMostDoubts) return first;
-  for (std::size_t choice = 1; choice < (std::size_t{1} << doubtful.size()); ++choice) {
-    std::vector<std::size_t> inside;
-    for (std::size_t i = 0; i < doubtful.size(); ++i) {
-      if (choice & (std::size_t{1} << i)) inside.push_back(doubtful[i]);
-    }
-    RecoveredDescription recovered = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram, inside));
-    if (recovered.description) return recovered;
+  TemplateReading reading(batchProgram);
+  const TemplateReading::Outcome outcome = reading.read();
+  RecoveredDescription recovered;
+  if (outcome == TemplateReading::Outcome::kRead) {
+    recovered.description = reading.takeDescription();
+    return recovered;
   }
-  return first;
+  recovered = recoverFromLines(batchProgram, splitAtLineEnds(batchProgram));
+  if (!recovered.description && outcome == TemplateReading::Outcome::kTooManyTries) {
+    recovered.departure.how += " (after " + std::to_string(kMostTries) +
+                               " readings of texts that hold pieces of the template, given up)";
+  }
+  return recovered;
 }
 
 std::optional<std::string> programFromDescription(std::string_view description) {

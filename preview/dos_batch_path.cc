@@ -16,9 +16,10 @@ std::string dosBatchPath(std::string_view hostPath, const std::optional<DosPathP
 }
 
 std::string dosFilePath(std::string_view batchPath, std::string_view name) {
-  const std::size_t slash = batchPath.rfind('\\');
-  if (slash == std::string_view::npos) return std::string(kFolder) + lowerCased(name);
-  return std::string(batchPath.substr(0, slash + 1)) + lowerCased(name);
+  // A name with a drive or from the root ("c:\log.txt", "\log.txt") is not in the current folder.
+  const DosFolder here = dosPathPlace(batchPath, 'C', {}).folder;
+  const DosPathPlace file = dosPathPlace(name, here.drive, {{here.drive, here}});
+  return file.folder.pathOf(file.name.value_or(""));
 }
 
 }  // namespace tolva::preview

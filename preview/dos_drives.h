@@ -47,6 +47,11 @@ class DosDrives {
   const std::string* folderOf(char drive) const;
   // The first drive mounted, C when it is.
   char firstDrive() const;
+  // Whether a description (games.mnu) beside a batch program's place stands
+  // for the program (games.btm), even where the program is there too: for
+  // a menu system kept as descriptions.
+  void letDescriptionsStandIn(bool standIn) { descriptionsStandIn_ = standIn; }
+  bool descriptionsStandIn() const { return descriptionsStandIn_; }
 
   // Where a host file lies on the mounted drives (it need not exist, its
   // folder must): its folder and its name, lower case.
@@ -59,6 +64,7 @@ class DosDrives {
  private:
   HostFiles& files_;
   std::map<char, std::string> folders_;  // drive letter: absolute host folder
+  bool descriptionsStandIn_ = false;
 };
 
 // Where path leads from the current drive and the current folders.

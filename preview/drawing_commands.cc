@@ -96,7 +96,7 @@ struct Placement {
   int row = 0;
   int column = 0;
   std::string refusal;
-  WarningAbout about;  // what the refusal is about
+  WarningAbout about{};  // what the refusal is about
 };
 
 Placement placeText(const Position& position, int cursorRow, int cursorColumn, std::size_t textLength) {
@@ -116,10 +116,11 @@ Placement placeText(const Position& position, int cursorRow, int cursorColumn, s
 }  // namespace
 
 void BatchInterpreter::cls(std::string_view command) {
+  // Cleared or not, what follows a cls after a key draws the menu again.
+  if (press_) press_->outcome->redrawn = true;
   const auto words = splitWords(command);
   if (words.size() == 1) {
     screen_.clear(kNormalAttribute);
-    if (press_) press_->outcome->screenCleared = true;
     return;
   }
   const ColourParse colours = parseColourPair(words, 1);
@@ -131,7 +132,6 @@ void BatchInterpreter::cls(std::string_view command) {
   }
   warnAboutMisreadColours(colours);
   screen_.clear(*colours.attribute);
-  if (press_) press_->outcome->screenCleared = true;
 }
 
 void BatchInterpreter::drawbox(std::string_view command) {

@@ -4,27 +4,13 @@
 
 #include "platform/ascii_text.h"
 #include "preview/command_words.h"
+#include "preview/dos_internal_commands.h"
 
 namespace tolva::preview {
 namespace {
 
 // The extensions 4DOS tries for a program named without one, in its order.
 constexpr std::array<std::string_view, 4> kProgramExtensions = {".com", ".exe", ".btm", ".bat"};
-
-constexpr std::string_view kInternalCommands[] = {
-    "?",        "alias",    "attrib",   "beep",     "break",    "call",     "cancel",   "cd",       "cdd",
-    "chcp",     "chdir",    "cls",      "color",    "copy",     "ctty",     "date",     "del",      "delay",
-    "describe", "dir",      "dirhistory", "dirs",   "do",       "drawbox",  "drawhline", "drawvline", "echo",
-    "echoerr",  "echos",    "echoserr", "else",     "elseiff",  "enddo",    "endiff",   "endlocal", "endswitch",
-    "erase",    "eset",     "except",   "exit",     "ffind",    "for",      "free",     "function", "global",
-    "gosub",    "goto",     "help",     "history",  "if",       "iff",      "inkey",    "input",    "keybd",
-    "keystack", "list",     "loadbtm",  "loadhigh", "lh",       "lock",     "log",      "md",       "memory",
-    "mkdir",    "move",     "on",       "option",   "path",     "pause",    "popd",     "prompt",   "pushd",
-    "quit",     "rd",       "reboot",   "rem",      "ren",      "rename",   "return",   "rmdir",    "screen",
-    "scrput",   "select",   "set",      "setdos",   "setlocal", "shift",    "swapping", "switch",   "tee",
-    "text",     "time",     "timer",    "touch",    "tree",     "truename", "type",     "unalias",  "unfunction",
-    "unlock",   "unset",    "ver",      "verify",   "vol",      "vscrput",  "which",    "y",
-};
 
 std::string_view extensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -50,6 +36,11 @@ std::string notMounted(char drive) {
 // none.
 std::optional<FoundProgram> findIn(const DosDrives& drives, const DosFolder& folder, std::string_view name) {
   auto tryName = [&](std::string candidate) -> std::optional<FoundProgram> {
+    if (drives.descriptionsStandIn() && extensionOf(lowerCased(candidate)) == ".btm") {
+      const std::string description = candidate.substr(0, candidate.size() - 4) + ".mnu";
+      const HostEntry entry = drives.find(folder, description);
+      if (entry.kind == HostEntry::Kind::kFile) return FoundProgram{folder, lowerCased(candidate), entry.path, true};
+    }
     const HostEntry entry = drives.find(folder, candidate);
     if (entry.kind != HostEntry::Kind::kFile) return std::nullopt;
     return FoundProgram{folder, lowerCased(candidate), entry.path};
@@ -147,11 +138,10 @@ bool FoundProgram::isBatchProgram() const {
   return extension == ".btm" || extension == ".bat";
 }
 
-bool is4DosInternalCommand(std::string_view name) {
-  for (const std::string_view internal : kInternalCommands) {
-    if (name == internal) return true;
-  }
-  return false;
+bool DriveStep::startsBatchProgram() const {
+  if (program) return program->isBatchProgram();
+  const std::string extension = lowerCased(extensionOf(word));
+  return called || extension == ".btm" || extension == ".bat";
 }
 
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
@@ -184,7 +174,10 @@ std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSessio
 }
 
 std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSession& session,
-                                              const std::vector<RunCommand>& commands, std::vector<Warning>& warnings) {
+                                              const std::vector<RunCommand>& commands, DriveWarnings warn,
+                                              std::vector<Warning>& given) {
+  std::vector<Warning> ignored;
+  std::vector<Warning>& warnings = warn == DriveWarnings::kEverything ? given : ignored;
   std::vector<DriveStep> steps;
   for (const RunCommand& command : commands) {
     const std::vector<std::string_view> words = commandWords(command.text);
@@ -215,10 +208,14 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (is4DosInternalCommand(name) && !called) continue;
     if (called && words.size() < 2) continue;
     const std::string_view program = called ? words[1] : words[0];
-    DriveStep step{&command, std::nullopt, called};
-    std::string why;
-    step.program = findProgram(drives, session, program, why);
-    if (!step.program) addWarning(warnings, command.line, why);
+    // A value only the DOS machine knows (%comspec%) names a program the preview cannot look up.
+    if (program.find('%') != std::string_view::npos) continue;
+    DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
+    step.program = findProgram(drives, session, program, step.missing);
+    if (!step.program && (warn == DriveWarnings::kEverything ||
+                          (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {
+      addWarning(given, command.line, step.missing);
+    }
     steps.push_back(std::move(step));
   }
   return steps;
@@ -234,10 +231,10 @@ DosSession startingSession(const DosDrives& drives, const std::optional<DosPathP
 }
 
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings) {
+                              DriveWarnings warn, std::vector<Warning>& warnings) {
   for (const Choice& choice : choices.choices) {
     DosSession session = start;
-    followCommandsOnDrives(drives, session, choice.outcome.commands, warnings);
+    followCommandsOnDrives(drives, session, choice.outcome.commands, warn, warnings);
   }
 }
 

@@ -33,14 +33,12 @@ struct DosSession {
 struct FoundProgram {
   DosFolder folder;
   std::string name;  // with its extension, lower case
-  std::string hostPath;
+  std::string hostPath;  // of the program, or of the description that stands in for it
+  bool description = false;  // hostPath is the description of the batch program
 
   std::string dosPath() const;
   bool isBatchProgram() const;  // .btm or .bat
 };
-
-// Whether 4DOS runs a command of this name (lower case) itself.
-bool is4DosInternalCommand(std::string_view name);
 
 // Finds the program that a command's first word names; nothing when it is
 // not there. Sets why to the warning's text then.
@@ -50,15 +48,30 @@ std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSessio
 // What one command is to the drives.
 struct DriveStep {
   const RunCommand* command = nullptr;
+  std::string word;                     // the program as the command names it
   std::optional<FoundProgram> program;  // the program it starts, when found
+  std::string missing;                  // else the warning's text
   bool called = false;                  // started by CALL
+  DosSession at;                        // the drive and folders it starts in
+
+  // Whether the command starts a batch program (a menu, perhaps): one
+  // found, or one named with .btm or .bat, or CALLed.
+  bool startsBatchProgram() const;
+};
+
+// What to warn about while the commands are followed.
+enum class DriveWarnings {
+  kEverything,      // every program and folder that is not there
+  kBatchPrograms,   // only batch programs that are not there
+  kNothing
 };
 
 // Goes through the commands in order, keeping session up to date, and warns
-// at a command's line about a program or a CD target that is not on the
-// drives. Returns each command that starts a program, found or not.
+// at a command's line, in the order of the commands. Returns each command
+// that starts a program, found or not.
 std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSession& session,
-                                              const std::vector<RunCommand>& commands, std::vector<Warning>& warnings);
+                                              const std::vector<RunCommand>& commands, DriveWarnings warn,
+                                              std::vector<Warning>& warnings);
 
 // Where a menu's commands start: in the folder of the batch program when it
 // lies on the drives, else in the root of the first drive mounted (C when
@@ -68,6 +81,6 @@ DosSession startingSession(const DosDrives& drives, const std::optional<DosPathP
 
 // Follows what every choice runs, each from the same start.
 void warnAboutChoicesOnDrives(const DosDrives& drives, const DosSession& start, const ChoiceModel& choices,
-                              std::vector<Warning>& warnings);
+                              DriveWarnings warn, std::vector<Warning>& warnings);
 
 }  // namespace tolva::preview

@@ -141,7 +141,7 @@ const std::vector<KeyPress>& allKeyPresses() {
     addCharacters(32, 32);
     std::vector<ExtendedKey> extended = extendedKeys();
     std::sort(extended.begin(), extended.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
-    for (const ExtendedKey& key : extended) all.push_back({key.name, "@" + std::to_string(key.code)});
+    for (const ExtendedKey& key : extended) all.push_back({key.name, '@' + std::to_string(key.code)});
     addCharacters(1, 31);
     addCharacters(127, 255);
     return all;
@@ -196,6 +196,14 @@ std::string keyFix(std::string_view value) {
   auto character = [](unsigned char code) {
     return "the character " + std::to_string(code) + " (" + characterName(code) + ")";
   };
+  // A blank cannot stand on a key line: tolva drops the blanks at both ends of each line.
+  auto writeIt = [](unsigned char code) -> std::string {
+    if (code == ' ') {
+      return "write \" \" in the key test (a description cannot give it: tolva drops the blanks at both ends of "
+             "each line)";
+    }
+    return "write that character on the key line";
+  };
   if (value.empty()) return "every key press stores a character or @ and a code, never an empty text";
   if (value == std::string_view(&kCarriageReturn, 1)) return "Enter is stored as @28: write @28";
   if (value.size() > 1 && value[0] == '@') {
@@ -210,15 +218,14 @@ std::string keyFix(std::string_view value) {
       const auto stored = storedValueOfKey(scan.name);
       const auto byte = static_cast<unsigned char>((*stored)[0]);
       return std::to_string(*code) + " is the scan code of " + std::string(scan.name) + ", but 4DOS stores " +
-             std::string(scan.name) + " as " + character(byte) + ": write that character on the key line";
+             std::string(scan.name) + " as " + character(byte) + ": " + writeIt(byte);
     }
     return "no key has the code " + std::to_string(*code);
   }
   if (const auto stored = storedValueOfKey(value); stored && *stored != value) {
     if (stored->size() > 1) return "the key " + keyDisplayName(*stored) + " is stored as " + *stored + ": write " + *stored;
     const auto byte = static_cast<unsigned char>((*stored)[0]);
-    return "the key " + keyDisplayName(*stored) + " is stored as " + character(byte) +
-           ": write that character on the key line";
+    return "the key " + keyDisplayName(*stored) + " is stored as " + character(byte) + ": " + writeIt(byte);
   }
   return "a key press stores one character, or @ and a key code";
 }

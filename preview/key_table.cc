@@ -12,15 +12,6 @@ std::string quotedKey(const KeyTest& test) {
   return test.written;
 }
 
-std::string joinedNames(const std::vector<KeyPress>& presses) {
-  std::string names;
-  for (const KeyPress& press : presses) {
-    if (!names.empty()) names += ", ";
-    names += press.name;
-  }
-  return names;
-}
-
 // Why a choice is never taken, in the words of the table.
 std::string neverText(const ChoiceModel& model, const Choice& choice, const LineNamer& lineOf) {
   switch (choice.never) {
@@ -42,16 +33,32 @@ std::string neverText(const ChoiceModel& model, const Choice& choice, const Line
 std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
   std::vector<KeyRow> rows;
   for (const Choice& choice : model.choices) {
-    KeyRow row;
-    row.line = lineOf(choice.test.place.line);
-    row.key = quotedKey(choice.test);
-    row.pressedAs = choice.presses.empty() ? neverText(model, choice, lineOf) : joinedNames(choice.presses);
-    if (choice.never == Choice::Never::kUnread) {
-      row.runs = "(too many choices or commands for the preview to press every key)";
-    } else {
-      row.runs = (choice.presses.empty() ? "if it were chosen, " : "") + describeOutcome(choice.outcome);
+    const int line = lineOf(choice.test.place.line);
+    std::string key = quotedKey(choice.test);
+    // A key that %-expansion changes is shown as written too ("" written "%").
+    if (choice.test.isChoice() && choice.test.writtenKey != choice.test.key) {
+      key += " (written \"" + choice.test.writtenKey + "\")";
     }
-    rows.push_back(std::move(row));
+    if (choice.presses.empty()) {
+      const std::string runs = choice.never == Choice::Never::kUnread
+                                   ? "(too many choices or commands for the preview to press every key)"
+                                   : "if it were chosen, " + describeOutcome(choice.outcome);
+      rows.push_back(KeyRow{line, key, neverText(model, choice, lineOf), runs});
+      continue;
+    }
+    // One row for each thing the choice's presses run: a command that shows
+    // the key ("echo %k") runs differently for "w" and "W".
+    const std::size_t first = rows.size();
+    for (std::size_t i = 0; i < choice.presses.size(); ++i) {
+      const std::string runs = describeOutcome(choice.outcomes[i]);
+      auto same = std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+                               [&](const KeyRow& row) { return row.runs == runs; });
+      if (same == rows.end()) {
+        rows.push_back(KeyRow{line, key, choice.presses[i].name, runs});
+      } else {
+        same->pressedAs += ", " + choice.presses[i].name;
+      }
+    }
   }
   const std::string other = model.refused ? "any other key the /K list takes, such as " : "any other key, such as ";
   if (model.otherwise) {

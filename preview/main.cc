@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
       host->console().outputIsConsole(),
       tolva::preview::terminalColoursOf(environment("COLORTERM"), environment("TERM")),
       host->hostFiles(),
-      host->dosFiles()};
+      host->dosFiles(),
+      [&host] { return host->rawKeyboard(); }};
   return tolva::preview::runPreview(platform, host->arguments(argc, argv));
 }

@@ -1,12 +1,13 @@
 #include "preview/menu_preview.h"
 
+#include <unordered_set>
+
 #include "description/menu_description.h"
 #include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
 #include "preview/choice_model.h"
 #include "preview/description_warnings.h"
 #include "preview/dos_batch_path.h"
-#include "preview/drive_commands.h"
 #include "preview/key_names.h"
 
 namespace tolva::preview {
@@ -33,6 +34,23 @@ void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning
   }
 }
 
+// What 4DOS does differently in what the keys run: each key that takes a
+// choice, and any other key, as --key tells it for that key.
+void warnAboutWhatKeysRun(const ChoiceModel& model, std::vector<Warning>& warnings) {
+  std::unordered_set<std::string> given;  // "line:text", as many keys may warn of one thing
+  for (const Warning& warning : warnings) given.insert(std::to_string(warning.line) + ":" + warning.text);
+  const auto add = [&](const PressOutcome& outcome) {
+    for (const Warning& warning : outcome.warnings) {
+      if (given.insert(std::to_string(warning.line) + ":" + warning.text).second) warnings.push_back(warning);
+    }
+  };
+  for (const Choice& choice : model.choices) {
+    for (const PressOutcome& outcome : choice.outcomes) add(outcome);
+  }
+  if (model.otherwise) add(*model.otherwise);
+  if (model.refused) add(*model.refused);
+}
+
 }  // namespace
 
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
@@ -41,8 +59,9 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   const bool onDrives = drives != nullptr && drives->drives.any();
   const std::optional<DosPathPlace> batchPlace =
       onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
-  BatchInterpreter interpreter(program, dosBatchPath(batchPath, batchPlace), echoOn);
   MenuPreview preview;
+  preview.dosPath = dosBatchPath(batchPath, batchPlace);
+  BatchInterpreter interpreter(program, preview.dosPath, echoOn);
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
@@ -51,17 +70,21 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
   if (preview.waits) {
-    const ChoiceModel choices = readChoices(interpreter);
-    preview.keys = keyRows(choices, lineOf);
-    warnAboutKeys(choices, interpreter.waitingLine(), lineOf, warnings);
+    preview.choices = readChoices(interpreter);
+    preview.keys = keyRows(preview.choices, lineOf);
+    warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
+    warnAboutWhatKeysRun(preview.choices, warnings);
     if (onDrives) {
-      std::optional<std::string> path = drives->path;
-      if (!path) {
-        const auto set = interpreter.variables().find("PATH");
-        if (set != interpreter.variables().end()) path = set->second;
+      preview.driveStart = drives->start;
+      if (!preview.driveStart) {
+        std::optional<std::string> path = drives->path;
+        if (!path) {
+          const auto set = interpreter.variables().find("PATH");
+          if (set != interpreter.variables().end()) path = set->second;
+        }
+        preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
       }
-      warnAboutChoicesOnDrives(drives->drives, startingSession(drives->drives, batchPlace, std::move(path)), choices,
-                               warnings);
+      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, drives->warn, warnings);
     }
   }
   if (pressed) {

@@ -11,7 +11,9 @@
 
 #include "preview/cut_texts.h"
 #include "preview/description_lines.h"
+#include "preview/choice_model.h"
 #include "preview/dos_drives.h"
+#include "preview/drive_commands.h"
 #include "preview/key_table.h"
 #include "preview/screen.h"
 #include "preview/warning.h"
@@ -27,6 +29,9 @@ struct MenuPreview {
   std::vector<KeyRow> keys;        // read only when waits
   std::vector<Warning> warnings;   // in order of their lines
   std::string pressLine;           // "Key W: 4DOS runs: ..." when a key was pressed
+  ChoiceModel choices;             // read only when waits
+  std::string dosPath;             // the path 4DOS knows the program by
+  std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
 };
 
 // program is at most the first kBatchProgramLimit bytes of a program of
@@ -42,6 +47,10 @@ struct MenuPreview {
 struct DriveCheck {
   const DosDrives& drives;
   std::optional<std::string> path;
+  // Where the commands start, when known (a menu started by another);
+  // else from the program's own place (see startingSession).
+  std::optional<DosSession> start{};
+  DriveWarnings warn = DriveWarnings::kEverything;
 };
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
                         const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,

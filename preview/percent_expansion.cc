@@ -111,9 +111,17 @@ std::size_t closingBracket(std::string_view text, std::size_t open) {
   return std::string_view::npos;
 }
 
+// Whether a note is of a value that only the DOS machine knows.
+bool onlyTheDosMachineKnows(const ExpansionNote& note) {
+  return note.kind == ExpansionNote::Kind::kUnsetVariable || note.kind == ExpansionNote::Kind::kInternalVariable ||
+         note.kind == ExpansionNote::Kind::kUnknownFunction;
+}
+
 class Expander {
  public:
-  Expander(const Variables& variables, std::string_view batchName) : variables_(variables), batchName_(batchName) {}
+  // keepUnknown: a value only the DOS machine knows stays as written.
+  Expander(const Variables& variables, std::string_view batchName, bool keepUnknown = false)
+      : variables_(variables), batchName_(batchName), keepUnknown_(keepUnknown) {}
 
   void expand(std::string_view command, Expansion& out) const {
     bool quoted = false;
@@ -154,6 +162,7 @@ class Expander {
     if (next == '&') return pos + 2;  // all the arguments: none
     if (next == '?') {
       note(out, ExpansionNote::Kind::kInternalVariable, "?");
+      if (keepUnknown_) out.text += "%?";
       return pos + 2;
     }
     if (next == '@') {
@@ -164,15 +173,16 @@ class Expander {
       while (end < command.size() && isNameByte(command[end])) ++end;
       const std::string name = upperCased(command.substr(pos + 1, end - pos - 1));
       const auto found = variables_.find(name);
+      // A "%" right after a name ends it.
+      const std::size_t after = end < command.size() && command[end] == '%' ? end + 1 : end;
       if (found != variables_.end()) {
         out.text += found->second;
       } else {
         note(out, name[0] == '_' ? ExpansionNote::Kind::kInternalVariable : ExpansionNote::Kind::kUnsetVariable,
              name);
+        if (keepUnknown_) out.text += command.substr(pos, after - pos);
       }
-      // A "%" right after a name ends it.
-      if (end < command.size() && command[end] == '%') ++end;
-      return end;
+      return after;
     }
     note(out, ExpansionNote::Kind::kDroppedPercent);
     return pos + 1;  // a "%" that starts no name is dropped
@@ -189,18 +199,22 @@ class Expander {
     const std::string name = upperCased(command.substr(pos + 2, open - pos - 2));
     // The arguments are expanded first, so %@upper[%key] sees the key.
     Expansion inner;
-    expand(command.substr(open + 1, close - open - 1), inner);
+    Expander(variables_, batchName_).expand(command.substr(open + 1, close - open - 1), inner);
+    const bool unknownInside = std::any_of(inner.notes.begin(), inner.notes.end(), onlyTheDosMachineKnows);
     for (ExpansionNote& innerNote : inner.notes) note(out, innerNote.kind, std::move(innerNote.name));
-    if (const std::optional<std::string> result = functionResult(name, functionArguments(inner.text))) {
+    const std::optional<std::string> result = functionResult(name, functionArguments(inner.text));
+    if (!result) note(out, ExpansionNote::Kind::kUnknownFunction, "@" + name);
+    if (keepUnknown_ && (!result || unknownInside)) {
+      out.text += command.substr(pos, close + 1 - pos);
+    } else if (result) {
       out.text += *result;
-    } else {
-      note(out, ExpansionNote::Kind::kUnknownFunction, "@" + name);
     }
     return close + 1;
   }
 
   const Variables& variables_;
   std::string_view batchName_;
+  bool keepUnknown_;
 };
 
 }  // namespace
@@ -213,6 +227,12 @@ Expansion expandPercentsNoting(std::string_view command, const Variables& variab
 
 std::string expandPercents(std::string_view command, const Variables& variables, std::string_view batchName) {
   return expandPercentsNoting(command, variables, batchName).text;
+}
+
+std::string expandPercentsAsTold(std::string_view command, const Variables& variables, std::string_view batchName) {
+  Expansion expansion;
+  Expander(variables, batchName, true).expand(command, expansion);
+  return expansion.text;
 }
 
 std::string withDoubledPercentsUndone(std::string_view text) {

@@ -44,6 +44,11 @@ struct Expansion {
 Expansion expandPercentsNoting(std::string_view command, const Variables& variables,
                                std::string_view batchName = {});
 std::string expandPercents(std::string_view command, const Variables& variables, std::string_view batchName = {});
+// The command as the preview tells what 4DOS runs: expanded, but with each
+// value only the DOS machine knows (%PATH%, %_date, an unknown function)
+// left as written, as the preview cannot know what 4DOS puts there.
+std::string expandPercentsAsTold(std::string_view command, const Variables& variables,
+                                 std::string_view batchName = {});
 
 // What the text shows when its percent signs mean nothing but "%%" for "%":
 // what the author of a menu text most likely meant.

@@ -18,6 +18,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (argument == "--keys") {
       options.keys = true;
+    } else if (argument == "--live") {
+      options.live = true;
     } else if (argument == "--strict") {
       options.strict = true;
     } else if (argument == "--key") {
@@ -40,6 +42,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
         options.output = PreviewOptions::Output::kHtml;
         options.htmlPath = arguments[++i];
       }
+    } else if (argument == "--tree") {
+      options.tree = true;
     } else if (argument == "--drive") {
       if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
       options.drives.push_back(arguments[++i]);
@@ -61,8 +65,15 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
   }
   if (!haveFile && !options.help) return refuse("no FILE given");
   if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
-                                  !options.drives.empty() || options.path)) {
+                                  !options.drives.empty() || options.path || options.tree || options.live)) {
     return refuse("--to-description takes only the batch program FILE");
+  }
+  if (options.tree && (options.key || options.keys || haveOutput || options.live)) {
+    return refuse("--tree goes with --echo, --strict, --drive and --path only");
+  }
+  // The live preview shows its screen and warnings on the terminal itself.
+  if (options.live && (options.key || options.keys || haveOutput || options.strict)) {
+    return refuse("--live takes only FILE, --echo, --drive and --path");
   }
   parse.options = std::move(options);
   return parse;

@@ -1,5 +1,6 @@
 // The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict], or --to-description OUT FILE.
+// [--text | --html OUT] [--strict], or --live FILE, or --to-description OUT
+// FILE.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,8 @@ namespace tolva::preview {
 inline constexpr std::string_view kUsage =
     "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
     "                     [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --live FILE [--echo on|off] [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --tree FILE [--echo on|off] [--strict] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
 struct PreviewOptions {
@@ -23,6 +26,8 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
+  bool live = false;  // run the menu on the terminal, key by key
+  bool tree = false;  // --tree: every menu reachable from FILE
   std::vector<std::string> drives;  // --drive L=DIR, in order
   std::optional<std::string> path;  // --path: PATH on the DOS machine
   // Write the description of the batch program FILE here instead.

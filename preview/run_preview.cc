@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/ascii_text.h"
-#include "preview/batch_program_limit.h"
+#include "preview/batch_source.h"
 #include "preview/compile_description.h"
 #include "preview/cp437.h"
 #include "preview/cut_texts.h"
@@ -14,7 +14,9 @@
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/key_table.h"
+#include "preview/live_preview.h"
 #include "preview/menu_preview.h"
+#include "preview/menu_tree.h"
 #include "preview/preview_options.h"
 #include "preview/screen_text.h"
 #include "preview/to_description.h"
@@ -23,52 +25,6 @@ namespace tolva::preview {
 namespace {
 
 constexpr std::string_view kProgram = "tolva-preview: ";
-
-// The batch program to run and the name 4DOS knows it by.
-struct BatchSource {
-  std::string program;  // at most the first kBatchProgramLimit bytes
-  std::string path;
-  std::uint64_t size = 0;  // the whole program's size
-  std::optional<FileIdentity> input;  // the file previewed: the program or its description
-  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
-  std::string descriptionPath;        // of a description; empty for a batch program given as such
-  std::vector<DescriptionLine> descriptionLines;
-};
-
-bool namesBatchProgram(std::string_view file) {
-  return file.size() >= 4 && equalIgnoringCase(file.substr(file.size() - 4), ".btm");
-}
-
-std::optional<BatchSource> loadSource(const PreviewPlatform& platform, const std::string& file) {
-  if (namesBatchProgram(file)) {
-    HostFileRead read = platform.hostFiles.readStart(file, kBatchProgramLimit);
-    if (read.failure != FailureCode::kNone) {
-      platform.err << kProgram << hostFileMessage(HostFileUse::kRead, file, read.failure) << "\n";
-      return std::nullopt;
-    }
-    return BatchSource{std::move(read.bytes), file, read.size, platform.hostFiles.identify(file)};
-  }
-  CompiledDescription compiled = compileDescription(platform.dosFiles, file, kBatchProgramLimit);
-  switch (compiled.outcome) {
-    case CompiledDescription::Outcome::kCompiled:
-      return BatchSource{std::move(compiled.batchProgram), compiled.batchPath, compiled.batchSize,
-                         platform.dosFiles.identify(compiled.descriptionPath), std::move(compiled.cutTexts),
-                         compiled.descriptionPath, std::move(compiled.descriptionLines)};
-    case CompiledDescription::Outcome::kFailed: {
-      platform.err << compiled.report;
-      const std::string hint = rejectionHint(compiled.descriptionLines);
-      if (!hint.empty()) platform.err << kProgram << hint << "\n";
-      return std::nullopt;
-    }
-    case CompiledDescription::Outcome::kNotFound:
-      platform.err << kProgram << "no description " << file << " (tolva would ask for another name)\n";
-      return std::nullopt;
-    case CompiledDescription::Outcome::kNothing:
-      platform.err << kProgram << "tolva writes no batch program for " << file << "\n";
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 // The page is never written over the file being previewed.
 bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
@@ -96,6 +52,7 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     return kPreviewShown;
   }
   if (options.descriptionPath) return writeDescriptionOf(platform, options.file, *options.descriptionPath);
+  if (options.live) return runLivePreview(platform, options);
   std::optional<std::string> pressed;
   if (options.key) {
     pressed = storedValueOfKey(*options.key);
@@ -109,14 +66,6 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       return kPreviewFailed;
     }
   }
-  const std::optional<BatchSource> source = loadSource(platform, options.file);
-  if (!source) return kPreviewFailed;
-  if (pageWouldReplaceInput(platform, options, *source)) {
-    platform.err << kProgram << "will not write the page over " << options.htmlPath
-                 << ": it is the file being previewed\n";
-    return kPreviewFailed;
-  }
-
   DosDrives drives(platform.hostFiles);
   for (const std::string& mapping : options.drives) {
     if (const std::optional<std::string> refused = drives.mount(mapping)) {
@@ -124,15 +73,38 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
       return kPreviewFailed;
     }
   }
+  if (options.tree) {
+    const MenuTree tree = buildMenuTree(platform.hostFiles, platform.dosFiles, options.file,
+                                        TreeOptions{options.echoOn, &drives, options.path});
+    if (!tree.refusal.empty()) {
+      platform.err << tree.refusal;
+      return kPreviewFailed;
+    }
+    platform.out << utf8OfCp437Lines(tree.text);
+    platform.out.flush();
+    return options.strict && tree.warnings > 0 ? kPreviewWarned : kPreviewShown;
+  }
+  const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+  if (!load.source) {
+    platform.err << load.refusal;
+    return kPreviewFailed;
+  }
+  const std::optional<BatchSource>& source = load.source;
+  if (pageWouldReplaceInput(platform, options, *source)) {
+    platform.err << kProgram << "will not write the page over " << options.htmlPath
+                 << ": it is the file being previewed\n";
+    return kPreviewFailed;
+  }
+
+  // A menu kept as a description starts the menus kept beside it as descriptions.
+  drives.letDescriptionsStandIn(source->fromDescription());
   const DriveCheck driveCheck{drives, options.path};
-  const bool fromDescription = !source->descriptionPath.empty();
-  const MenuPreview preview = previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn,
-                                          pressed, fromDescription ? &source->descriptionLines : nullptr, &driveCheck);
+  const MenuPreview preview =
+      previewMenu(source->program, source->path, source->size, source->cutTexts, options.echoOn, pressed,
+                  source->fromDescription() ? &source->descriptionLines : nullptr, &driveCheck);
   // Each warning names the file its author edits and the line, as compilers do.
   std::vector<std::string> warnings;
-  for (const Warning& warning : preview.warnings) {
-    warnings.push_back(warningLineOf(fromDescription ? source->descriptionPath : source->path, warning));
-  }
+  for (const Warning& warning : preview.warnings) warnings.push_back(warningLineOf(source->warnedFile(), warning));
   const bool warned = !warnings.empty();
 
   if (options.output == PreviewOptions::Output::kHtml) {

@@ -3,12 +3,15 @@
 // --key, and report the warnings.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "platform/raw_keyboard.h"
 #include "preview/terminal_colours.h"
 
 namespace tolva::preview {
@@ -25,6 +28,9 @@ struct PreviewPlatform {
   TerminalColours terminalColours = TerminalColours::k16;  // what that terminal takes
   HostFiles& hostFiles;   // the batch program and the page, by host path
   FileSystem& dosFiles;   // descriptions, found as tolva finds them
+  // The terminal's keys, raw while the result lives; null without a
+  // terminal. Only --live asks for them.
+  std::function<std::unique_ptr<RawKeyboard>()> openKeyboard = [] { return nullptr; };
 };
 
 int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& arguments);

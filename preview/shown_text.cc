@@ -32,6 +32,7 @@ ShownCommand splitShownCommand(std::string_view command) {
         continue;
       }
       shown.piped = std::string(withoutLeadingBlanksAndTabs(command.substr(pos + 1)));
+      shown.beforePipe = std::string(withoutTrailingBlanksAndTabs(command.substr(0, pos)));
       break;
     }
     if (quoted || (byte != '<' && byte != '>')) {
@@ -54,6 +55,7 @@ ShownCommand splitShownCommand(std::string_view command) {
     redirection.written = std::string(command.substr(start, pos - start));
     shown.redirections.push_back(std::move(redirection));
   }
+  if (!shown.piped) shown.beforePipe = std::string(command);
   shown.openBackQuote = inBackQuotes;
   return shown;
 }

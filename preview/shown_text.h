@@ -21,6 +21,7 @@ struct Redirection {
 
 struct ShownCommand {
   std::string command;  // without its redirections and without what a pipe leads to
+  std::string beforePipe;  // the command as written up to a "|", its redirections kept
   std::vector<Redirection> redirections;  // in order
   std::optional<std::string> piped;       // the command after "|"
   bool openBackQuote = false;             // an odd number of back-quotes

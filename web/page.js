@@ -92,7 +92,7 @@ function show(result) {
   showMissing(result.missing);
   const compiled = result.outcome === 'compiled';
   page.reportBox.hidden = compiled;
-  page.report.textContent = compiled ? '' : (result.report || `Tolva writes no batch program (${result.outcome}).`);
+  page.report.textContent = compiled ? '' : (result.console || `Tolva writes no batch program (${result.outcome}).`);
   page.saveBatch.disabled = !compiled;
   page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
   page.holder.classList.toggle('stale', !compiled);

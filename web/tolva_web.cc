@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/run_tolva.h"
 #include "platform/host_platform.h"
 #include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
@@ -69,6 +70,12 @@ std::string jsonString(std::string_view utf8) {
   return out + "\"";
 }
 
+// What tolva prints for a description it rejects: its banner and its report.
+std::string tolvaConsole(const CompiledDescription& compiled) {
+  if (compiled.outcome != CompiledDescription::Outcome::kFailed) return {};
+  return std::string(kBanner) + compiled.report;
+}
+
 std::string_view outcomeName(CompiledDescription::Outcome outcome) {
   switch (outcome) {
     case CompiledDescription::Outcome::kCompiled: return "compiled";
@@ -115,7 +122,7 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
   CompiledDescription compiled = compileDescription(host().dosFiles(), fileName, static_cast<std::size_t>(-1));
 
   std::string json = "{\"outcome\":" + jsonString(outcomeName(compiled.outcome)) +
-                     ",\"report\":" + jsonString(utf8TextOfCp437(compiled.report)) +
+                     ",\"console\":" + jsonString(utf8TextOfCp437(tolvaConsole(compiled))) +
                      ",\"missing\":" + missingJson(description.missing);
   if (compiled.outcome == CompiledDescription::Outcome::kCompiled) {
     std::optional<std::string> pressed;

@@ -17,6 +17,8 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/process.h"
+#include "tests/support/shell_job.h"
+#include "tests/support/terminal_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
@@ -25,41 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kKeyWait = "Hit any key to return to system";
-
-// A fresh terminal's settings with a few of them changed, so that putting
-// back some standard settings in place of the saved ones shows.
-termios unusualSettings() {
-  int master = -1;
-  int slave = -1;
-  termios settings{};
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    ::tcgetattr(slave, &settings);
-    ::close(master);
-    ::close(slave);
-  }
-  settings.c_iflag |= IXANY;
-  settings.c_lflag &= static_cast<tcflag_t>(~ECHOCTL);
-  settings.c_cc[VKILL] = 0x0b;
-  settings.c_cc[VMIN] = 3;
-  settings.c_cc[VTIME] = 7;
-  return settings;
-}
-
-termios settingsOf(const PtySession& session) {
-  termios settings{};
-  EXPECT_EQ(::tcgetattr(session.master(), &settings), 0);
-  return settings;
-}
-
-void expectSameSettings(const termios& actual, const termios& expected) {
-  EXPECT_EQ(actual.c_iflag, expected.c_iflag);
-  EXPECT_EQ(actual.c_oflag, expected.c_oflag);
-  EXPECT_EQ(actual.c_cflag, expected.c_cflag);
-  EXPECT_EQ(actual.c_lflag, expected.c_lflag);
-  for (std::size_t i = 0; i < NCCS; ++i) {
-    EXPECT_EQ(actual.c_cc[i], expected.c_cc[i]) << "control character " << i;
-  }
-}
 
 void expectKilledBy(PtySession& session, int signal) {
   EXPECT_EQ(session.wait(), -1) << session.seen();
@@ -162,103 +129,6 @@ TEST(TerminalRestoreAtTheEnd, PromptAndKeyWaitLeaveTheSettingsTheyFound) {
   }
 }
 
-// tolva as a job of an interactive shell: the foreground process group of a
-// terminal whose session leader (the "shell") waits for it, so that a stop
-// signal really stops it (a process group without such a parent would have
-// the stop discarded).
-class ShellJob {
- public:
-  ShellJob(const std::filesystem::path& dir, const termios& settings) {
-    winsize size{25, 80, 0, 0};
-    int slave = -1;
-    if (::openpty(&master_, &slave, nullptr, &settings, &size) != 0) return;
-    int report[2];
-    if (::pipe(report) != 0) return;
-    shell_ = ::fork();
-    if (shell_ == 0) {
-      ::close(master_);
-      ::close(report[0]);
-      ::setsid();
-      ::ioctl(slave, TIOCSCTTY, 0);
-      const pid_t job = ::fork();
-      if (job == 0) {
-        ::setpgid(0, 0);
-        ::signal(SIGTTOU, SIG_IGN);
-        ::tcsetpgrp(slave, ::getpid());
-        ::signal(SIGTTOU, SIG_DFL);
-        for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
-        ::close(slave);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        const std::string program = tolvaBinary();
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      ::write(report[1], &job, sizeof job);
-      int raw = 0;
-      while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {
-      }
-      ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
-    }
-    ::close(slave);
-    ::close(report[1]);
-    if (::read(report[0], &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) job_ = -1;
-    ::close(report[0]);
-    output_ = TerminalOutput(master_);
-  }
-  ~ShellJob() {
-    if (job_ > 0) ::kill(job_, SIGKILL);
-    if (shell_ > 0) ::waitpid(shell_, nullptr, 0);
-    ::close(master_);
-  }
-
-  pid_t job() const { return job_; }
-  int master() const { return master_; }
-  termios settings() const {
-    termios now{};
-    ::tcgetattr(master_, &now);
-    return now;
-  }
-  // Reads the terminal until text has been shown.
-  bool waitFor(const std::string& text) {
-    return pollUntil([&] { return output_.shows(text); }, [&] { return ended(); },
-                     [&] { output_.readSome(5ms); });
-  }
-  // The job's state letter from /proc: 'T' while stopped.
-  char state() const { return processState(job_); }
-  bool waitForState(char wanted) {
-    return pollUntil([&] { return state() == wanted; }, [&] { return ended(); },
-                     [&] { output_.readSome(1ms); });
-  }
-  // Waits until the job is blocked reading a key at the prompt.
-  bool waitUntilReadingKeys() {
-    return pollUntil([&] { return isReadingStandardInput(job_); }, [&] { return ended(); },
-                     [&] { output_.readSome(1ms); });
-  }
-  // The job's exit status, as the shell saw it; -2 when it did not end.
-  int wait() {
-    // Reading keeps the terminal drained.
-    if (!pollUntil([&] { return ended(); }, [] { return false; }, [&] { output_.readSome(5ms); })) {
-      return -2;
-    }
-    return WIFEXITED(shellStatus_) ? WEXITSTATUS(shellStatus_) : -1;
-  }
-
- private:
-  // The shell has ended, and with it the job.
-  bool ended() {
-    if (shell_ > 0 && ::waitpid(shell_, &shellStatus_, WNOHANG) == shell_) {
-      shell_ = -1;
-      job_ = -1;
-    }
-    return shell_ < 0;
-  }
-
-  int master_ = -1;
-  pid_t shell_ = -1;
-  pid_t job_ = -1;
-  int shellStatus_ = 0;
-  TerminalOutput output_{-1};
-};
 
 // Stopped from the job control at the prompt: the terminal has its own
 // settings while the job is stopped, raw mode again once it is continued,

@@ -1,10 +1,15 @@
 // tolva.exe run as a Windows user runs it, with input and output redirected:
 // the worked example byte for byte, a rejection, the prompt read from a file,
-// a read-only program refused, and names with drive letters. On Windows every
+// a read-only program refused, and names with drive letters; and
+// tolva-preview.exe answering a key and writing its page. On Windows every
 // line of the console text ends in CR LF.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,9 @@ TEST(TolvaExe, RunsAsOnDos) {
       {"a missing drive", {}, {unusedDrive() + "\\menus\\main"}, "", 1,
        reported("Device unavailable", "1F4A:0274"), "", ""},
       {"a bad name", {}, {"menu?"}, "", 1, reported("Bad file name", "1F4A:0274"), "", ""},
+      {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, banner(), "", ""},
+      {"nul typed at the prompt", {}, {}, "absent\r\nNul\r\n", 0,
+       banner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
   };
   for (const Case& c : cases) checkRun(c);
 }
@@ -117,6 +125,75 @@ TEST(TolvaExe, AReadOnlyProgramIsRefusedAndKept) {
             {"main"}, "", 1, reported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
             "the old program"},
            true);
+}
+
+// tolva-preview.exe: its arguments, a description compiled in memory, and a
+// page written through the Windows host's files.
+TEST(TolvaPreviewExe, AnswersAKeyAndWritesThePage) {
+  TempDir dir;
+  dir.write("main.mnu", kTwoChoiceMenu);
+  const ExeRun key = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main", "--key", "E"});
+  EXPECT_EQ(key.exitCode, 0u);
+  EXPECT_EQ(key.out, crlf("Key E: 4DOS runs: edit letter.txt\n"));
+  EXPECT_EQ(dir.listing(), "main.mnu\n");
+
+  const ExeRun page = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main.mnu", "--html", "MENU.HTM"});
+  EXPECT_EQ(page.exitCode, 0u);
+  EXPECT_EQ(page.out, "");
+  EXPECT_TRUE(dir.read("MENU.HTM").starts_with("<!DOCTYPE html>")) << dir.read("MENU.HTM").substr(0, 40);
+  EXPECT_EQ(dir.listing(), "MENU.HTM\nmain.mnu\n");
+}
+
+// A folder of its own on the second drive that the test run has (cmake/wine-run
+// maps one and names it in TOLVA_TEST_DRIVE), removed afterwards.
+class FolderOnSecondDrive {
+ public:
+  FolderOnSecondDrive() {
+    const char* drive = std::getenv("TOLVA_TEST_DRIVE");
+    if (drive == nullptr || *drive == '\0') return;
+    drive_ = drive;
+    path_ = std::filesystem::path(drive_ + "\\") / ("tolva-test-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(path_ / "menus");
+  }
+  ~FolderOnSecondDrive() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  FolderOnSecondDrive(const FolderOnSecondDrive&) = delete;
+  FolderOnSecondDrive& operator=(const FolderOnSecondDrive&) = delete;
+
+  const std::string& drive() const { return drive_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::string drive_;
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(TolvaExe, ADescriptionOnAnotherDrive) {
+  const FolderOnSecondDrive folder;
+  if (folder.drive().empty()) GTEST_SKIP() << "no second drive named in TOLVA_TEST_DRIVE (cmake/wine-run maps one)";
+  std::ofstream(folder.path() / "menus" / "main.mnu", std::ios::binary) << kTwoChoiceMenu;
+  // From a folder on C:, with the drive, the full path and upper case.
+  TempDir here;
+  std::string dosPath = folder.path().string().substr(2) + "\\MENUS\\MAIN";
+  const ExeRun full = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + dosPath});
+  EXPECT_EQ(full.exitCode, 0u);
+  EXPECT_EQ(full.out, banner());
+  EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
+  EXPECT_EQ(here.listing(), "");
+  // A drive and no root: the drive's current folder, its root for a program
+  // started elsewhere.
+  std::filesystem::remove(folder.path() / "menus" / "main.btm");
+  const std::string fromRoot = folder.path().filename().string() + "\\menus\\main";
+  const ExeRun relative = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + fromRoot});
+  EXPECT_EQ(relative.exitCode, 0u);
+  EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ TEST(Win32HostFiles, ReadsTheStartAndReplacesWhole) {
   EXPECT_EQ(start.size, 14u);
   EXPECT_TRUE(files->readStart(page, 100).whole());
   EXPECT_EQ(files->identify(page), files->identify((dir.path() / "PAGE.HTM").string()));
+  const HostEntry entry = files->findEntry(dir.path().string(), "PAGE.HTM");
+  EXPECT_EQ(entry.kind, HostEntry::Kind::kFile);
+  EXPECT_EQ(entry.path, page);
+  EXPECT_EQ(files->findEntry(dir.path().string(), "missing").kind, HostEntry::Kind::kNothing);
+  EXPECT_EQ(files->findEntry(dir.path().string(), "p*").kind, HostEntry::Kind::kNothing);
 
   std::filesystem::create_directory(dir.path() / "folder");
   EXPECT_EQ(files->readStart((dir.path() / "folder").string(), 10).failure, FailureCode::kPathFileAccessError);

@@ -208,3 +208,61 @@ TEST(Inkey, KeyListRefusesOtherKeysAndThePromptIsShown) {
 
 }  // namespace
 }  // namespace tolva::preview
+
+namespace tolva::preview {
+namespace {
+
+// The text of a screen row, blanks at its end dropped.
+std::string rowOf(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 0; column < kScreenColumns; ++column) text += static_cast<char>(screen.at(row, column).character);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(PauseAfterPrograms, AKeyPressStopsAfterEachProgramAndRunsOnWhereItStopped) {
+  BatchInterpreter batch(dosText({":menu", "cls", "inkey /x %%k", "iff \"%k\" == \"a\" then",
+                                  "  call sub ^ echo back ^ doom.exe ^ goto menu", "endiff"}),
+                         "T.BTM");
+  batch.pauseAfterPrograms(true);
+  ASSERT_TRUE(batch.runToKeyWait());
+  const PressOutcome first = batch.press("a");
+  EXPECT_EQ(first.ending, PressOutcome::Ending::kPaused);
+  ASSERT_EQ(first.commands.size(), 1u);
+  EXPECT_EQ(first.commands[0].text, "call sub");
+
+  // The called program's screen, which the caller runs on.
+  Screen called;
+  called.writeTty("SUB\r\n");
+  batch.continueOnScreen(called);
+  const PressOutcome second = batch.resume();
+  EXPECT_EQ(second.ending, PressOutcome::Ending::kPaused);
+  ASSERT_EQ(second.commands.size(), 2u);
+  EXPECT_EQ(second.commands[0].text, "echo back");
+  EXPECT_EQ(second.commands[1].text, "doom.exe");
+  EXPECT_EQ(rowOf(batch.screen(), 0), "SUB");
+  EXPECT_EQ(rowOf(batch.screen(), 1), "back");
+
+  const PressOutcome third = batch.resume();
+  EXPECT_EQ(third.ending, PressOutcome::Ending::kWaitsAgain);
+  ASSERT_EQ(third.commands.size(), 1u);
+  EXPECT_EQ(third.commands[0].name, "goto");
+  EXPECT_EQ(rowOf(batch.screen(), 0), "") << "the menu drawn again, cleared first";
+}
+
+TEST(PauseAfterPrograms, OffAKeyPressRunsThroughAndRenewedStepsLastAnotherRun) {
+  BatchInterpreter batch(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
+  ASSERT_TRUE(batch.runToKeyWait());
+  batch.limitSteps(3);
+  EXPECT_EQ(batch.press("a").ending, PressOutcome::Ending::kWaitsAgain);
+  EXPECT_EQ(batch.press("a").ending, PressOutcome::Ending::kStopped);
+  BatchInterpreter again(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
+  ASSERT_TRUE(again.runToKeyWait());
+  for (int press = 0; press < 3; ++press) {
+    again.limitSteps(3);
+    EXPECT_EQ(again.press("a").ending, PressOutcome::Ending::kWaitsAgain);
+    again.renewSteps();
+  }
+}
+
+}  // namespace
+}  // namespace tolva::preview

@@ -49,6 +49,16 @@ TEST(RecoverDescription, TextsThatLookLikeTheTemplateRoundTrip) {
       // command before an indented line.
       {"white\n ", "black", "yellow", "blue", "white", "blue", "2", "Ti\n\rtle", "shown\n ",
        "cmd\n\r\n   scrput 13  32 yellow on blue x", "k\n "},
+      // A CR LF inside the texts' background colour, which every scrput line
+      // repeats.
+      {"white", "black", "yellow", "blue\n\r\n   x", "white", "blue", "1", "T", "a", "a", "a", "b", "b", "b", "c",
+       "c", "c", "d", "d", "d", "e", "e", "e", "f", "f", "f"},
+      // ... and one that looks like the screen line that ends the choices.
+      {"white", "black", "yellow\n\r\n   screen 1  2 ", "blue", "white", "blue", "1", "T", "a", "a", "a", "b", "b",
+       "b", "c", "c", "c", "d", "d", "d", "e", "e", "e", "f", "f", "f", "g", "g", "g", "h", "h", "h", "i", "i", "i"},
+      // Shown texts that hold what the lines after a choice start with.
+      {"white", "black", "yellow", "blue", "white", "blue", "1", "T", "x\n\r\n   screen", "c", "k",
+       "y\n\r\n   screenz\n\r\n   scrput", "d", "j", "z\n ", "e", "l"},
   };
   for (const auto& lines : descriptions) {
     SCOPED_TRACE(lines[7].substr(0, 40));
@@ -56,6 +66,65 @@ TEST(RecoverDescription, TextsThatLookLikeTheTemplateRoundTrip) {
     ASSERT_TRUE(program);
     expectRoundTrip(*program);
   }
+}
+
+TEST(RecoverDescription, TextsHoldingLineEndsAndTheTemplatesOwnLinesRoundTrip) {
+  // A stray line feed stays in a line, and so does a carriage return right
+  // after it (a text ending in a line feed has a blank after it, trimmed,
+  // so that its line ends), so a text may hold CR LF and what looks like the next line of
+  // the template: the drawbox line in the screen's colours, the rule line
+  // in the title, a choice line in a shown text, the key test of the next
+  // choice in a command, the ending lines in the last command.
+  const std::string fakeRule = "   scrput 10  30 yellow on blue " + std::string(20, '\xC4');
+  const std::vector<std::vector<std::string>> descriptions = {
+      {"white", "black\n\r\n   drawbox 8  30  15  48 2 x", "yellow", "blue", "white", "blue", "2",
+       "T\n\r\n" + fakeRule, "a\n\r\n   scrput 13  32 yellow on blue b", "c", "1", "Two", "d", "2"},
+      // Colour words holding " on " and " fill ", tabs at the ends of texts
+      // (tolva trims only blanks), keys with quotes, empty texts.
+      {"w on b", "on", "yellow on blue", "blue fill blue", "white fill", "on blue fill", "2", "",
+       "\tleft\t", "echo \" then\n ", "\"", "", "", "a\"b", "x", "\n ", "\" th"},
+      // A shown text cut to 80 bytes ending in a line feed and a carriage
+      // return, one of exactly 80 ending in a line feed.
+      {"white", "black", "yellow", "blue", "white", "blue", "1", "Title", std::string(78, 'x') + "\n\rzz", "c",
+       "1", std::string(79, 'y') + "\n ", "d", "2"},
+      {"white", "black", "yellow", "blue", "white", "blue", "3", "Title", "Go", "c\n\r\n   elseiff \"%menuevar\" == \"z\" then\n\r\n        d",
+       "g", "Last", "e\n\r\n   else\n\r\n       beep 200 4\n\r\n   endiff\n ", "h"},
+  };
+  for (const auto& lines : descriptions) {
+    SCOPED_TRACE(lines[7].substr(0, 40));
+    const std::optional<std::string> program = programFromDescription(dosText(lines));
+    ASSERT_TRUE(program);
+    expectRoundTrip(*program);
+  }
+  // Found by the fuzz target: the texts' background is "n" LF CR LF "   e",
+  // so the box, title, rule and choice lines all hold CR LF.
+  const std::string found = "\r\r\rn\n\r\n   e\r\r\r2\r\r\r\r\r\r\rx\r\r\r\x12\r\r\r0\r\r\r\n\n";
+  const std::optional<std::string> program = programFromDescription(found);
+  ASSERT_TRUE(program);
+  expectRoundTrip(*program);
+}
+
+TEST(RecoverDescription, ShownTextsHoldingTheNextChoicesLineComeBack) {
+  // Each shown text holds the start of the next choice's line and ends in
+  // a line feed, so every choice line may begin at its own place or at the
+  // one inside the text before it: the reading must not try every way to
+  // pick among them (2 to the 18th).
+  std::vector<std::string> lines = {"white", "black", "yellow", "blue", "white", "blue", "1", std::string(80, 'T')};
+  for (int i = 1; i <= 19; ++i) {
+    lines.push_back("x\n\r\n   scrput " + std::to_string(3 + i) + "  0 yellow on blue y\n ");
+    lines.push_back("run");
+    lines.push_back(std::string(1, static_cast<char>('a' + i)));
+  }
+  const std::optional<std::string> program = programFromDescription(dosText(lines));
+  ASSERT_TRUE(program);
+  expectRoundTrip(*program);
+  // Edited at its last line, the same program is refused, and not for
+  // want of tries.
+  std::string edited = *program;
+  edited.replace(edited.size() - 8, 6, "endif ");
+  const RecoveredDescription recovered = recoverDescription(edited);
+  EXPECT_FALSE(recovered.description);
+  EXPECT_EQ(recovered.departure.how.find("given up"), std::string::npos) << recovered.departure.how;
 }
 
 TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {

@@ -3,6 +3,7 @@
 // drives, as DOS finds names.
 #include <gtest/gtest.h>
 
+#include "preview/dos_batch_path.h"
 #include "preview/dos_drives.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +35,26 @@ TEST(DosPathPlace, ReadsPathsAsDosDoes) {
   }
 }
 
+TEST(DosFilePath, AFileACommandNamesIsInTheBatchProgramsFolderUnlessItsPathSaysOtherwise) {
+  struct Case {
+    std::string_view batch;
+    std::string_view name;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\t.btm", "beta", "c:\\beta"},
+      {"c:\\menus\\main.btm", "Out.Txt", "c:\\menus\\out.txt"},
+      {"c:\\menus\\main.btm", "c:\\done.txt", "c:\\done.txt"},
+      {"c:\\menus\\main.btm", "\\log\\day", "c:\\log\\day"},
+      {"c:\\menus\\main.btm", "..\\x", "c:\\x"},
+      {"c:\\t.btm", "D:OUT", "d:\\out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dosFilePath(c.batch, c.name), c.path);
+  }
+}
+
 // A DOS tree copied to a modern machine, with host names in either case,
 // and a menu in a folder of it.
 struct DosTree {
@@ -51,7 +72,9 @@ struct DosTree {
                                     {"Edit", "edit readme.txt", "e"},
                                     {"List", "set path=c:\\utils ^ call list", "t"},
                                     {"Games", "cd \\games ^ echo no", "g"},
-                                    {"Away", "d:\\x.exe", "a"}}));
+                                    {"Away", "d:\\x.exe", "a"},
+                                    {"Sub", "call games", "s"}}));
+    dir.write("dos/menus/games.mnu", testing::description("2", "Games", {{"Back", "quit", "b"}}));
   }
 };
 
@@ -70,7 +93,8 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
       "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
       "D=DIR)\n"))
       << run.err;
-  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:"}) {
+  // games.mnu stands in for games.btm: the menu is a description.
+  for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:", "mnu:31:"}) {
     EXPECT_EQ(run.err.find(found), std::string::npos) << found;
   }
   // 4DOS names the program by its place on the drive.
@@ -86,6 +110,19 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
                          "and no PATH is set (give --path)\n"),
             std::string::npos)
       << run.err;
+}
+
+TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
+  // After ECHO too, the command after a "^" is a program on the drive;
+  // %comspec% is a program only the DOS machine can name.
+  testing::TempDir dir;
+  dir.write("dos/menus/start.mnu",
+            testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
+  const testing::Finished run = testing::runPreview(dir.path(), {"dos/menus/start", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
+                     "(give --path)\n");
+  EXPECT_NE(run.out.find("4DOS runs: %comspec%\n"), std::string::npos) << run.out;
 }
 
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {

@@ -1,8 +1,8 @@
 // The key table, --key and the warnings tell one story. For every fixture
 // menu (and the shipped demo): each key press the table lists, pressed by
-// the name the table shows, makes --key say what the table says; every key
-// the warnings call unreachable is marked so in the table, and the other
-// way round.
+// the name the table shows, makes --key say what the table says, with the
+// same warnings as the table; every key the warnings call unreachable is
+// marked so in the table, and the other way round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "preview/batch_interpreter.h"
+#include "preview/choice_model.h"
+#include "preview/key_names.h"
+#include "preview/key_table.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +115,8 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         const Finished pressed = runPreview(dir, {file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
         EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+        // What a key runs is warned of whichever key is asked about.
+        EXPECT_EQ(pressed.err, table.err);
       }
     }
 
@@ -131,7 +137,21 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
   EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause\n");
   EXPECT_TRUE(runPreview(dir, {"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
+  // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
+  const Finished path = runPreview(dir, {"echo.mnu", "--key", "p"});
+  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%\n");
+  EXPECT_EQ(path.err,
+            "echo.mnu:10: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
+            "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
+            "shows \"\" (write %% for a percent sign meant as text)\n");
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A goto to a label the program does not have (the menu's is menulabel) ends it.
+  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "m"}).out,
+            "Key m: 4DOS finds no label \"menu\" and the batch program ends\n");
+  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "e"}).out,
+            "Key e: 4DOS runs: echo Hello, then finds no label \"menu\" and the batch program ends\n");
+  // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
+  EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
   EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
   const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});
@@ -184,3 +204,48 @@ TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
 
 }  // namespace
 }  // namespace tolva::testing
+
+namespace tolva::preview {
+namespace {
+
+// The same agreement in-process over many programs made of the pieces
+// menus are made of, a key's own value shown by some of them: every key
+// press a row lists, pressed on a fresh run of the program, is described
+// as the row describes it. (Random but seeded: every run checks the same
+// programs.)
+TEST(KeyTableAgreement, RowsAndPressesAgreeOnManyPrograms) {
+  const std::vector<std::string> pieces = {
+      "cls", ":top", "goto top", "inkey %%k", "inkey /K\"ab[F1]\" %%k", "iff \"%k\" == \"a\" then",
+      "elseiff \"%k\" == \"A\" then", "elseiff %k == @59 then", "elseiff \"%k\" gt \"m\" then",
+      "elseiff \"%k\" eqc \"b\" then", "else", "endiff", "echo %k", "set k=x", "beep", "quit", "prog.exe",
+      "scrput 3 3 white on blue Hi", "iff \"%k\" == \"1\" then", "elseiff %k == 01 then"};
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  std::size_t pressesChecked = 0;
+  for (int program = 0; program < 200; ++program) {
+    std::string text = "inkey %%k\r\n";
+    const std::uint32_t count = 1 + next(25);
+    for (std::uint32_t i = 0; i < count; ++i) text += pieces[next(static_cast<std::uint32_t>(pieces.size()))] + "\r\n";
+    SCOPED_TRACE(text);
+    BatchInterpreter waiting(text, "c:\\t.btm");
+    if (!waiting.runToKeyWait()) continue;
+    for (const KeyRow& row : keyRows(readChoices(waiting), [](int line) { return line; })) {
+      if (row.pressedAs.starts_with("never") || row.pressedAs.starts_with("not read")) continue;
+      for (const std::string& name : pressNames(testing::Row{row.line, row.pressedAs, row.runs})) {
+        const std::optional<std::string> stored = storedValueOfKey(name);
+        ASSERT_TRUE(stored.has_value()) << name;
+        BatchInterpreter fresh(text, "c:\\t.btm");
+        ASSERT_TRUE(fresh.runToKeyWait());
+        EXPECT_EQ(describeOutcome(fresh.press(*stored)), row.runs) << name;
+        ++pressesChecked;
+      }
+    }
+  }
+  EXPECT_GT(pressesChecked, 1000u);
+}
+
+}  // namespace
+}  // namespace tolva::preview

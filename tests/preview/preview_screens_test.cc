@@ -2,6 +2,7 @@
 // programs and for descriptions, the keys, the warnings and the statuses.
 #include <gtest/gtest.h>
 
+#include "preview/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
 #include "tests/preview/preview_support.h"
@@ -246,6 +247,13 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
        "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
+      // A command 4DOS has runs, and is still warned: nobody meant it.
+      {"Hello ^ pause", {{4, "  Hello"}},
+       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
+       "a command of its own" + asWritten},
+      {"Save > nul", {{4, "  Save"}},
+       "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
+       "it (no file is created); scrput still shows the text before it" + asWritten},
       {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
        "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
        "closing quote\" and does not run it"},
@@ -278,6 +286,20 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
   EXPECT_EQ(dir.listing(), "t.btm\n");
 }
 
+TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
+  // NUL discards the text, CON is the screen; neither is a file.
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\necho Bye > nul\r\necho Shown >CON\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  EXPECT_EQ(run.out, screenText({{0, "Shown"}}));
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n";
+  EXPECT_EQ(run.err, "t.btm:2: warning: 4DOS reads \"> nul\" in \"echo Bye > nul\" as output to the device NUL, which "
+                     "discards it (no file is created); the text does not appear on the screen" + asWritten +
+                     "t.btm:3: warning: 4DOS reads \">CON\" in \"echo Shown >CON\" as output to the device CON, the "
+                     "screen (no file is created)" + asWritten);
+  EXPECT_EQ(dir.listing(), "t.btm\n");
+}
+
 TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
   TempDir dir;
   dir.write("col.mnu", description("1", "Title", {{"Go", "go.exe", "g"}},
@@ -307,6 +329,62 @@ TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
   const Finished run = runPreview(dir.path(), {"caret", "--key", "z"});
   EXPECT_EQ(run.out, "Key z: 4DOS beeps and draws the menu again\n");
   EXPECT_NE(run.err.find("Unknown command \"bye\""), std::string::npos) << run.err;
+}
+
+TEST(PreviewShownText, ACaretInAMenuTextIsWarnedWhateverFollowsIt) {
+  // "quit" is a command 4DOS has: the menu ends as soon as it is drawn.
+  TempDir dir;
+  dir.write("save.mnu", description("1", "Menu", {{"Save ^ quit", "save.exe", "s"}}));
+  const Finished run = runPreview(dir.path(), {"save", "--text"});
+  EXPECT_EQ(run.err,
+            "save.mnu: warning: the batch program ends without waiting for a key; the screen is shown as it is at its "
+            "end\n"
+            "save.mnu:9: warning: 4DOS reads the \"^\" after \"scrput 12  34 yellow on blue Save\" as the end of the "
+            "command: it runs \"quit\" as a command of its own (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n");
+}
+
+TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
+  // In a choice's command "^" ends a command as the author means it, after
+  // ECHO too: the next one is a program on the DOS machine (found there or
+  // not, which only --drive can tell) or one of 4DOS's own, never an
+  // "Unknown command". A "|" after ECHO pipes the text into the next one.
+  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
+  struct Case {
+    std::string key;
+    std::string said;
+    std::string shown;  // what the commands print, at the start of row 16
+  };
+  const std::vector<Case> cases = {
+      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe", "Starting"},
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause", "Done"},
+      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\", ""},
+      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*", ""},
+  };
+  // The one warning, told whichever key is asked about, and without one.
+  const std::string warning =
+      "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
+      "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
+      "`...`, 4DOS shows < > | ^ as written)\n";
+  EXPECT_EQ(runPreview(dir, {"commands.mnu", "--keys"}).err, warning);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Finished run = runPreview(dir, {"commands.mnu", "--key", c.key, "--text"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, warning);
+    const std::string bottom = c.shown + std::string(30 - c.shown.size(), ' ') + "╚══════════════════╝";
+    EXPECT_EQ(run.out, screenText({
+                           {6, "                              ╔══════════════════╗"},
+                           {7, "                              ║                  ║"},
+                           {8, "                              ║     Commands     ║"},
+                           {9, "                              ║ ──────────────── ║"},
+                           {10, "                              ║ D  Doom          ║"},
+                           {11, "                              ║ E  Edit autoexec ║"},
+                           {12, "                              ║ Y  Empty temp    ║"},
+                           {13, "                              ║ G  Games         ║"},
+                           {14, "                              ║ " + c.key + "                ║"},
+                           {15, bottom},
+                       }) + c.said + "\n");
+  }
 }
 
 // Each warning, from a small menu that sets it off.
@@ -428,6 +506,13 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_EQ(cp437.err, "");
   EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
   EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
+  // Punctuation keys: "other keys" is shown by a key that passes no test
+  // and upsets none ("!" is bound, a double quote would end the quotes).
+  const Finished punct = runPreview(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys", "--strict"});
+  EXPECT_EQ(punct.exitStatus, 0);
+  EXPECT_EQ(punct.err, "");
+  EXPECT_NE(punct.out.find("other keys  any other key, such as #  4DOS beeps and draws the menu again"),
+            std::string::npos) << punct.out;
 }
 
 TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
@@ -571,11 +656,9 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
 
   const Finished usage = runPreview(dir.path(), {"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
-  EXPECT_EQ(usage.err,
-            "tolva-preview: give only one FILE\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
-            "--html OUT.html] [--strict]\n"
-            "                     [--drive L=DIR]... [--path DOSPATH]\n"
-            "       tolva-preview --to-description OUT.mnu FILE.btm\n");
+  EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
+  EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+                             "--html OUT.html] [--strict]\n") != std::string::npos);
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 

@@ -112,24 +112,28 @@ TEST(PercentExpansion, NotesWhatOnlyTheDosMachineKnows) {
     std::string_view in;
     std::string_view out;
     std::vector<preview::ExpansionNote> notes;
+    std::string_view told;  // what the preview tells 4DOS runs: those values as written
   };
   const std::vector<Case> cases = {
-      {"Path: %PATH%", "Path: ", {{Kind::kUnsetVariable, "PATH"}}},
-      {"%comspec% /c", " /c", {{Kind::kUnsetVariable, "COMSPEC"}}},
-      {"Today %_date", "Today ", {{Kind::kInternalVariable, "_DATE"}}},
-      {"Code %?", "Code ", {{Kind::kInternalVariable, "?"}}},
-      {"100% sure", "100 sure", {{Kind::kDroppedPercent, ""}}},
-      {"%1 %2 %1", "  ", {{Kind::kArgument, "1"}, {Kind::kArgument, "2"}}},
-      {"%@eval[1+1]", "", {{Kind::kUnknownFunction, "@EVAL"}}},
-      {"%@upper[%path%]", "", {{Kind::kUnsetVariable, "PATH"}}},
-      {"%set%", "x", {}},
-      {"100%% sure", "100% sure", {}},
+      {"Path: %PATH%", "Path: ", {{Kind::kUnsetVariable, "PATH"}}, "Path: %PATH%"},
+      {"%comspec% /c", " /c", {{Kind::kUnsetVariable, "COMSPEC"}}, "%comspec% /c"},
+      {"Today %_date", "Today ", {{Kind::kInternalVariable, "_DATE"}}, "Today %_date"},
+      {"Code %?", "Code ", {{Kind::kInternalVariable, "?"}}, "Code %?"},
+      {"100% sure", "100 sure", {{Kind::kDroppedPercent, ""}}, "100 sure"},
+      {"%1 %2 %1", "  ", {{Kind::kArgument, "1"}, {Kind::kArgument, "2"}}, "  "},
+      {"%@eval[1+1]", "", {{Kind::kUnknownFunction, "@EVAL"}}, "%@eval[1+1]"},
+      {"%@upper[%path%]", "", {{Kind::kUnsetVariable, "PATH"}}, "%@upper[%path%]"},
+      {"%@upper[%set%] %path", "X ", {{Kind::kUnsetVariable, "PATH"}}, "X %path"},
+      {"%set%", "x", {}, "x"},
+      {"100%% sure", "100% sure", {}, "100% sure"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
-    const preview::Expansion expansion = preview::expandPercentsNoting(c.in, Variables{{"SET", "x"}});
+    const Variables variables{{"SET", "x"}};
+    const preview::Expansion expansion = preview::expandPercentsNoting(c.in, variables);
     EXPECT_EQ(expansion.text, c.out);
     EXPECT_EQ(expansion.notes, c.notes);
+    EXPECT_EQ(preview::expandPercentsAsTold(c.in, variables), c.told);
   }
 }
 
@@ -163,6 +167,9 @@ TEST(ShownCommand, RedirectionsAndPipesOutsideQuotes) {
     EXPECT_EQ(shown.piped, c.piped);
     EXPECT_EQ(shown.openBackQuote, c.open);
   }
+  // What runs before a pipe keeps its redirections.
+  EXPECT_EQ(preview::splitShownCommand("echo y >a | del *.*").beforePipe, "echo y >a");
+  EXPECT_EQ(preview::splitShownCommand("echo y >a").beforePipe, "echo y >a");
 }
 
 TEST(KeyNames, StoredValuesAndNames) {
@@ -221,6 +228,8 @@ TEST(KeyNames, WhatAKeyPressCanGiveAndTheFixForWhatItCannot) {
       {"@1", "1 is the scan code of Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the "
              "key line"},
       {"esc", "the key Esc is stored as the character 27 (Esc): write that character on the key line"},
+      {"@57", "57 is the scan code of Space, but 4DOS stores Space as the character 32 (Space): write \" \" in the "
+              "key test (a description cannot give it: tolva drops the blanks at both ends of each line)"},
       {"@200", "no key has the code 200"},
       {"x y", "a key press stores one character, or @ and a key code"},
       {"", "every key press stores a character or @ and a code, never an empty text"},

@@ -160,10 +160,11 @@ bool TerminalOutput::readSome(std::chrono::milliseconds limit) {
 }
 
 PtySession::PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                       const termios* settings, const std::string& binary, const std::function<void()>& setup) {
+                       const termios* settings, const std::string& binary, const std::function<void()>& setup,
+                       PtyWindow window) {
   std::string program = binary;
   auto argv = argvFor(args, program);
-  winsize size{25, 80, 0, 0};
+  winsize size{window.rows, window.columns, 0, 0};
   pid_ = ::forkpty(&master_, nullptr, settings, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
@@ -192,19 +193,26 @@ void PtySession::type(const std::string& bytes) {
   }
 }
 
-bool PtySession::waitFor(const std::string& text, std::chrono::milliseconds limit) {
-  if (pollUntil([&] { return output_.shows(text); }, [&] { return !running(); },
+bool PtySession::waitFor(const std::string& text, std::chrono::milliseconds limit) { return waitFor(text, 0, limit); }
+
+bool PtySession::waitFor(const std::string& text, std::size_t from, std::chrono::milliseconds limit) {
+  if (pollUntil([&] { return output_.shows(text, from); }, [&] { return !running(); },
                 [&] { output_.readSome(std::chrono::milliseconds(5)); }, limit)) {
     return true;
   }
   readToTheEnd();
-  return output_.shows(text);
+  return output_.shows(text, from);
 }
 
 bool PtySession::waitUntilReadingKeys(std::chrono::milliseconds limit) {
   // Output is read meanwhile, so that a full terminal never holds the program.
   return pollUntil([&] { return isReadingStandardInput(pid_); }, [&] { return !running(); },
                    [&] { output_.readSome(std::chrono::milliseconds(1)); }, limit);
+}
+
+void PtySession::readWhatIsThere() {
+  while (output_.readSome(std::chrono::milliseconds(0))) {
+  }
 }
 
 bool PtySession::stopInThePause() {

@@ -44,7 +44,10 @@ class TerminalOutput {
   // Reads what arrives within limit; false when nothing did, or when the
   // terminal has been hung up (every program on it has closed it).
   bool readSome(std::chrono::milliseconds limit);
-  bool shows(const std::string& text) const { return seen_.find(text) != std::string::npos; }
+  // Whether text has been shown at byte `from` of what was shown, or later.
+  bool shows(const std::string& text, std::size_t from = 0) const {
+    return seen_.find(text, from) != std::string::npos;
+  }
   const std::string& seen() const { return seen_; }
 
  private:
@@ -78,6 +81,12 @@ class StartGate {
 // starts when the gate opens.
 pid_t startTolva(const std::filesystem::path& dir, const std::string& name, const StartGate* gate = nullptr);
 
+// The window of a pseudo-terminal, in character cells.
+struct PtyWindow {
+  unsigned short rows = 25;
+  unsigned short columns = 80;
+};
+
 // tolva on a pseudo-terminal: standard input and output are the terminal.
 // Every wait ends at an event (the text shown, the program blocked reading
 // a key, stopped, ended); the time limit only fails a test that is stuck.
@@ -88,19 +97,23 @@ class PtySession {
   // before exec (the environment, say).
   PtySession(const std::filesystem::path& dir, const std::vector<std::string>& args,
              const termios* settings = nullptr, const std::string& program = {},
-             const std::function<void()>& setup = {});
+             const std::function<void()>& setup = {}, PtyWindow window = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
   // Sends bytes as if typed.
   void type(const std::string& bytes);
-  // Reads until the output seen so far contains text; false when the program
-  // ended without showing it.
+  // Reads until the output seen so far contains text (at byte `from` of it
+  // or later); false when the program ended without showing it.
   bool waitFor(const std::string& text, std::chrono::milliseconds limit = kSafetyLimit);
+  bool waitFor(const std::string& text, std::size_t from, std::chrono::milliseconds limit = kSafetyLimit);
   // Waits until the program is blocked reading the terminal: its raw mode is
   // on, and a key typed now is the next one it reads.
   bool waitUntilReadingKeys(std::chrono::milliseconds limit = kSafetyLimit);
+  // Reads every byte the terminal holds now: after waitUntilReadingKeys,
+  // all that the program wrote before it blocked.
+  void readWhatIsThere();
   // Waits for the pause before the key wait and stops the program (SIGSTOP)
   // inside it, so that what is typed or sent before resume() comes during
   // the pause. False when the program was seen past the pause first; the
@@ -114,6 +127,7 @@ class PtySession {
   void kill(int signal);
 
   const std::string& seen() const { return output_.seen(); }
+  bool shows(const std::string& text, std::size_t from = 0) const { return output_.shows(text, from); }
   int signal() const { return signal_; }
   int master() const { return master_; }
   pid_t pid() const { return pid_; }

@@ -38,6 +38,17 @@ HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
   return handle;
 }
 
+// Deletes a file that a finished child held open. Under Wine the child lets
+// go of its files (and of its current folder) a little after its process is
+// signalled as ended; this waits for that, up to a bound, by trying again.
+void removeOnceReleased(const std::filesystem::path& path) {
+  const std::wstring name = path.wstring();
+  for (int tries = 0; tries < 5000; ++tries) {
+    if (::DeleteFileW(name.c_str()) || ::GetLastError() != ERROR_SHARING_VIOLATION) return;
+    ::Sleep(1);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path builtProgram(std::string_view name) {
@@ -74,6 +85,8 @@ ExeRun runExe(const std::filesystem::path& program, const std::filesystem::path&
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   run.out = streams.read("out");
+  removeOnceReleased(streams.path() / "in");
+  removeOnceReleased(streams.path() / "out");
   return run;
 }
 

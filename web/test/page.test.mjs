@@ -45,7 +45,8 @@ function nativeTolva(name, bytes) {
   const dir = fs.mkdtempSync(path.join(work, 'native-'));
   fs.writeFileSync(path.join(dir, name), bytes);
   const run = spawnSync(tolva, [name], { cwd: dir, input: '' });
-  const batch = path.join(dir, name.replace(/\..*$/, '') + '.btm');
+  // tolva names the program in lower case: the text before the first dot, and .btm.
+  const batch = path.join(dir, name.toLowerCase().replace(/\..*$/, '') + '.btm');
   return { output: run.stdout.toString('latin1'), batch: fs.existsSync(batch) ? fs.readFileSync(batch) : null };
 }
 
@@ -196,15 +197,14 @@ test('the screen follows what is typed, and the downloads are the bytes tolva re
   assert.ok(batch.equals(native.batch), 'the downloaded .btm differs from what tolva writes');
 });
 
-test('a rejected description shows tolva\'s message as tolva prints it', async () => {
+test('a rejected description shows what tolva prints for it', async () => {
   await setDescription(demo.toString('latin1').replaceAll('\r\n', '\n'));
   await retypeLine(7, '7');
   await page.waitForSelector('#report-box:not([hidden])');
   const report = await page.$eval('#report', (r) => r.textContent);
   const native = nativeTolva('demo.mnu', Buffer.from(demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1'));
   assert.equal(native.batch, null);
-  const banner = native.output.split('\n').slice(0, 3).join('\n') + '\n';
-  assert.equal(banner + report, native.output);
+  assert.equal(report, native.output);
   assert.match(report, /Border style must be in the range 1-4/);
   assert.equal(await page.$eval('#save-batch', (b) => b.disabled), true);
   // Put right again, the screen comes back.
@@ -276,4 +276,34 @@ test('the page works from a static web server as well', async () => {
   }, nativeText);
   assert.ok(same, 'the served page shows another screen');
   await served.close();
+});
+
+test('a file opened in the page is read as code page 437 and compiled under its name', async () => {
+  const name = 'MAIN.MNU';
+  const bytes = Buffer.from(demo.toString('latin1').replace('Main Menu', 'Caf\x82 \xCD'), 'latin1');
+  const file = path.join(fs.mkdtempSync(path.join(work, 'open-')), name);
+  fs.writeFileSync(file, bytes);
+  const input = await page.$('#open');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'MAIN.MNU');
+  assert.match(await page.$eval('#editor', (e) => e.value), /^Café ═$/m);
+  await page.waitForFunction(() => document.getElementById('screen').textContent.includes('Café'));
+  assert.equal(await page.$eval('#save-batch', (b) => b.textContent), 'Download main.btm');
+  const batch = await download('#save-batch');
+  const native = nativeTolva(name, bytes);
+  assert.ok(native.batch && batch.equals(native.batch), 'the .btm differs from what tolva writes for the opened file');
+  assert.deepEqual(await download('#save-description'), bytes);
+});
+
+test('a file dropped on the editor is opened as well', async () => {
+  await page.$eval('#editor', (editor) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([new Uint8Array([...'1\r\n2\r\n'].map((c) => c.charCodeAt(0)))], 'short.mnu'));
+    editor.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'short.mnu');
+  assert.equal(await page.$eval('#editor', (e) => e.value), '1\n2\n');
+  await page.waitForSelector('#report-box:not([hidden])');
+  const native = nativeTolva('short.mnu', Buffer.from('1\r\n2\r\n'));
+  assert.equal(await page.$eval('#report', (r) => r.textContent), native.output);
 });

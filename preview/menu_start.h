@@ -1,0 +1,40 @@
+// Which batch menu the commands of a key start, and how 4DOS starts it: the
+// first command that runs a batch program ("games", "games.btm",
+// "c:\menus\games.btm", "call games"), found on the drives as 4DOS finds it
+// (drive_commands.h) from the folder the cd commands before it made
+// current. Where the drives let descriptions stand in for programs, the
+// description beside a program's place ("games.mnu") is taken for it. A
+// menu started by CALL returns to its caller when it ends; one started by
+// name takes the caller's place, which is gone.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preview/batch_interpreter.h"
+#include "preview/dos_drives.h"
+#include "preview/drive_commands.h"
+#include "preview/warning.h"
+
+namespace tolva::preview {
+
+struct MenuStart {
+  std::size_t command = 0;   // its index in the commands
+  bool called = false;       // by CALL
+  std::string dosPath;       // the batch program as 4DOS names it: "c:\menus\games.btm"
+  std::string hostPath;      // the file to run: the program, or its description
+  bool description = false;  // hostPath is a description, to compile as tolva compiles it
+};
+
+// Goes through commands from index `from` on, in order, keeping session up
+// to date (cd, drive letters, PATH) as 4DOS does, up to the first command
+// that starts a batch menu; session then stands as that command finds it.
+// A batch program that is not on the drives (named with .btm or .bat, or
+// CALLed) is warned about at its line, and the search goes on past it.
+std::optional<MenuStart> nextMenuStart(const DosDrives& drives, DosSession& session,
+                                       const std::vector<RunCommand>& commands, std::size_t from,
+                                       std::vector<Warning>& warnings);
+
+}  // namespace tolva::preview

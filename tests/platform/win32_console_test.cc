@@ -1,0 +1,186 @@
+// The Windows console host on a real console: keys are put into the
+// console's input buffer as a keyboard would put them there, and what the
+// console then shows and how its mode stands afterwards are read back. Runs
+// only with a console (ctest runs it on a terminal under script, where Wine
+// gives the program one).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32_host.h"
+
+namespace tolva {
+namespace {
+
+HANDLE input() { return ::GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+
+DWORD inputMode() {
+  DWORD mode = 0;
+  ::GetConsoleMode(input(), &mode);
+  return mode;
+}
+
+// A key press as the keyboard gives it: the key, and its character (0 for
+// keys that have none).
+struct Key {
+  WORD virtualKey;
+  char character;
+};
+
+Key text(char c) { return {static_cast<WORD>(::VkKeyScanA(c) & 0xff), c}; }
+constexpr Key kEnter{VK_RETURN, '\r'};
+constexpr Key kBackspace{VK_BACK, 8};
+constexpr Key kLeft{VK_LEFT, 0};
+constexpr Key kF1{VK_F1, 0};
+constexpr Key kDelete{VK_DELETE, 0};
+constexpr Key kShift{VK_SHIFT, 0};
+constexpr Key kCtrlC{'C', 3};
+constexpr Key kCtrlZ{'Z', 26};
+
+// Puts the presses into the input buffer in one write, so that all of them
+// are there before the editor reads the first.
+void press(const std::vector<Key>& keys) {
+  std::vector<INPUT_RECORD> records;
+  for (const Key& key : keys) {
+    for (const BOOL down : {TRUE, FALSE}) {
+      INPUT_RECORD record{};
+      record.EventType = KEY_EVENT;
+      record.Event.KeyEvent.bKeyDown = down;
+      record.Event.KeyEvent.wRepeatCount = 1;
+      record.Event.KeyEvent.wVirtualKeyCode = key.virtualKey;
+      record.Event.KeyEvent.uChar.AsciiChar = key.character;
+      records.push_back(record);
+    }
+  }
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteConsoleInputA(input(), records.data(), static_cast<DWORD>(records.size()), &written));
+  ASSERT_EQ(written, records.size());
+}
+
+DWORD waitingEvents() {
+  DWORD count = 0;
+  ::GetNumberOfConsoleInputEvents(input(), &count);
+  return count;
+}
+
+// The text of the console's line row, blanks at its end dropped.
+std::string screenLine(SHORT row) {
+  std::string text(200, ' ');
+  DWORD got = 0;
+  ::ReadConsoleOutputCharacterA(output(), text.data(), static_cast<DWORD>(text.size()), COORD{0, row}, &got);
+  text.resize(got);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+SHORT cursorRow() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ::GetConsoleScreenBufferInfo(output(), &info);
+  return info.dwCursorPosition.Y;
+}
+
+class Win32ConsoleTest : public ::testing::Test {
+ protected:
+  // Reads a line while keys are typed: the keys go in once the console is
+  // in the mode the line editor reads keys in, as a user types at the
+  // prompt (keys typed before are the console's own to handle).
+  LineRead typedLine(const std::vector<Key>& keys, std::size_t maxBytes = 255) {
+    std::thread typist([&] {
+      while (inputMode() == modeBefore_) ::Sleep(1);
+      press(keys);
+    });
+    const LineRead line = console_->readLine(maxBytes);
+    typist.join();
+    return line;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(console_->inputIsConsole()) << "needs a console on standard input";
+    ASSERT_TRUE(console_->outputIsConsole()) << "needs a console on standard output";
+    ::FlushConsoleInputBuffer(input());
+    modeBefore_ = inputMode();
+  }
+  void TearDown() override { EXPECT_EQ(inputMode(), modeBefore_) << "console mode not put back"; }
+
+  std::unique_ptr<Console> console_ = makeWin32Console();
+  DWORD modeBefore_ = 0;
+};
+
+TEST_F(Win32ConsoleTest, EditsALineFromTheKeyboard) {
+  console_->write("\n");
+  const SHORT row = cursorRow();
+  const LineRead line = typedLine({text('d'), text('e'), text('x'), kBackspace, kBackspace, kLeft, kF1, kDelete,
+                                   text('m'), text('o'), kEnter});
+  EXPECT_EQ(line.status, LineRead::Status::kLine);
+  EXPECT_EQ(line.text, "dmo");
+  EXPECT_EQ(screenLine(row), "dmo");
+  EXPECT_EQ(cursorRow(), row + 1);
+}
+
+TEST_F(Win32ConsoleTest, KeysPastTheLimitAreRefused) {
+  EXPECT_EQ(typedLine({text('a'), text('b'), text('c'), text('d'), kEnter}, 3).text, "abc");
+}
+
+TEST_F(Win32ConsoleTest, CtrlCBreaksAndDiscardsWhatWasTyped) {
+  EXPECT_EQ(typedLine({text('a'), kCtrlC, text('z'), kEnter}).status, LineRead::Status::kBreak);
+  EXPECT_EQ(waitingEvents(), 0u);
+}
+
+TEST_F(Win32ConsoleTest, CtrlZOnAnEmptyLineEndsTheInput) {
+  EXPECT_EQ(typedLine({text('a'), kCtrlZ, kEnter}).text, "a");
+  EXPECT_EQ(typedLine({kCtrlZ}).status, LineRead::Status::kEnd);
+}
+
+// Ctrl-Break reaches a program only as a control event, and so does Ctrl-C
+// where the console sends it as one; both take the same way through the
+// console's control handler. Wine delivers a generated Ctrl-C event but not
+// a generated Ctrl-Break, so the Ctrl-C event stands for both here.
+TEST_F(Win32ConsoleTest, ABreakEventAtThePromptIsABreak) {
+  std::atomic<bool> done{false};
+  std::thread breaker([&] {
+    while (inputMode() == modeBefore_) ::Sleep(1);
+    ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    // Should the event never arrive, Enter ends the line and the test fails.
+    for (int polls = 0; !done && polls < 5000; ++polls) ::Sleep(1);
+    if (!done) press({kEnter});
+  });
+  const LineRead line = console_->readLine(255);
+  done = true;
+  breaker.join();
+  EXPECT_EQ(line.status, LineRead::Status::kBreak);
+}
+
+TEST_F(Win32ConsoleTest, TheKeyWaitEndsWithAKeyPressedAfterItStarted) {
+  console_->pause();
+  press({text('x')});
+  std::atomic<bool> done{false};
+  // Keys waiting when the wait starts are discarded; a Shift alone is no key.
+  std::thread typist([&] {
+    while (!done) {
+      if (waitingEvents() == 0) press({kShift, text('k')});
+      ::Sleep(1);
+    }
+  });
+  console_->waitForKey();
+  done = true;
+  typist.join();
+  ::FlushConsoleInputBuffer(input());
+}
+
+TEST_F(Win32ConsoleTest, ColoursAreTheConsolesOwn) {
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  ::GetConsoleScreenBufferInfo(output(), &before);
+  EXPECT_EQ(console_->setColours(14, 0, 0), FailureCode::kNone);
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  ::GetConsoleScreenBufferInfo(output(), &after);
+  EXPECT_EQ(after.wAttributes & 0xff, 14);
+  ::SetConsoleTextAttribute(output(), before.wAttributes);
+}
+
+}  // namespace
+}  // namespace tolva
