@@ -7,7 +7,10 @@
 // file must have the template's frame, and the same input must give the same
 // bytes however the disk hands them over, and whichever texts are held and
 // which copied from the description while the program is written. An old batch
-// program is lost only to a successful run.
+// program is lost only to a successful run. Every program written comes back
+// to a description (as tolva-preview --to-description brings it back) from
+// which tolva writes the same bytes again; and the input itself, read as a
+// batch program, is refused at a line or comes back exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -214,6 +217,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (first.written) {
     checkBatchProgram(*first.written, expected);
     checkRoundTrip(*first.written);
+  }
+
+  // Any bytes as a hand-edited batch program: refused, or brought back exactly.
+  const preview::RecoveredDescription asProgram = preview::recoverDescription(description);
+  if (asProgram.description) {
+    require(preview::programFromDescription(*asProgram.description) == std::string(description),
+            "bytes brought back to a description that gives other bytes");
+  } else {
+    require(asProgram.departure.line >= 1 && !asProgram.departure.how.empty(),
+            "a refused program names no line or no reason");
   }
 
   // Read a few bytes at a time, over an old batch program, the texts held,

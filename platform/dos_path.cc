@@ -65,4 +65,17 @@ std::string_view withoutTrailingDot(std::string_view component) {
   return component;
 }
 
+std::string dosDeviceName(std::string_view path) {
+  static constexpr std::string_view kDevices[] = {"AUX",  "CLOCK$", "COM1", "COM2", "COM3", "COM4", "CON",
+                                                  "LPT1", "LPT2",   "LPT3", "NUL",  "PRN"};
+  if (path.ends_with(':')) path.remove_suffix(1);  // "lpt1:"
+  const std::size_t folder = path.find_last_of("\\/:");
+  if (folder != std::string_view::npos) path.remove_prefix(folder + 1);
+  const std::string name = upperCased(path.substr(0, path.find('.')));
+  for (const std::string_view device : kDevices) {
+    if (name == device) return name;
+  }
+  return {};
+}
+
 }  // namespace tolva

@@ -61,7 +61,7 @@ Resolved resolve(std::string_view dosPath) {
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
   const DosPathParts parts = splitDosPath(dosPath);
-  out.directory = parts.fromRoot ? "/" : "";
+  if (parts.fromRoot) out.directory.push_back('/');  // a path from the root is looked up from /
   if (parts.components.empty()) {
     out.failure = FailureCode::kFileNotFound;
     return out;

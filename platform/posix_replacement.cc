@@ -20,6 +20,7 @@
 #include "platform/ascii_text.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_io.h"
+#include "platform/posix_signals_held.h"
 
 namespace tolva {
 namespace {
@@ -92,23 +93,6 @@ bool removeIfUnlocked(int directoryFd, const char* name) {
   ::close(fd);
   return removed;
 }
-
-// Blocks every signal that can be blocked while a temporary file has a name
-// of its own, so that only SIGKILL or a power cut can leave it behind.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_BLOCK, &all, &previous_);
-  }
-  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 std::string procFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -248,7 +232,9 @@ FailureCode ReplacementFile::commit() {
   FailureCode failure = FailureCode::kNone;
   if (::fsync(fd_) != 0 && errno != EINVAL) failure = codeFromErrno(errno, FileOp::kCommit);
   {
-    SignalsHeld held;
+    // Every signal that can be held is held while the temporary file has a
+    // name of its own, so that only SIGKILL or a power cut can leave it behind.
+    const SignalsHeld held(everySignal());
     if (failure == FailureCode::kNone && named_.empty()) failure = linkUnnamed();
     if (failure == FailureCode::kNone &&
         ::renameat(directoryFd_, named_.c_str(), directoryFd_, target_.c_str()) != 0) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix_signals_held.h"
+
 namespace tolva {
 namespace {
 
@@ -96,32 +98,22 @@ void removeHandlers() {
   ::sigaction(SIGTSTP, &previousActions.back(), nullptr);
 }
 
-// Holds the handled signals back while the terminal, rawActive and the
+// The handled signals, held back while the terminal, rawActive and the
 // handlers change together. A stop that came between putting the saved
 // settings back and clearing rawActive would otherwise take raw mode up
 // again when continued, and leave the terminal raw after the program.
-// Signals that came meanwhile arrive when the scope ends.
-class HandledSignalsHeld {
- public:
-  HandledSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kEndingSignals) sigaddset(&held, signal);
-    sigaddset(&held, SIGTSTP);
-    ::sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~HandledSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  HandledSignalsHeld(const HandledSignalsHeld&) = delete;
-  HandledSignalsHeld& operator=(const HandledSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
+sigset_t handledSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kEndingSignals) sigaddset(&held, signal);
+  sigaddset(&held, SIGTSTP);
+  return held;
+}
 
 }  // namespace
 
 RawTerminalMode::RawTerminalMode(int fd) {
-  const HandledSignalsHeld held;
+  const SignalsHeld held(handledSignals());
   termios settings{};
   if (::tcgetattr(fd, &settings) != 0) return;
   savedSettings = settings;
@@ -143,7 +135,7 @@ RawTerminalMode::RawTerminalMode(int fd) {
 
 RawTerminalMode::~RawTerminalMode() {
   if (!active_) return;
-  const HandledSignalsHeld held;
+  const SignalsHeld held(handledSignals());
   ::tcsetattr(savedFd, TCSANOW, &savedSettings);
   rawActive = 0;
   removeHandlers();

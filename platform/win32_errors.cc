@@ -43,8 +43,8 @@ FailureCode deviceCode(DWORD err) {
 
 bool isDiskFull(DWORD err) { return err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL; }
 
-// Every refusal without a code of its own is a file not found, as for DOS.
-FailureCode openForReadingCode(DWORD err) {
+// The refusals of a name that opening and creating share; `other` for the rest.
+FailureCode nameCode(DWORD err, FailureCode other) {
   switch (err) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
@@ -54,24 +54,17 @@ FailureCode openForReadingCode(DWORD err) {
     case ERROR_INVALID_NAME:
       return FailureCode::kBadFileName;
     default:
-      return FailureCode::kFileNotFound;
+      return other;
   }
 }
 
+// Every refusal without a code of its own is a file not found, as for DOS.
+FailureCode openForReadingCode(DWORD err) { return nameCode(err, FailureCode::kFileNotFound); }
+
 FailureCode createCode(DWORD err) {
   if (isDiskFull(err)) return FailureCode::kDiskFull;
-  switch (err) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_DIRECTORY:
-      return FailureCode::kPathNotFound;
-    case ERROR_ACCESS_DENIED:
-      return FailureCode::kPathFileAccessError;
-    case ERROR_INVALID_NAME:
-      return FailureCode::kBadFileName;
-    default:
-      return FailureCode::kTooManyFiles;
-  }
+  if (err == ERROR_FILE_NOT_FOUND) return FailureCode::kPathNotFound;
+  return nameCode(err, FailureCode::kTooManyFiles);
 }
 
 FailureCode writeCode(DWORD err) {

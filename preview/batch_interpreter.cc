@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ascii_text.h"
+#include "platform/dos_path.h"
 #include "preview/batch_condition.h"
 #include "preview/batch_lines.h"
 #include "preview/batch_program_limit.h"
@@ -446,6 +447,7 @@ BatchInterpreter::Step BatchInterpreter::gotoLabel(std::string_view command) {
     return Step::kJumped;
   }
   if (equalIgnoringCase(label, "eof")) return Step::kEnd;
+  if (press_ && press_->outcome) press_->outcome->missingLabel = std::string(label);
   refuse("Label not found", "4DOS finds no label " + quoted(label) + " and ends the batch program");
   return Step::kEnd;
 }
@@ -460,6 +462,10 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     return false;
   }
   for (const Redirection& redirection : shown.redirections) {
+    if (const std::string device = dosDeviceName(redirection.file); !device.empty()) {
+      takeDevice(name, redirection, device, text, asWritten);
+      continue;
+    }
     const std::string file = dosFilePath(batchName_, redirection.file);
     if (redirection.kind == Redirection::Kind::kInput) {
       refuse("File not found " + quoted(file),
@@ -508,6 +514,27 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
   command = shown.command;
   raw = splitShownCommand(raw).command;
   return true;
+}
+
+void BatchInterpreter::takeDevice(std::string_view name, const Redirection& redirection, const std::string& device,
+                                  const std::string& text, const std::string& asWritten) {
+  // DOS has its devices in every folder: nothing is created, and nothing is missing.
+  const std::string start = "4DOS reads " + quoted(redirection.written) + " in " + text;
+  if (redirection.kind == Redirection::Kind::kInput) {
+    warn(start + " as input from the device " + device + ", and runs the command" + asWritten);
+    return;
+  }
+  std::string what = ", the printer";
+  if (device == "NUL") what = ", which discards it";
+  if (device == "CON") what = ", the screen";
+  if (device == "AUX" || device.starts_with("COM")) what = ", the serial port";
+  if (device == "CLOCK$") what = ", the clock";
+  if (device != "CON") outputRedirected_ = true;
+  const std::string shown = name == "scrput" ? "; scrput still shows the text before it"
+                            : device == "CON" ? std::string()
+                                              : "; the text does not appear on the screen";
+  warn(start + " as output to the device " + device + what + " (no file is created)" + shown +
+       asWritten);
 }
 
 bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_view command) {

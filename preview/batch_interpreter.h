@@ -23,6 +23,7 @@
 
 #include "preview/percent_expansion.h"
 #include "preview/screen.h"
+#include "preview/shown_text.h"
 #include "preview/warning.h"
 
 namespace tolva::preview {
@@ -84,6 +85,7 @@ struct PressOutcome {
   std::vector<KeyTest> tests;  // the key tests decided, in order
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
+  std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
 };
 
 class BatchInterpreter {
@@ -214,6 +216,9 @@ class BatchInterpreter {
                                   const struct ColourParse& colours);
   // A text command's redirections, pipe and open back-quote, taken out of
   // raw and command as 4DOS takes them; false when 4DOS refuses the command.
+  // A redirection to a DOS device (NUL, CON, PRN, ...): warned, no file.
+  void takeDevice(std::string_view name, const Redirection& redirection, const std::string& device,
+                  const std::string& text, const std::string& asWritten);
   // pipes: whether a "|" pipes its output into the next command.
   bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS

@@ -19,9 +19,9 @@ struct BatchSource {
   std::string path;     // the program's path, read or as tolva would write it
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
-  std::vector<CutText> cutTexts;      // of a description: the shown texts tolva cut
-  std::string descriptionPath;        // of a description; empty for a batch program given as such
-  std::vector<DescriptionLine> descriptionLines;
+  std::vector<CutText> cutTexts{};    // of a description: the shown texts tolva cut
+  std::string descriptionPath{};      // of a description; empty for a batch program given as such
+  std::vector<DescriptionLine> descriptionLines{};
 
   bool fromDescription() const { return !descriptionPath.empty(); }
   // The file whose lines the warnings name: the description, else the program.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "preview/batch_text.h"
+
 namespace tolva::preview {
 namespace {
 
@@ -103,12 +105,12 @@ ChoiceModel readChoices(const BatchInterpreter& waiting) {
     taken[p] = choice;
     if (!choice) continue;
     Choice& chosen = model.choices[*choice];
-    PressOutcome taken = *outcome;
-    taken.tests.clear();  // read already; a long chain would make every outcome large
+    PressOutcome kept = *outcome;
+    kept.tests.clear();  // read already; a long chain would make every outcome large
     // The press that gives the key exactly comes first ("w, W").
     const bool exact = presses[p].stored == chosen.test.key;
     chosen.presses.insert(exact ? chosen.presses.begin() : chosen.presses.end(), presses[p]);
-    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(taken));
+    chosen.outcomes.insert(exact ? chosen.outcomes.begin() : chosen.outcomes.end(), std::move(kept));
     chosen.outcome = chosen.outcomes.front();
   }
 
@@ -173,6 +175,10 @@ std::string describeOutcome(const PressOutcome& outcome) {
     if (!shown.empty()) shown += piped ? " | " : " ^ ";
     shown += command.text;
     piped = command.pipesInto;
+  }
+  if (outcome.ending == Ending::kEnds && outcome.missingLabel) {
+    const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
+    return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
   const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";

@@ -176,8 +176,7 @@ std::string gatheredText(std::int64_t line, const Gathered& gathered, const Menu
 }
 
 // The checks of the description's own bytes.
-void checkDescriptionText(const std::vector<DescriptionLine>& lines, const MenuShape& shape,
-                          std::vector<Warning>& warnings) {
+void checkDescriptionText(const std::vector<DescriptionLine>& lines, std::vector<Warning>& warnings) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
     std::string_view text = lines[i].start;
@@ -242,7 +241,7 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
   for (const auto& [line, cause] : gathered) {
     addWarning(warnings, static_cast<int>(line), gatheredText(line, cause, shape, lines));
   }
-  checkDescriptionText(lines, shape, warnings);
+  checkDescriptionText(lines, warnings);
   return sortedByLine(std::move(warnings));
 }
 

@@ -96,7 +96,7 @@ struct Placement {
   int row = 0;
   int column = 0;
   std::string refusal;
-  WarningAbout about;  // what the refusal is about
+  WarningAbout about{};  // what the refusal is about
 };
 
 Placement placeText(const Position& position, int cursorRow, int cursorColumn, std::size_t textLength) {

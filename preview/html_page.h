@@ -25,7 +25,7 @@ struct HtmlPageInput {
   bool showCursor = false;
   bool echoOn = false;  // the screen shows the program run with batch echo on
   const std::vector<KeyRow>* keys = nullptr;
-  std::vector<std::string> warnings;  // each as "FILE:LINE: warning: text"
+  std::vector<std::string> warnings{};  // each as "FILE:LINE: warning: text"
 };
 
 std::string htmlPage(const HtmlPageInput& input);

@@ -141,7 +141,7 @@ const std::vector<KeyPress>& allKeyPresses() {
     addCharacters(32, 32);
     std::vector<ExtendedKey> extended = extendedKeys();
     std::sort(extended.begin(), extended.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
-    for (const ExtendedKey& key : extended) all.push_back({key.name, "@" + std::to_string(key.code)});
+    for (const ExtendedKey& key : extended) all.push_back({key.name, '@' + std::to_string(key.code)});
     addCharacters(1, 31);
     addCharacters(127, 255);
     return all;

@@ -49,7 +49,7 @@ struct DriveCheck {
   std::optional<std::string> path;
   // Where the commands start, when known (a menu started by another);
   // else from the program's own place (see startingSession).
-  std::optional<DosSession> start;
+  std::optional<DosSession> start{};
   DriveWarnings warn = DriveWarnings::kEverything;
 };
 MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,

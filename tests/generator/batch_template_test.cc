@@ -80,7 +80,9 @@ TEST(BatchTemplate, NamesTheDescriptionLinesOfEveryWrittenLine) {
         if (line == static_cast<std::size_t>(kBorderStyleLine)) continue;
         const bool named = std::find(origin.descriptionLines.begin(), origin.descriptionLines.end(),
                                      static_cast<std::int64_t>(line)) != origin.descriptionLines.end();
-        if (!named) EXPECT_EQ(lines[i].find(marked.lines[line - 1]), std::string::npos) << "description line " << line;
+        if (!named) {
+          EXPECT_EQ(lines[i].find(marked.lines[line - 1]), std::string::npos) << "description line " << line;
+        }
       }
     }
     EXPECT_EQ(batchLineOrigin(batchLineCount(entries) + 1, entries).kind, BatchLineKind::kNone);

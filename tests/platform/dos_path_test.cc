@@ -51,5 +51,21 @@ TEST(DosNames, TrailingDot) {
   EXPECT_EQ(withoutTrailingDot("."), ".");
 }
 
+TEST(DosNames, DevicesInAnyFolderAndWithAnyExtension) {
+  struct Case {
+    std::string_view path;
+    std::string_view device;
+  };
+  const Case cases[] = {
+      {"nul", "NUL"},          {"NUL.TXT", "NUL"}, {"c:\\temp\\nul", "NUL"}, {"lpt1:", "LPT1"},
+      {"Con", "CON"},          {"d:prn", "PRN"},   {"com4", "COM4"},           {"clock$", "CLOCK$"},
+      {"null", ""},            {"lpt4", ""},       {"nul\\x", ""},             {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(dosDeviceName(c.path), c.device);
+  }
+}
+
 }  // namespace
 }  // namespace tolva

@@ -8,43 +8,19 @@
 #include <filesystem>
 
 #include "platform/host_platform.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/host_file_system_test.h"
 #include "tests/support/unprivileged.h"
 
 namespace tolva {
 namespace {
 
-// The file system of the host tolva is built for, seen as a DOS disk. Runs
-// each test inside a fresh directory, as tolva runs in the user's.
-class PosixFileSystemTest : public ::testing::Test {
+// The file system of the host tolva is built for, seen as a DOS disk.
+class PosixFileSystemTest : public testing::HostFileSystemTest {
  protected:
-  PosixFileSystemTest() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
-  }
-  ~PosixFileSystemTest() override { std::filesystem::current_path(previous_); }
+  FileSystem& files() override { return files_; }
 
-  std::string readAll(std::string_view dosPath) {
-    Opened<InputFile> opened = files_.openForReading(dosPath);
-    EXPECT_EQ(opened.failure, FailureCode::kNone) << dosPath;
-    if (!opened.file) return {};
-    std::string bytes;
-    std::array<char, 3> buffer{};
-    for (;;) {
-      const ReadResult got = opened.file->read(buffer);
-      EXPECT_EQ(got.failure, FailureCode::kNone);
-      if (got.count == 0) return bytes;
-      bytes.append(buffer.data(), got.count);
-    }
-  }
-
-  FailureCode openFailure(std::string_view dosPath) { return files_.openForReading(dosPath).failure; }
-
-  testing::TempDir dir_;
   std::unique_ptr<HostPlatform> host_ = makeHostPlatform();
   FileSystem& files_ = host_->dosFiles();
-
- private:
-  std::filesystem::path previous_;
 };
 
 TEST_F(PosixFileSystemTest, ResolvesNamesAsDosDoes) {

@@ -6,35 +6,14 @@
 #include <array>
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/host_file_system_test.h"
 
 namespace tolva {
 namespace {
 
-// Runs each test inside a fresh folder, as tolva runs in the user's.
-class Win32FileSystemTest : public ::testing::Test {
+class Win32FileSystemTest : public testing::HostFileSystemTest {
  protected:
-  Win32FileSystemTest() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
-  }
-  ~Win32FileSystemTest() override { std::filesystem::current_path(previous_); }
-
-  std::string readAll(std::string_view dosPath) {
-    Opened<InputFile> opened = files_->openForReading(dosPath);
-    EXPECT_EQ(opened.failure, FailureCode::kNone) << dosPath;
-    if (!opened.file) return {};
-    std::string bytes;
-    std::array<char, 3> buffer{};
-    for (;;) {
-      const ReadResult got = opened.file->read(buffer);
-      EXPECT_EQ(got.failure, FailureCode::kNone);
-      if (got.count == 0) return bytes;
-      bytes.append(buffer.data(), got.count);
-    }
-  }
-
-  FailureCode openFailure(std::string_view dosPath) { return files_->openForReading(dosPath).failure; }
-  FailureCode createFailure(std::string_view dosPath) { return files_->createForWriting(dosPath).failure; }
+  FileSystem& files() override { return *files_; }
 
   // Opens a file as another program would that shares it with no one.
   HANDLE holdUnshared(std::string_view name) {
@@ -46,11 +25,7 @@ class Win32FileSystemTest : public ::testing::Test {
   // The drive of the temporary folder, as "c:".
   std::string driveOfDir() const { return dir_.path().string().substr(0, 2); }
 
-  testing::TempDir dir_;
   std::unique_ptr<FileSystem> files_ = makeWin32FileSystem();
-
- private:
-  std::filesystem::path previous_;
 };
 
 // A drive letter that names no drive on this machine.

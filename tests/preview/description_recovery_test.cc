@@ -49,6 +49,16 @@ TEST(RecoverDescription, TextsThatLookLikeTheTemplateRoundTrip) {
       // command before an indented line.
       {"white\n ", "black", "yellow", "blue", "white", "blue", "2", "Ti\n\rtle", "shown\n ",
        "cmd\n\r\n   scrput 13  32 yellow on blue x", "k\n "},
+      // A CR LF inside the texts' background colour, which every scrput line
+      // repeats.
+      {"white", "black", "yellow", "blue\n\r\n   x", "white", "blue", "1", "T", "a", "a", "a", "b", "b", "b", "c",
+       "c", "c", "d", "d", "d", "e", "e", "e", "f", "f", "f"},
+      // ... and one that looks like the screen line that ends the choices.
+      {"white", "black", "yellow\n\r\n   screen 1  2 ", "blue", "white", "blue", "1", "T", "a", "a", "a", "b", "b",
+       "b", "c", "c", "c", "d", "d", "d", "e", "e", "e", "f", "f", "f", "g", "g", "g", "h", "h", "h", "i", "i", "i"},
+      // Shown texts that hold what the lines after a choice start with.
+      {"white", "black", "yellow", "blue", "white", "blue", "1", "T", "x\n\r\n   screen", "c", "k",
+       "y\n\r\n   screenz\n\r\n   scrput", "d", "j", "z\n ", "e", "l"},
   };
   for (const auto& lines : descriptions) {
     SCOPED_TRACE(lines[7].substr(0, 40));

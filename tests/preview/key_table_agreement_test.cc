@@ -145,6 +145,11 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
             "shows \"\" (write %% for a percent sign meant as text)\n");
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  // A goto to a label the program does not have (the menu's is menulabel) ends it.
+  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "m"}).out,
+            "Key m: 4DOS finds no label \"menu\" and the batch program ends\n");
+  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "e"}).out,
+            "Key e: 4DOS runs: echo Hello, then finds no label \"menu\" and the batch program ends\n");
   // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
   EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.

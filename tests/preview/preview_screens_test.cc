@@ -251,6 +251,9 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       {"Hello ^ pause", {{4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
        "a command of its own" + asWritten},
+      {"Save > nul", {{4, "  Save"}},
+       "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
+       "it (no file is created); scrput still shows the text before it" + asWritten},
       {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
        "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
        "closing quote\" and does not run it"},
@@ -280,6 +283,20 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
                          "c:\\log, which it creates if it is not there (the preview creates no file); the text goes "
                          "into the file, not onto the screen"),
             std::string::npos) << run.err;
+  EXPECT_EQ(dir.listing(), "t.btm\n");
+}
+
+TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
+  // NUL discards the text, CON is the screen; neither is a file.
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\necho Bye > nul\r\necho Shown >CON\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  EXPECT_EQ(run.out, screenText({{0, "Shown"}}));
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n";
+  EXPECT_EQ(run.err, "t.btm:2: warning: 4DOS reads \"> nul\" in \"echo Bye > nul\" as output to the device NUL, which "
+                     "discards it (no file is created); the text does not appear on the screen" + asWritten +
+                     "t.btm:3: warning: 4DOS reads \">CON\" in \"echo Shown >CON\" as output to the device CON, the "
+                     "screen (no file is created)" + asWritten);
   EXPECT_EQ(dir.listing(), "t.btm\n");
 }
 

@@ -60,7 +60,7 @@ UnprivilegedRun runUnprivileged(const std::filesystem::path& dir,
       whyNot = "the test directory cannot be entered as an unprivileged user: " +
                std::string(std::strerror(errno));
     }
-    writeAll(report[1], whyNot.empty() ? "+" + body() : "-" + whyNot);
+    writeAll(report[1], whyNot.empty() ? '+' + body() : '-' + whyNot);
     ::_exit(0);
   }
   ::close(report[1]);
