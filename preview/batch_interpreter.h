@@ -223,7 +223,7 @@ class BatchInterpreter {
   bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
-  bool refusedAsRestOfText(std::string_view name, std::string_view command);
+  bool refusedAsRestOfText(std::string_view command);
   // TTY output of a command, unless its output goes to a file.
   void print(std::string_view text);
   int currentLine() const {

@@ -682,7 +682,21 @@ class TemplateReading {
       found_.choices[i - 1].command = command;
       return i < found_.choices.size() ? readKey(i + 1, end + kNextTest.size()) : accept();
     };
-    if (i < found_.choices.size()) return eachPlace(kNextTest, at, std::string_view::npos, take);
+    if (i < found_.choices.size()) {
+      // Read at every choice, so found once: a command is as long as it likes.
+      if (!keyTests_) {
+        keyTests_.emplace();
+        for (std::size_t place = program_.find(kNextTest); place != std::string_view::npos;
+             place = program_.find(kNextTest, place + 1)) {
+          keyTests_->push_back(place);
+        }
+      }
+      for (auto place = std::lower_bound(keyTests_->begin(), keyTests_->end(), at); place != keyTests_->end(); ++place) {
+        if (!tried()) return true;
+        if (take(*place)) return true;
+      }
+      return false;
+    }
     if (program_.size() < at + kEnd.size() || !program_.ends_with(kEnd) || !tried()) return false;
     return take(program_.size() - kEnd.size());
   }
@@ -720,6 +734,7 @@ class TemplateReading {
   }
 
   std::string_view program_;
+  std::optional<std::vector<std::size_t>> keyTests_;  // where kNextTest lies in the program
   FoundTexts found_;
   MenuLayout layout_;
   std::int64_t width_ = 0;

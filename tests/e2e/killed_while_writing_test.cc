@@ -50,6 +50,11 @@ std::intmax_t unnamedFileSize(pid_t pid) {
   return -1;
 }
 
+std::string describeStatus(int raw) {
+  if (WIFSIGNALED(raw)) return "killed by signal " + std::to_string(WTERMSIG(raw));
+  return "exit status " + std::to_string(WEXITSTATUS(raw));
+}
+
 // Whether the file ends as a whole batch program does, with the end of its
 // choice dispatch: cut short, it would end inside its title or rule.
 bool endsAsAWholeProgram(const std::filesystem::path& path) {
@@ -107,17 +112,25 @@ TEST_F(KilledWhileWriting, OldBatchProgramSurvivesEveryKill) {
     // missed, nothing failed, and another run is started.
     bool caught = false;
     int raw = 0;
+    std::string missed;  // how each missed run went, for the message
     for (int run = 0; run < 10 && !caught; ++run) {
       dir_->write("big.btm", kOldBatch);
       const pid_t pid = startTolva(dir_->path(), "big");
       const bool writing = waitForWriting(pid, moment.written);
       ::kill(pid, moment.signal);
       ::waitpid(pid, &raw, 0);
-      caught = writing && !endsAsAWholeProgram(dir_->path() / "big.btm");
+      const bool inPlace = endsAsAWholeProgram(dir_->path() / "big.btm");
+      caught = writing && !inPlace;
+      if (!caught) {
+        missed += writing ? " killed once its program was in place;"
+                          : " ended before it was seen writing (" + describeStatus(raw) + ");";
+      }
     }
-    ASSERT_TRUE(caught) << "no run was ever killed while it wrote";
-    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == moment.signal);
-    EXPECT_EQ(dir_->read("big.btm"), kOldBatch);
+    ASSERT_TRUE(caught) << "no run was ever killed while it wrote:" << missed;
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == moment.signal) << describeStatus(raw);
+    const std::string program = dir_->read("big.btm");
+    EXPECT_TRUE(program == kOldBatch) << "the old program was replaced by " << program.size()
+                                      << " bytes beginning " << program.substr(0, 40);
     // Nothing but the description and the old program.
     EXPECT_EQ(dir_->listing(), "big.btm\nbig.mnu\n");
   }

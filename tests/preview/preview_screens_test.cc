@@ -248,6 +248,9 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
        "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
       // A command 4DOS has runs, and is still warned: nobody meant it.
+      {"Games ^ cd\\games", {{4, "  Games"}},
+       "4DOS reads the \"^\" after \"scrput 4 2 white on black Games\" as the end of the command: it runs "
+       "\"cd\\games\" as a command of its own" + asWritten},
       {"Hello ^ pause", {{4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
        "a command of its own" + asWritten},
