@@ -511,8 +511,9 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     if (name != "scrput") outputRedirected_ = true;
     if (menuText) {
       restOfText_ = commandIndex_;
-      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
-           runsOnItsOwn(*shown.piped));
+      warn("4DOS reads the \"|\" in " + text + " as a pipe" +
+           (name == "scrput" ? std::string() : ", and the text goes into it, not onto the screen") + ": it runs " +
+           shortened(*shown.piped) + runsOnItsOwn(*shown.piped));
     } else {
       warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
            " as a command of its own, with the text as its input, not on the screen" + asWritten);

@@ -303,6 +303,24 @@ TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
   EXPECT_EQ(dir.listing(), "t.btm\n");
 }
 
+TEST(PreviewShownText, APipeTakesTheTextOfScreenAndEchoButNotOfScrput) {
+  // scrput writes to the screen itself; screen and echo write TTY output, which goes into the pipe.
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\nscreen 3 0 Hidden | more\r\necho y | del x\r\n"
+                     "scrput 5 0 white on black Cut | Paste\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  // The messages start where screen put the cursor.
+  EXPECT_EQ(run.out, screenText({{3, "c:\\t.btm [2]  Unknown command \"more\""},
+                                 {4, "c:\\t.btm [4]  Unknown command \"Paste\""},
+                                 {5, "Cut"}}));
+  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads the \"|\" in \"screen 3 0 Hidden | more\" as a pipe, and the "
+                         "text goes into it, not onto the screen: it runs \"more\" as a command of its own"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("t.btm:3: warning: 4DOS reads the \"|\" in \"echo y | del x\" as a pipe: it runs \"del x\" as "
+                         "a command of its own, with the text as its input, not on the screen"),
+            std::string::npos) << run.err;
+}
+
 TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
   TempDir dir;
   dir.write("col.mnu", description("1", "Title", {{"Go", "go.exe", "g"}},
