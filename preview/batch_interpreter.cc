@@ -523,8 +523,11 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     // A "^" in the text ended the command: the rest runs on its own.
     const std::string_view rest = withoutLeadingBlanksAndTabs(withoutTrailingBlanksAndTabs(commands_[commandIndex_]));
     restOfText_ = commandIndex_;
-    warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
-         runsOnItsOwn(rest));
+    // A hand-written program may mean a command 4DOS has there ("scrput ... ^ beep").
+    if (fromDescription_ || !startsInternalCommand(firstWord(rest))) {
+      warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
+           runsOnItsOwn(rest));
+    }
   }
   command = shown.command;
   raw = splitShownCommand(raw).command;

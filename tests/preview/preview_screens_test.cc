@@ -247,13 +247,10 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
        "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
-      // A command 4DOS has runs, and is still warned: nobody meant it.
-      {"Games ^ cd\\games", {{4, "  Games"}},
-       "4DOS reads the \"^\" after \"scrput 4 2 white on black Games\" as the end of the command: it runs "
-       "\"cd\\games\" as a command of its own" + asWritten},
-      {"Hello ^ pause", {{4, "  Hello"}},
-       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
-       "a command of its own" + asWritten},
+      // A command 4DOS has runs; in a program written by hand it may be meant
+      // (a description's text is warned: ACaretInAMenuTextIsWarnedWhateverFollowsIt).
+      {"Games ^ cd\\games", {{4, "  Games"}}, ""},
+      {"Hello ^ pause", {{4, "  Hello"}}, ""},
       {"Save > nul", {{4, "  Save"}},
        "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
        "it (no file is created); scrput still shows the text before it" + asWritten},
