@@ -10,6 +10,7 @@ namespace tolva {
 namespace {
 
 using testing::FakePlatform;
+using testing::banner;
 using testing::kBannerText;
 
 constexpr std::string_view kPromptText = "Input file-name[.mnu] or NUL to exit: ";
@@ -17,8 +18,6 @@ constexpr std::string_view kPromptText = "Input file-name[.mnu] or NUL to exit: 
 // A description the reader accepts: the header and one choice.
 constexpr std::string_view kOneChoiceMenu =
     "white\r\nblack\r\nwhite\r\nblue\r\nyellow\r\nblue\r\n2\r\nMenu\r\nQuit\r\nquit\r\nq\r\n";
-
-std::string banner(std::string_view rest) { return std::string(kBannerText) + std::string(rest); }
 
 TEST(MainSequence, ExitNameInAnyCaseEndsAtOnce) {
   for (const std::string_view tail : {"nul", "NUL", "Nul", "nul.mnu", "NUL.MNU", "  nul"}) {

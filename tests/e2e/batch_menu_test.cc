@@ -21,12 +21,6 @@ namespace {
 // A description file: the lines joined with CR LF.
 std::string description(const std::vector<std::string>& lines) { return dosText(lines); }
 
-std::string banner() { return std::string(kBannerText); }
-
-std::string reported(std::string_view what, std::string_view location) {
-  return banner() + "\n" + reportText(what, location) + "\n";
-}
-
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0);

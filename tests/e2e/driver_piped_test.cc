@@ -12,8 +12,6 @@
 namespace tolva::testing {
 namespace {
 
-std::string banner(std::string_view rest = {}) { return std::string(kBannerText) + std::string(rest); }
-
 std::string prompted(std::initializer_list<std::string_view> echoed) {
   std::string out;
   for (const auto line : echoed) out += std::string(kPromptText) + std::string(line) + "\n";

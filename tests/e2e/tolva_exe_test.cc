@@ -31,11 +31,9 @@ std::string crlf(std::string_view text) {
   return out;
 }
 
-std::string banner(std::string_view rest = {}) { return crlf(std::string(kBannerText) + std::string(rest)); }
-
-std::string reported(std::string_view what, std::string_view location) {
-  return banner("\n" + reportText(what, location) + "\n");
-}
+// What tolva.exe prints, with its CR LF line ends.
+std::string exeBanner(std::string_view rest = {}) { return crlf(banner(rest)); }
+std::string exeReported(std::string_view what, std::string_view location) { return crlf(reported(what, location)); }
 
 struct Case {
   std::string name;
@@ -76,27 +74,27 @@ TEST(TolvaExe, RunsAsOnDos) {
   const std::string sameKey = menu + "Again\r\nrun\r\nQ\r\n";
   const std::string prompt(kPromptText);
   const Case cases[] = {
-      {"the worked example", {"main.mnu", menu}, {"main"}, "", 0, banner(), "main.btm\nmain.mnu\n",
+      {"the worked example", {"main.mnu", menu}, {"main"}, "", 0, exeBanner(), "main.btm\nmain.mnu\n",
        workedExampleProgram()},
-      {"an earlier program replaced", {"MAIN.MNU", menu, "MAIN.BTM", "old"}, {"Main"}, "", 0, banner(),
+      {"an earlier program replaced", {"MAIN.MNU", menu, "MAIN.BTM", "old"}, {"Main"}, "", 0, exeBanner(),
        "MAIN.BTM\nMAIN.MNU\n", workedExampleProgram()},
       {"a rejection", {"main.mnu", sameKey, "main.btm", "old"}, {"main"}, "", 1,
-       banner("\nSame key used for two actions.\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n"),
+       exeBanner("\nSame key used for two actions.\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n"),
        "main.btm\nmain.mnu\n", "old"},
       {"the prompt read from a file", {"main.mnu", menu}, {}, "absent\r\n a,b\r\n\"main\"\r\n", 0,
-       banner(prompt + "absent\n" + prompt + " a,b\nRedo from start\n" + prompt + "\"main\"\n"),
+       exeBanner(prompt + "absent\n" + prompt + " a,b\nRedo from start\n" + prompt + "\"main\"\n"),
        "main.btm\nmain.mnu\n", workedExampleProgram()},
       {"the end of redirected input", {}, {}, "nothing\n", 1,
-       banner(prompt + "nothing\n" + prompt + "\n" + reportText("Input past end of file", "1F4A:01E8") + "\n"),
+       exeBanner(prompt + "nothing\n" + prompt + "\n" + reportText("Input past end of file", "1F4A:01E8") + "\n"),
        "", ""},
-      {"a folder on a drive", {"menus/main.mnu", menu}, {"@\\MENUS\\MAIN"}, "", 0, banner(), "menus\n",
+      {"a folder on a drive", {"menus/main.mnu", menu}, {"@\\MENUS\\MAIN"}, "", 0, exeBanner(), "menus\n",
        workedExampleProgram()},
       {"a missing drive", {}, {unusedDrive() + "\\menus\\main"}, "", 1,
-       reported("Device unavailable", "1F4A:0274"), "", ""},
-      {"a bad name", {}, {"menu?"}, "", 1, reported("Bad file name", "1F4A:0274"), "", ""},
-      {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, banner(), "", ""},
+       exeReported("Device unavailable", "1F4A:0274"), "", ""},
+      {"a bad name", {}, {"menu?"}, "", 1, exeReported("Bad file name", "1F4A:0274"), "", ""},
+      {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, exeBanner(), "", ""},
       {"nul typed at the prompt", {}, {}, "absent\r\nNul\r\n", 0,
-       banner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
+       exeBanner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
   };
   for (const Case& c : cases) checkRun(c);
 }
@@ -107,13 +105,13 @@ TEST(TolvaExe, ARelativeNameOnADriveIsThatDrivesFolder) {
   const std::string drive = dir.path().string().substr(0, 2);
   const ExeRun run = runExe(builtProgram("tolva.exe"), dir.path(), {drive + "menus\\main"});
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_EQ(run.out, banner());
+  EXPECT_EQ(run.out, exeBanner());
   EXPECT_EQ(dir.read("menus/main.btm"), workedExampleProgram());
 }
 
 TEST(TolvaExe, AReadOnlyProgramIsRefusedAndKept) {
   checkRun({"a read-only program", {"main.mnu", std::string(kTwoChoiceMenu), "main.btm", "the old program"},
-            {"main"}, "", 1, reported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
+            {"main"}, "", 1, exeReported("Path/File access error", "2630:0040"), "main.btm\nmain.mnu\n",
             "the old program"},
            true);
 }
@@ -170,7 +168,7 @@ TEST(TolvaExe, ADescriptionOnAnotherDrive) {
   std::string dosPath = folder.path().string().substr(2) + "\\MENUS\\MAIN";
   const ExeRun full = runExe(builtProgram("tolva.exe"), here.path(), {folder.drive() + dosPath});
   EXPECT_EQ(full.exitCode, 0u);
-  EXPECT_EQ(full.out, banner());
+  EXPECT_EQ(full.out, exeBanner());
   EXPECT_EQ(readFile(folder.path() / "menus" / "main.btm"), workedExampleProgram());
   EXPECT_EQ(here.listing(), "");
   // A drive and no root: the drive's current folder, its root for a program

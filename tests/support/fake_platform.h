@@ -6,6 +6,7 @@
 #include "driver/run_tolva.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/fake_file_system.h"
+#include "tests/support/report_text.h"
 
 namespace tolva::testing {
 
@@ -24,5 +25,13 @@ inline constexpr std::string_view kBannerText =
     "Tolva Version 1.0\n"
     "Menu compiler: writes a 4DOS batch menu from a menu description\n"
     "Free software under the MIT licence\n";
+
+// The banner, then what the run prints after it.
+inline std::string banner(std::string_view rest = {}) { return std::string(kBannerText) + std::string(rest); }
+
+// What a run prints that fails with what at location: the banner and the report line.
+inline std::string reported(std::string_view what, std::string_view location) {
+  return banner("\n" + reportText(what, location) + "\n");
+}
 
 }  // namespace tolva::testing
