@@ -66,6 +66,20 @@ std::string withNameSeparated(std::string_view command) {
   return std::string(command);
 }
 
+// Whether 4DOS runs the command that starts with this word itself: the word
+// is the name of one of its own commands, or such a name ended by a byte
+// that ends a name ("cd\games", "goto:menu"; not "md5", not "drawbox-1").
+bool startsInternalCommand(std::string_view word) {
+  const std::string name = lowerCased(word);
+  if (is4DosInternalCommand(name)) return true;
+  std::size_t end = 0;
+  while (end < name.size() && isAsciiLetter(name[end])) ++end;
+  if (end == 0 || end == name.size()) return false;
+  const char next = name[end];
+  if (isDigit(next) || next == '-' || next == '+') return false;
+  return is4DosInternalCommand(std::string_view(name).substr(0, end));
+}
+
 // A name that is an internal command's joined to a number ("drawbox-1"):
 // 4DOS looks for a program of that name and finds none.
 bool isInternalJoinedToNumber(std::string_view name) {
@@ -262,7 +276,7 @@ BatchInterpreter::Step BatchInterpreter::execute(std::string_view given) {
 
   std::string command = expandPercents(raw, variables_, batchName_);
   if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
-  if (refusedAsRestOfText(name, command)) {
+  if (refusedAsRestOfText(command)) {
     noteCommand(command);  // 4DOS runs it, as a command it does not know
     return Step::kNext;
   }
@@ -486,8 +500,8 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
   const auto runsOnItsOwn = [&](std::string_view rest) {
     const std::string_view word = firstWord(rest);
     return " as a command of its own" +
-           (is4DosInternalCommand(lowerCased(word)) ? std::string()
-                                                    : ", which it does not know (Unknown command " + quoted(word) + ")") +
+           (startsInternalCommand(word) ? std::string()
+                                        : ", which it does not know (Unknown command " + quoted(word) + ")") +
            asWritten;
   };
   if (shown.piped) {
@@ -497,8 +511,9 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     if (name != "scrput") outputRedirected_ = true;
     if (menuText) {
       restOfText_ = commandIndex_;
-      warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
-           runsOnItsOwn(*shown.piped));
+      warn("4DOS reads the \"|\" in " + text + " as a pipe" +
+           (name == "scrput" ? std::string() : ", and the text goes into it, not onto the screen") + ": it runs " +
+           shortened(*shown.piped) + runsOnItsOwn(*shown.piped));
     } else {
       warn("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(*shown.piped) +
            " as a command of its own, with the text as its input, not on the screen" + asWritten);
@@ -508,8 +523,11 @@ bool BatchInterpreter::takeRedirections(std::string_view name, std::string& raw,
     // A "^" in the text ended the command: the rest runs on its own.
     const std::string_view rest = withoutLeadingBlanksAndTabs(withoutTrailingBlanksAndTabs(commands_[commandIndex_]));
     restOfText_ = commandIndex_;
-    warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
-         runsOnItsOwn(rest));
+    // A hand-written program may mean a command 4DOS has there ("scrput ... ^ beep").
+    if (fromDescription_ || !startsInternalCommand(firstWord(rest))) {
+      warn("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " + shortened(rest) +
+           runsOnItsOwn(rest));
+    }
   }
   command = shown.command;
   raw = splitShownCommand(raw).command;
@@ -537,10 +555,10 @@ void BatchInterpreter::takeDevice(std::string_view name, const Redirection& redi
        asWritten);
 }
 
-bool BatchInterpreter::refusedAsRestOfText(std::string_view name, std::string_view command) {
+bool BatchInterpreter::refusedAsRestOfText(std::string_view command) {
   if (!restOfText_ || *restOfText_ + 1 != commandIndex_) return false;
   restOfText_.reset();
-  if (is4DosInternalCommand(name)) return false;
+  if (startsInternalCommand(firstWord(command))) return false;
   // The rest of a menu's text names no program on the DOS machine; the
   // warning at the text says so.
   screen_.writeTty(messageStart() + "Unknown command " + quoted(firstWord(command)) + "\r\n");

@@ -95,6 +95,12 @@ class BatchInterpreter {
   // it is started from a batch file that turned echo off.
   BatchInterpreter(std::string_view program, std::string batchName, bool echoOn = false);
 
+  // The program is one tolva wrote from a description: a "^" in a shown
+  // text is never meant, so what follows it is warned of even when it is a
+  // command 4DOS has. (In a program written by hand, "scrput ... ^ beep"
+  // may be meant.)
+  void takeAsWrittenFromADescription() { fromDescription_ = true; }
+
   // Runs from the top until an INKEY waits (true) or the program ends.
   bool runToKeyWait();
   // Presses the key with the given stored value at the waiting INKEY and
@@ -223,7 +229,7 @@ class BatchInterpreter {
   bool takeRedirections(std::string_view name, std::string& raw, std::string& command, bool& pipes);
   // The rest of a shown text, run as a command of its own: true when 4DOS
   // knows no such command and says so.
-  bool refusedAsRestOfText(std::string_view name, std::string_view command);
+  bool refusedAsRestOfText(std::string_view command);
   // TTY output of a command, unless its output goes to a file.
   void print(std::string_view text);
   int currentLine() const {
@@ -240,6 +246,7 @@ class BatchInterpreter {
   std::vector<IfBlock> ifBlocks_;
   std::optional<KeyWait> waiting_;
   bool echoOn_ = false;
+  bool fromDescription_ = false;
 
   std::size_t lineIndex_ = 0;
   std::vector<std::string> commands_;  // of the current line

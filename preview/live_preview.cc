@@ -239,7 +239,7 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
       const Screen screen = top.interpreter.screen();
       const Variables variables = top.interpreter.variables();
       const bool echoOn = top.interpreter.echoOn();
-      if (!called) {
+      if (!start->comesBack()) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
         called = top.called;

@@ -62,6 +62,7 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   MenuPreview preview;
   preview.dosPath = dosBatchPath(batchPath, batchPlace);
   BatchInterpreter interpreter(program, preview.dosPath, echoOn);
+  if (descriptionLines != nullptr) interpreter.takeAsWrittenFromADescription();
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;

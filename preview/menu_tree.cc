@@ -10,6 +10,7 @@
 #include "preview/batch_source.h"
 #include "preview/drive_commands.h"
 #include "preview/menu_preview.h"
+#include "preview/menu_start.h"
 
 namespace tolva::preview {
 namespace {
@@ -90,11 +91,16 @@ class TreeBuilder {
     std::string runs;
     auto add = [&runs](std::string part) { runs += (runs.empty() ? "" : ", then ") + part; };
     for (const DriveStep& step : followCommandsOnDrives(drives_, session, choice.outcome.commands, DriveWarnings::kNothing, none)) {
-      if (step.startsBatchProgram()) {
-        add(std::string(step.called ? "calls" : "goes to") + " the menu " + menuStarted(step, step.at, next));
+      const MenuStep menu = menuStepOf(step);
+      const std::string how = step.called ? "calls" : "goes to";
+      if (menu.start) {
+        add(how + " the menu " + menuStarted(*menu.start, step.at, next));
         // Without CALL, 4DOS goes on in the program started and never
         // comes back to the rest of the commands.
-        if (!step.called) break;
+        if (!menu.start->comesBack()) break;
+      } else if (!menu.missing.empty()) {
+        // 4DOS does not find it, says so, and goes on.
+        add(how + " the menu " + step.word + " (not found)");
       } else if (step.program) {
         add("runs " + step.program->dosPath());
       } else {
@@ -104,10 +110,9 @@ class TreeBuilder {
     return runs.empty() ? "runs nothing outside the menus" : runs;
   }
 
-  std::string menuStarted(const DriveStep& step, const DosSession& session, std::vector<MenuAt>& next) {
-    if (!step.program) return std::string(step.word) + " (not found)";
-    const HostEntry found = hostFiles_.locate(step.program->hostPath);
-    const std::string identity = found.kind == HostEntry::Kind::kNothing ? step.program->hostPath : found.path;
+  std::string menuStarted(const MenuStart& start, const DosSession& session, std::vector<MenuAt>& next) {
+    const HostEntry found = hostFiles_.locate(start.hostPath);
+    const std::string identity = found.kind == HostEntry::Kind::kNothing ? start.hostPath : found.path;
     const std::string name = shownName(identity);
     if (open_.contains(identity)) return name + " (a loop: back to a menu above)";
     if (!reached_.contains(identity)) {

@@ -3,7 +3,9 @@
 // whose commands start a batch program goes into it as 4DOS does: by its
 // name (4DOS goes on in the new program and does not come back) or by CALL
 // (it comes back); after a CD the program is looked for from the new
-// folder. A menu met again, a loop among them, is named, not followed.
+// folder. Which command starts which menu is menu_start.h's answer, the
+// live preview's too. A menu met again, a loop among them, is named, not
+// followed.
 #pragma once
 
 #include <optional>

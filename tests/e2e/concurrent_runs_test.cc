@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <thread>
@@ -34,11 +32,6 @@ constexpr std::string_view kOldProgram = ":menulabel\r\n   rem the menu of yeste
 std::string descriptionWithTitle(std::size_t titleBytes, char mark) {
   return "white\r\nblack\r\nyellow\r\nblue\r\nbright white\r\nblue\r\n2\r\n" + std::string(titleBytes, mark) +
          "\r\nLeave\r\nquit\r\nQ\r\n";
-}
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Eight descriptions that all make main.btm (main.1 ... main.8: the program is
@@ -86,7 +79,7 @@ class Reader {
   Reader(const ConcurrentRuns* test, std::filesystem::path program)
       : thread_([this, test, program] {
           while (!stop_) {
-            if (test->outputOf(readWhole(program)) == -2) ++partial_;
+            if (test->outputOf(readFile(program)) == -2) ++partial_;
             ++readings_;
           }
         }) {}

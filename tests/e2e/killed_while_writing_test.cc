@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -23,11 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kOldBatch = ":menulabel\r\n   rem the menu of yesterday\r\n";
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A valid description whose title is so long that writing its title line and
 // its rule takes a while.

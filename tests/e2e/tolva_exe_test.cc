@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "tests/generator/worked_example.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unused_drive.h"
 #include "tests/support/win32_process.h"
 
 namespace tolva::testing {
@@ -35,15 +35,6 @@ std::string banner(std::string_view rest = {}) { return crlf(std::string(kBanner
 
 std::string reported(std::string_view what, std::string_view location) {
   return banner("\n" + reportText(what, location) + "\n");
-}
-
-// A drive letter that names no drive on this machine.
-std::string unusedDrive() {
-  const DWORD drives = ::GetLogicalDrives();
-  for (char letter = 'Q'; letter <= 'Y'; ++letter) {
-    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":";
-  }
-  return {};
 }
 
 struct Case {
@@ -169,11 +160,6 @@ class FolderOnSecondDrive {
   std::string drive_;
   std::filesystem::path path_;
 };
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(TolvaExe, ADescriptionOnAnotherDrive) {
   const FolderOnSecondDrive folder;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/host_file_system_test.h"
+#include "tests/support/unused_drive.h"
 
 namespace tolva {
 namespace {
@@ -28,15 +29,6 @@ class Win32FileSystemTest : public testing::HostFileSystemTest {
   std::unique_ptr<FileSystem> files_ = makeWin32FileSystem();
 };
 
-// A drive letter that names no drive on this machine.
-std::string unusedDrive() {
-  const DWORD drives = ::GetLogicalDrives();
-  for (char letter = 'Q'; letter <= 'Y'; ++letter) {
-    if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":";
-  }
-  return {};
-}
-
 TEST_F(Win32FileSystemTest, ResolvesNamesAsDosDoes) {
   dir_.write("MAIN.MNU", "upper");
   dir_.write("Menus/Work.mnu", "work");
@@ -57,7 +49,7 @@ TEST_F(Win32FileSystemTest, ADriveLetterNamesARealDrive) {
   EXPECT_EQ(readAll(fromRoot), "on the drive");
   // A drive without a folder is that drive's current folder: this one.
   EXPECT_EQ(readAll(drive + "menus\\main.mnu"), "on the drive");
-  const std::string missing = unusedDrive();
+  const std::string missing = testing::unusedDrive();
   ASSERT_FALSE(missing.empty());
   EXPECT_EQ(openFailure(missing + "main.mnu"), FailureCode::kDeviceUnavailable);
   EXPECT_EQ(openFailure(missing + "\\menus\\main.mnu"), FailureCode::kDeviceUnavailable);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -191,8 +190,7 @@ TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
   const std::filesystem::path page = out.path() / "keys.html";
   const Finished html = runPreview(dir, {"keys.mnu", "--html", page.string()});
   ASSERT_EQ(html.exitStatus, 0) << html.err;
-  std::ifstream in(page);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = out.read("keys.html");
   const std::string keys = text.substr(text.find("<section id=\"keys\">"));
   std::size_t count = 0;
   for (std::size_t at = 0; (at = keys.find("<tr><td>", at)) != std::string::npos; ++at) ++count;

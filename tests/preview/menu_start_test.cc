@@ -55,6 +55,8 @@ TEST(MenuStart, TheFirstCommandThatStartsABatchMenuAndHow) {
       {{"cd \\menus", "tools.btm"}, true, 1, false, "c:\\menus\\tools.btm", "/c/menus/Tools.MNU", true,
        "c:\\menus"},
       {{"run /x"}, false, 0, false, "c:\\run.bat", "/c/run.bat", false, "c:\\"},
+      // 4DOS does not find gone.btm and goes on to the next command.
+      {{"gone.btm", "call games"}, false, 1, true, "c:\\games.btm", "/c/games.btm", false, "c:\\"},
       // edit.exe comes before edit.btm; then the cd back, and the menu.
       {{"cd apps", "edit", "cd ..", "games"}, false, 3, false, "c:\\games.btm", "/c/games.btm", false,
        "c:\\"},

@@ -76,6 +76,22 @@ TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
             "  key \"o\": runs nothing outside the menus\n");
 }
 
+TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
+  // 4DOS does not find gone.btm, says so, and runs the next command; the
+  // live preview goes on the same way (menu_start_test).
+  TempDir dir;
+  dir.write("top.mnu", description("2", "Top", {{"Go", "gone.btm ^ call two", "g"}}));
+  dir.write("two.mnu", description("2", "Two", {{"Out", "quit", "o"}}));
+  const Finished run = runPreview(dir.path(), {"--tree", "top"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out,
+            "top.mnu (c:\\top.btm)\n"
+            "  key \"g\": goes to the menu gone.btm (not found), then calls the menu two.mnu\n"
+            "  top.mnu:10: warning: gone.btm: no such program in c:\\, and no PATH is set (give --path)\n"
+            "two.mnu (c:\\two.btm)\n"
+            "  key \"o\": runs nothing outside the menus\n");
+}
+
 TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
   TempDir dir;
   dir.write("one.mnu", description("2", "One", {{"Go", "two", "g"}}));

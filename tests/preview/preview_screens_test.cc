@@ -247,10 +247,10 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
        "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
-      // A command 4DOS has runs, and is still warned: nobody meant it.
-      {"Hello ^ pause", {{4, "  Hello"}},
-       "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"pause\" as "
-       "a command of its own" + asWritten},
+      // A command 4DOS has runs; in a program written by hand it may be meant
+      // (a description's text is warned: ACaretInAMenuTextIsWarnedWhateverFollowsIt).
+      {"Games ^ cd\\games", {{4, "  Games"}}, ""},
+      {"Hello ^ pause", {{4, "  Hello"}}, ""},
       {"Save > nul", {{4, "  Save"}},
        "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
        "it (no file is created); scrput still shows the text before it" + asWritten},
@@ -298,6 +298,24 @@ TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
                      "t.btm:3: warning: 4DOS reads \">CON\" in \"echo Shown >CON\" as output to the device CON, the "
                      "screen (no file is created)" + asWritten);
   EXPECT_EQ(dir.listing(), "t.btm\n");
+}
+
+TEST(PreviewShownText, APipeTakesTheTextOfScreenAndEchoButNotOfScrput) {
+  // scrput writes to the screen itself; screen and echo write TTY output, which goes into the pipe.
+  TempDir dir;
+  dir.write("t.btm", "cls white on black\r\nscreen 3 0 Hidden | more\r\necho y | del x\r\n"
+                     "scrput 5 0 white on black Cut | Paste\r\ninkey %%k\r\n");
+  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  // The messages start where screen put the cursor.
+  EXPECT_EQ(run.out, screenText({{3, "c:\\t.btm [2]  Unknown command \"more\""},
+                                 {4, "c:\\t.btm [4]  Unknown command \"Paste\""},
+                                 {5, "Cut"}}));
+  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads the \"|\" in \"screen 3 0 Hidden | more\" as a pipe, and the "
+                         "text goes into it, not onto the screen: it runs \"more\" as a command of its own"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("t.btm:3: warning: 4DOS reads the \"|\" in \"echo y | del x\" as a pipe: it runs \"del x\" as "
+                         "a command of its own, with the text as its input, not on the screen"),
+            std::string::npos) << run.err;
 }
 
 TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {

@@ -46,10 +46,12 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
   return file;
 }
 
-std::string TempDir::read(std::string_view relative) const {
-  std::ifstream in(path_ / relative, std::ios::binary);
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::string TempDir::read(std::string_view relative) const { return readFile(path_ / relative); }
 
 bool TempDir::exists(std::string_view relative) const {
   std::error_code ignored;

@@ -8,6 +8,9 @@
 
 namespace tolva::testing {
 
+// The bytes of a file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 class TempDir {
  public:
   TempDir();
