@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <limits>
 #include <set>
-#include <tuple>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -456,7 +456,6 @@ RecoveredDescription recoverFromLines(std::string_view batchProgram, const Progr
   return recovered;
 }
 
-
 // The pieces tolva writes between the texts, each from the line end before
 // it: the texts of a line never hold its line end, but may hold a CR LF.
 constexpr std::string_view kStart = ":menulabel\r\n   cls ";
@@ -468,10 +467,10 @@ constexpr std::string_view kNextTest = "\r\n   elseiff \"%menuevar\" == \"";
 constexpr std::string_view kThen = "\" then\r\n        ";
 constexpr std::string_view kEnd = "\r\n   else\r\n       beep 200 4\r\n       goto menulabel\r\n   endiff\r\n";
 
-// Readings of the texts tried before giving up, and how many of them may
-// go as far as a compile. A program of ordinary texts needs one reading;
-// each piece of the template inside a text (a CR LF after a line feed and
-// an indented line after it) adds a wrong turn or two, tried and left.
+// Places tried before giving up, and how many whole readings may go as far
+// as a compile. A program of ordinary texts takes a few tens of tries and
+// one compile; each piece of the template inside a text (a CR LF after a
+// line feed and an indented line after it) adds a wrong turn or two.
 constexpr std::size_t kMostTries = 100'000;
 constexpr std::size_t kMostCompiles = 16;
 
