@@ -171,9 +171,13 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   startTime_ = processStartTime(pid_);
   // Opened for reading rather than as a bare path: the same descriptor serves
   // every *at call and the fsync of the directory at commit. A directory this
-  // user may not read cannot be written out, so a replacement there is
-  // refused here, before anything is written.
-  directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // user may write but not read (a drop box) can only be opened as a bare
+  // path: the replacement still works there, but the directory cannot be
+  // written out, so its durability is the file system's own.
+  const char* const path = directory.empty() ? "." : directory.c_str();
+  directoryFd_ = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  directoryCanSync_ = directoryFd_ >= 0;
+  if (directoryFd_ < 0 && errno == EACCES) directoryFd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return codeFromErrno(errno, FileOp::kCreate);
   removeStaleTemporaries(directoryFd_, target_);
   const mode_t mode = keptMode.value_or(0666);
@@ -254,7 +258,8 @@ FailureCode ReplacementFile::commit() {
   // file is in place whatever this gives, but a run reports success only
   // when its program would survive a power cut. EINVAL: the file system
   // cannot sync (as for the file above).
-  if (failure == FailureCode::kNone && syncDirectory_(directoryFd_) != 0 && errno != EINVAL) {
+  if (failure == FailureCode::kNone && directoryCanSync_ && syncDirectory_(directoryFd_) != 0 &&
+      errno != EINVAL) {
     failure = codeFromErrno(errno, FileOp::kCommit);
   }
   abandon();

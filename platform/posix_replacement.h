@@ -69,7 +69,8 @@ class ReplacementFile {
   void abandon();
 
   DirectorySync syncDirectory_;
-  int directoryFd_ = -1;  // open for reading, as an fsync of it needs
+  int directoryFd_ = -1;
+  bool directoryCanSync_ = false;  // directoryFd_ is open for reading, as an fsync of it needs
   int fd_ = -1;
   std::string target_;
   long pid_ = 0;                      // this run, as its temporary names show it

@@ -195,5 +195,24 @@ TEST_F(PosixFileSystemTest, RefusesToReplaceAFileThisUserMayNotWrite) {
   EXPECT_EQ(dir_.listing(), "theirs.btm\n");
 }
 
+TEST_F(PosixFileSystemTest, ReplacesAProgramInAFolderThisUserMayWriteButNotRead) {
+  const testing::UnprivilegedRun run = testing::runUnprivileged(dir_.path(), [this] {
+    dir_.write("drop/menu.btm", "old");
+    // Write and search, no read: the folder cannot be opened for reading.
+    std::filesystem::permissions(dir_.path() / "drop", std::filesystem::perms(0300));
+    const std::unique_ptr<HostPlatform> host = makeHostPlatform();
+    Opened<OutputFile> out = host->dosFiles().createForWriting("drop\\menu.btm");
+    if (out.failure != FailureCode::kNone) return std::string(failureText(out.failure));
+    if (const FailureCode failure = out.file->write("new"); failure != FailureCode::kNone) {
+      return std::string(failureText(failure));
+    }
+    return std::string(failureText(out.file->commit()));
+  });
+  if (!run.ran) GTEST_SKIP() << run.whyNot;
+  std::filesystem::permissions(dir_.path() / "drop", std::filesystem::perms(0700));
+  EXPECT_EQ(run.result, failureText(FailureCode::kNone));
+  EXPECT_EQ(dir_.read("drop/menu.btm"), "new");
+}
+
 }  // namespace
 }  // namespace tolva
