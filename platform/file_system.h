@@ -65,7 +65,13 @@ class InputFile {
 // - the target is at every moment either the file it was or the whole of
 //   one committed output: a reader never sees a part of one;
 // - commit() succeeds only when this output itself was put in place (a
-//   later output may replace it in turn);
+//   later output may replace it in turn) and is durable: its bytes and its
+//   name in the directory are on the disk, so that a power cut after a
+//   success cannot bring the old file back;
+// - when the output is in place but making its name durable fails, commit()
+//   reports that failure (as a failed write out would be: "Device I/O
+//   error" or "Disk full"); the target then holds the new output, which a
+//   power cut may undo;
 // - destroying an output uncommitted, or a failed commit(), leaves the
 //   target as it was and removes only what this output created;
 // - a run that is killed leaves nothing behind where the host can manage
@@ -78,8 +84,9 @@ class OutputFile {
   virtual ~OutputFile() = default;
   // Appends bytes; they may be buffered until commit().
   virtual FailureCode write(std::string_view bytes) = 0;
-  // Writes out what is buffered, makes the file durable, closes it and puts
-  // it in place of the target. After a failure the target is unchanged.
+  // Writes out what is buffered, makes the file durable, closes it, puts it
+  // in place of the target and makes that durable. After a failure the
+  // target is unchanged, except when only the last step failed (above).
   virtual FailureCode commit() = 0;
 };
 

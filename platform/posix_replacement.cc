@@ -169,7 +169,11 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   target_ = targetName;
   pid_ = ::getpid();
   startTime_ = processStartTime(pid_);
-  directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // Opened for reading rather than as a bare path: the same descriptor serves
+  // every *at call and the fsync of the directory at commit. A directory this
+  // user may not read cannot be written out, so a replacement there is
+  // refused here, before anything is written.
+  directoryFd_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return codeFromErrno(errno, FileOp::kCreate);
   removeStaleTemporaries(directoryFd_, target_);
   const mode_t mode = keptMode.value_or(0666);
@@ -240,9 +244,20 @@ FailureCode ReplacementFile::commit() {
         ::renameat(directoryFd_, named_.c_str(), directoryFd_, target_.c_str()) != 0) {
       failure = codeFromErrno(errno, FileOp::kCommit);
     }
-    if (failure == FailureCode::kNone) named_.clear();  // it is the target's name now
-    abandon();
+    if (failure == FailureCode::kNone) {
+      named_.clear();  // it is the target's name now
+    } else {
+      abandon();  // removes this run's name while signals are still held
+    }
   }
+  // The rename is durable only once the directory is written out. The new
+  // file is in place whatever this gives, but a run reports success only
+  // when its program would survive a power cut. EINVAL: the file system
+  // cannot sync (as for the file above).
+  if (failure == FailureCode::kNone && syncDirectory_(directoryFd_) != 0 && errno != EINVAL) {
+    failure = codeFromErrno(errno, FileOp::kCommit);
+  }
+  abandon();
   return failure;
 }
 

@@ -5,8 +5,9 @@
 // Each replacement writes a temporary file of its own beside the target: an
 // unnamed file (O_TMPFILE) where the file system takes one, else a name that
 // carries the run's process id and start time, created exclusively. commit()
-// gives the unnamed file a unique name and renames it over the target, so the
-// target is always one whole file. A replacement that is abandoned removes
+// gives the unnamed file a unique name, renames it over the target, so the
+// target is always one whole file, and writes the directory out to the disk,
+// so the new name survives a power cut once commit() has succeeded. A replacement that is abandoned removes
 // only what it created. A run killed outright can leave a named temporary
 // file behind (the unnamed one vanishes with the run); starting a replacement
 // of the same target removes those whose run provably no longer exists.
@@ -14,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <optional>
@@ -29,7 +31,12 @@ class ReplacementFile {
   // Whether the temporary file may be an unnamed one (tests force names).
   enum class Temporary { kUnnamedWhereAllowed, kNamedOnly };
 
-  ReplacementFile() = default;
+  // How the directory is written out to the disk after the rename: fsync,
+  // or a stand-in that tests give to make it fail. It returns 0 or -1 with
+  // errno set, as fsync does.
+  using DirectorySync = int (*)(int directoryFd);
+
+  explicit ReplacementFile(DirectorySync syncDirectory = ::fsync) : syncDirectory_(syncDirectory) {}
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -43,9 +50,12 @@ class ReplacementFile {
                     Temporary temporary = Temporary::kUnnamedWhereAllowed);
   // Writes all of bytes, through short writes and interruptions.
   FailureCode write(std::string_view bytes);
-  // Makes the file durable and puts it in place of the target in one step.
-  // Succeeds only when this file is what was put there; after a failure the
-  // target is as it was and the temporary file is gone.
+  // Makes the file durable and puts it in place of the target in one step,
+  // then makes the directory durable so that the new name is too. Succeeds
+  // only when this file is what was put there and is on the disk. After a
+  // failure before the rename the target is as it was and the temporary file
+  // is gone; when only the directory's write-out fails, the new file is in
+  // place but may not survive a power cut, and that is reported as a failure.
   FailureCode commit();
 
   // Whether the temporary file has no name (for tests).
@@ -58,7 +68,8 @@ class ReplacementFile {
   FailureCode linkUnnamed();
   void abandon();
 
-  int directoryFd_ = -1;
+  DirectorySync syncDirectory_;
+  int directoryFd_ = -1;  // open for reading, as an fsync of it needs
   int fd_ = -1;
   std::string target_;
   long pid_ = 0;                      // this run, as its temporary names show it

@@ -118,6 +118,67 @@ TEST_P(ReplacementFileTest, ConcurrentReplacementsLeaveOneWholeOutput) {
   }
 }
 
+// The directory's write-out after the rename, made to give syncErrno, and
+// what it was called on.
+int syncErrno = 0;
+int syncCalls = 0;
+struct stat syncedDirectory {};
+
+int directorySyncGiving(int directoryFd) {
+  ++syncCalls;
+  ::fstat(directoryFd, &syncedDirectory);
+  // A descriptor opened as a bare path (O_PATH) could not be written out.
+  if (::fcntl(directoryFd, F_GETFL) & O_PATH) syncErrno = EBADF;
+  errno = syncErrno;
+  return syncErrno == 0 ? 0 : -1;
+}
+
+// After the rename the directory is written out on the descriptor the
+// replacement opened; when that fails the run fails, with the mapping's code,
+// though the new file is in place (it may not survive a power cut).
+TEST_P(ReplacementFileTest, AFailedWriteOutOfTheDirectoryIsAFailedCommit) {
+  const struct {
+    int err;
+    FailureCode expected;
+  } cases[] = {
+      {0, FailureCode::kNone},
+      {EIO, FailureCode::kDeviceIoError},
+      {ENOSPC, FailureCode::kDiskFull},
+      {EDQUOT, FailureCode::kDiskFull},
+      {EINVAL, FailureCode::kNone},  // a file system that cannot sync
+  };
+  struct stat directory {};
+  ASSERT_EQ(::stat(dir().c_str(), &directory), 0);
+  for (const auto& c : cases) {
+    dir_.write("main.btm", "old program");
+    syncErrno = c.err;
+    syncCalls = 0;
+    ReplacementFile replacement(directorySyncGiving);
+    ASSERT_EQ(replacement.start(dir(), "main.btm", std::nullopt, GetParam()), FailureCode::kNone);
+    ASSERT_EQ(replacement.write("new program"), FailureCode::kNone);
+    EXPECT_EQ(replacement.commit(), c.expected) << "errno " << c.err;
+    EXPECT_EQ(syncCalls, 1) << "errno " << c.err;
+    EXPECT_EQ(syncedDirectory.st_ino, directory.st_ino) << "errno " << c.err;
+    EXPECT_EQ(syncedDirectory.st_dev, directory.st_dev) << "errno " << c.err;
+    EXPECT_EQ(dir_.read("main.btm"), "new program") << "errno " << c.err;
+    EXPECT_EQ(dir_.listing(), "main.btm\n") << "errno " << c.err;
+  }
+}
+
+// A failure before the rename leaves the directory alone: nothing of this
+// run is in it to write out.
+TEST_P(ReplacementFileTest, AFailedRenameWritesNoDirectoryOut) {
+  dir_.write("main.btm/inside", "x");  // a folder that is not empty holds the name
+  syncErrno = 0;
+  syncCalls = 0;
+  ReplacementFile replacement(directorySyncGiving);
+  ASSERT_EQ(replacement.start(dir(), "main.btm", std::nullopt, GetParam()), FailureCode::kNone);
+  ASSERT_EQ(replacement.write("new program"), FailureCode::kNone);
+  EXPECT_NE(replacement.commit(), FailureCode::kNone);
+  EXPECT_EQ(syncCalls, 0);
+  EXPECT_EQ(dir_.listing(), "main.btm\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, ReplacementFileTest,
                          ::testing::Values(Temporary::kUnnamedWhereAllowed, Temporary::kNamedOnly),
                          [](const auto& kind) {
