@@ -6,9 +6,34 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tolva {
+
+// The fixed pieces of the program's lines, in the order they are written;
+// the writer writes from them and the preview reads a program along them.
+// Every line ends with kBatchLineEnd, the empty line after the key wait
+// included.
+inline constexpr std::string_view kBatchLineEnd = "\r\n";
+inline constexpr std::string_view kLabelLine = ":menulabel";
+inline constexpr std::string_view kClsStart = "   cls ";
+inline constexpr std::string_view kDrawboxStart = "   drawbox";
+inline constexpr std::string_view kScrputStart = "   scrput";
+inline constexpr std::string_view kScreenStart = "   screen";
+inline constexpr std::string_view kInkeyLine = "   inkey %%menuevar";
+inline constexpr std::string_view kFirstTestStart = "   iff \"%menuevar\" == \"";
+inline constexpr std::string_view kNextTestStart = "   elseiff \"%menuevar\" == \"";
+inline constexpr std::string_view kTestEnd = "\" then";  // after the key
+inline constexpr std::string_view kCommandIndent = "        ";
+inline constexpr std::string_view kElseLine = "   else";
+inline constexpr std::string_view kBeepLine = "       beep 200 4";
+inline constexpr std::string_view kGotoLine = "       goto menulabel";
+inline constexpr std::string_view kEndiffLine = "   endiff";
+// Between a foreground and a background colour; before the box's fill.
+inline constexpr std::string_view kColourJoin = " on ";
+inline constexpr std::string_view kBoxFill = " fill ";
+inline constexpr char kRuleByte = '\xC4';  // the rule under the title, byte 196
 
 enum class BatchLineKind {
   kLabel,    // :menulabel

@@ -14,18 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "generator/batch_template.h"
 #include "run/failure_handler.h"
 
 namespace tolva {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kLabel = "menulabel";
-constexpr std::string_view kVariable = "%menuevar";
-constexpr std::string_view kIndent = "   ";
-constexpr std::string_view kCommandIndent = "        ";
-constexpr std::string_view kJumpIndent = "       ";
-constexpr char kRuleByte = static_cast<char>(196);
 constexpr std::size_t kLineBuffer = 4096;
 // Bytes per read of a text copied from the description, and per write of a
 // long rule: few system calls, little memory.
@@ -100,7 +94,7 @@ class LineWriter {
 
   // Ends the line and writes it.
   void end() {
-    text(kLineEnd);
+    text(kBatchLineEnd);
     flush();
   }
 
@@ -194,41 +188,40 @@ void closeOutput(RunContext& run) {
 
 // "scrput", row, column, the text colours and a blank; the caller adds the text.
 LineWriter& scrput(LineWriter& out, const MenuHeader& header, std::int64_t row, std::int64_t column) {
-  return out.text(kIndent).text("scrput").item(row).item(column)
-      .lineText(header.textFg).text(" on ").lineText(header.textBg).text(" ");
+  return out.text(kScrputStart).item(row).item(column)
+      .lineText(header.textFg).text(kColourJoin).lineText(header.textBg).text(" ");
 }
 
 void writeScreen(LineWriter& out, const LoadedDescription& loaded, const MenuLayout& layout) {
   const MenuHeader& header = loaded.header;
   const std::int64_t n = loaded.entryCount();
-  out.text(":").text(kLabel).end();
-  out.text(kIndent).text("cls ").lineText(header.screenFg).text(" on ").lineText(header.screenBg).end();
-  out.text(kIndent).text("drawbox").item(layout.topRow - 4).item(layout.leftColumn - 2)
+  out.text(kLabelLine).end();
+  out.text(kClsStart).lineText(header.screenFg).text(kColourJoin).lineText(header.screenBg).end();
+  out.text(kDrawboxStart).item(layout.topRow - 4).item(layout.leftColumn - 2)
       .item(layout.topRow + n + 1).item(layout.leftColumn + layout.menuWidth + 1)
-      .text(header.borderStyle).text(" ").lineText(header.boxFg).text(" on ").lineText(header.boxBg)
-      .text(" fill ").lineText(header.textBg).end();
+      .text(header.borderStyle).text(" ").lineText(header.boxFg).text(kColourJoin).lineText(header.boxBg)
+      .text(kBoxFill).lineText(header.textBg).end();
   scrput(out, header, layout.topRow - 2, layout.titleColumn).lineText(header.title).end();
   scrput(out, header, layout.topRow - 1, layout.leftColumn).rule(layout.menuWidth).end();
   for (std::int64_t i = 1; i <= n; ++i) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
     scrput(out, header, layout.topRow + i - 1, layout.leftColumn).text(entry.description.value()).end();
   }
-  out.text(kIndent).text("screen").item(layout.topRow + n).item(layout.leftColumn).end();
+  out.text(kScreenStart).item(layout.topRow + n).item(layout.leftColumn).end();
 }
 
 void writeKeyTests(LineWriter& out, const LoadedDescription& loaded) {
-  out.text(kIndent).text("inkey %").text(kVariable).end();
+  out.text(kInkeyLine).end();
   out.end();
   for (std::int64_t i = 1; i <= loaded.entryCount(); ++i) {
     const MenuEntry& entry = loaded.entries[static_cast<std::size_t>(i - 1)];
-    out.text(kIndent).text(i == 1 ? "iff " : "elseiff ").text("\"").text(kVariable).text("\" == \"")
-        .text(entry.key.value()).text("\" then").end();
+    out.text(i == 1 ? kFirstTestStart : kNextTestStart).text(entry.key.value()).text(kTestEnd).end();
     out.text(kCommandIndent).lineText(entry.command).end();
   }
-  out.text(kIndent).text("else").end();
-  out.text(kJumpIndent).text("beep 200 4").end();
-  out.text(kJumpIndent).text("goto ").text(kLabel).end();
-  out.text(kIndent).text("endiff").end();
+  out.text(kElseLine).end();
+  out.text(kBeepLine).end();
+  out.text(kGotoLine).end();
+  out.text(kEndiffLine).end();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "preview/description_recovery.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "description/menu_description.h"
+#include "generator/batch_template.h"
 #include "generator/menu_layout.h"
 #include "platform/memory_file_system.h"
 #include "preview/compile_description.h"
@@ -26,10 +28,7 @@
 namespace tolva::preview {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kColourJoin = " on ";
-constexpr std::string_view kFill = " fill ";
-constexpr char kRuleByte = '\xC4';
+constexpr std::string_view kLineEnd = kBatchLineEnd;
 constexpr int kFewestLines = 15;  // the program of one choice
 constexpr std::size_t kMostChoices = 19;
 constexpr std::string_view kRecoveredName = "recover.mnu";
@@ -164,7 +163,7 @@ struct Colours {
 std::optional<Colours> splitColours(std::string_view texts, std::string_view box) {
   std::optional<Colours> first;
   for (const auto& [textFg, textBg] : splitsAtOn(texts)) {
-    const std::string fill = std::string(kFill) + std::string(textBg);
+    const std::string fill = std::string(kBoxFill) + std::string(textBg);
     if (!box.ends_with(fill)) continue;
     for (const auto& [boxFg, boxBg] : splitsAtOn(box.substr(0, box.size() - fill.size()))) {
       const Colours colours{textFg, textBg, boxFg, boxBg};
@@ -222,10 +221,10 @@ class ProgramReader {
   bool readScreen(FoundTexts& found) {
     auto label = line(1, "the label");
     if (!label) return false;
-    if (*label != ":menulabel") return depart(1, "tolva writes the label \":menulabel\" here");
+    if (*label != kLabelLine) return depart(1, "tolva writes the label \":menulabel\" here");
     auto text = line(2, "the cls line");
     if (!text) return false;
-    if (!takePrefix(*text, "   cls ")) return depart(2, "tolva writes the cls line here (\"   cls FG on BG\")");
+    if (!takePrefix(*text, kClsStart)) return depart(2, "tolva writes the cls line here (\"   cls FG on BG\")");
     const auto colours = splitScreenColours(*text);
     if (!colours) return depart(2, "no \" on \" between the screen's colours");
     std::tie(found.screenFg, found.screenBg) = *colours;
@@ -239,7 +238,7 @@ class ProgramReader {
     auto rule = line(5, "the rule under the title");
     if (!box || !rule) return false;
     std::int64_t corners[4] = {};
-    if (!takePrefix(*box, "   drawbox") || !takeItems(*box, corners)) {
+    if (!takePrefix(*box, kDrawboxStart) || !takeItems(*box, corners)) {
       return depart(3, "tolva writes the drawbox line here (\"   drawbox\" and four numbers)");
     }
     const std::size_t blank = box->find(' ');
@@ -248,7 +247,7 @@ class ProgramReader {
     box->remove_prefix(blank + 1);
 
     std::int64_t place[2] = {};
-    if (!takePrefix(*rule, "   scrput") || !takeItems(*rule, place)) {
+    if (!takePrefix(*rule, kScrputStart) || !takeItems(*rule, place)) {
       return depart(5, "tolva writes the rule under the title here (\"   scrput\" and two numbers)");
     }
     const std::optional<std::string_view> texts = textColours(*rule, corners[3] - place[1] - 1);
@@ -286,7 +285,7 @@ class ProgramReader {
   // A scrput line in the texts' colours: the text after them.
   std::optional<std::string_view> shownText(std::string_view text) const {
     std::int64_t place[2] = {};
-    if (!takePrefix(text, "   scrput") || !takeItems(text, place)) return std::nullopt;
+    if (!takePrefix(text, kScrputStart) || !takeItems(text, place)) return std::nullopt;
     if (!takePrefix(text, textColours_) || !takePrefix(text, " ")) return std::nullopt;
     return text;
   }
@@ -304,7 +303,7 @@ class ProgramReader {
   }
 
   bool readChoices(FoundTexts& found) {
-    for (int number = 6; lines_.has(number) && lines_[number].starts_with("   scrput"); ++number) {
+    for (int number = 6; lines_.has(number) && lines_[number].starts_with(kScrputStart); ++number) {
       const std::optional<std::string_view> shown = shownText(lines_[number]);
       if (!shown) return depart(number, "a choice line not in the colours of the rule (\"" +
                                             std::string(textColours_) + "\")");
@@ -328,14 +327,13 @@ class ProgramReader {
       auto test = line(choice.testLine, "the key test of choice " + std::to_string(i));
       auto command = line(choice.testLine + 1, "the command of choice " + std::to_string(i));
       if (!test || !command) return false;
-      const std::string_view head = i == 1 ? "   iff \"%menuevar\" == \"" : "   elseiff \"%menuevar\" == \"";
-      constexpr std::string_view kTail = "\" then";
-      if (!takePrefix(*test, head) || !test->ends_with(kTail)) {
+      const std::string_view head = i == 1 ? kFirstTestStart : kNextTestStart;
+      if (!takePrefix(*test, head) || !test->ends_with(kTestEnd)) {
         return depart(choice.testLine, "tolva writes the key test of choice " + std::to_string(i) + " here (" +
-                                           quoted(std::string(head) + "KEY" + std::string(kTail)) + ")");
+                                           quoted(std::string(head) + "KEY" + std::string(kTestEnd)) + ")");
       }
-      choice.key = test->substr(0, test->size() - kTail.size());
-      if (!takePrefix(*command, "        ")) {
+      choice.key = test->substr(0, test->size() - kTestEnd.size());
+      if (!takePrefix(*command, kCommandIndent)) {
         return depart(choice.testLine + 1, "tolva writes the command of choice " + std::to_string(i) +
                                                " here, after 8 blanks");
       }
@@ -456,16 +454,30 @@ RecoveredDescription recoverFromLines(std::string_view batchProgram, const Progr
   return recovered;
 }
 
+// The fixed pieces of the template written one after another, joined at
+// compile time.
+template <const std::string_view&... Pieces>
+struct Joined {
+  static constexpr auto bytes = [] {
+    std::array<char, (Pieces.size() + ...)> joined{};
+    auto out = joined.begin();
+    ((out = std::copy(Pieces.begin(), Pieces.end(), out)), ...);
+    return joined;
+  }();
+  static constexpr std::string_view text{bytes.data(), bytes.size()};
+};
+
 // The pieces tolva writes between the texts, each from the line end before
 // it: the texts of a line never hold its line end, but may hold a CR LF.
-constexpr std::string_view kStart = ":menulabel\r\n   cls ";
-constexpr std::string_view kDrawbox = "\r\n   drawbox";
-constexpr std::string_view kScrput = "\r\n   scrput";
-constexpr std::string_view kScreen = "\r\n   screen";
-constexpr std::string_view kFirstTest = "\r\n   inkey %%menuevar\r\n\r\n   iff \"%menuevar\" == \"";
-constexpr std::string_view kNextTest = "\r\n   elseiff \"%menuevar\" == \"";
-constexpr std::string_view kThen = "\" then\r\n        ";
-constexpr std::string_view kEnd = "\r\n   else\r\n       beep 200 4\r\n       goto menulabel\r\n   endiff\r\n";
+constexpr std::string_view kStart = Joined<kLabelLine, kLineEnd, kClsStart>::text;
+constexpr std::string_view kDrawbox = Joined<kLineEnd, kDrawboxStart>::text;
+constexpr std::string_view kScrput = Joined<kLineEnd, kScrputStart>::text;
+constexpr std::string_view kScreen = Joined<kLineEnd, kScreenStart>::text;
+constexpr std::string_view kFirstTest = Joined<kLineEnd, kInkeyLine, kLineEnd, kLineEnd, kFirstTestStart>::text;
+constexpr std::string_view kNextTest = Joined<kLineEnd, kNextTestStart>::text;
+constexpr std::string_view kThen = Joined<kTestEnd, kLineEnd, kCommandIndent>::text;
+constexpr std::string_view kEnd =
+    Joined<kLineEnd, kElseLine, kLineEnd, kBeepLine, kLineEnd, kGotoLine, kLineEnd, kEndiffLine, kLineEnd>::text;
 
 // Places tried before giving up, and how many whole readings may go as far
 // as a compile. A program of ordinary texts takes a few tens of tries and
@@ -575,9 +587,9 @@ class TemplateReading {
     std::int64_t titleColumn[1] = {};
     if (!takeItems(rest, titleColumn)) return false;
     const std::size_t textFgAt = program_.size() - rest.size();
-    for (std::size_t fill = box.find(kFill); fill != std::string_view::npos; fill = box.find(kFill, fill + 1)) {
+    for (std::size_t fill = box.find(kBoxFill); fill != std::string_view::npos; fill = box.find(kBoxFill, fill + 1)) {
       if (!tried()) return true;
-      const std::string_view textBg = box.substr(fill + kFill.size());
+      const std::string_view textBg = box.substr(fill + kBoxFill.size());
       const auto boxColours = heldSplitAtOn(box.substr(0, fill));
       if (!anyLineHolds(textBg) || !boxColours) continue;
       std::tie(found_.boxFg, found_.boxBg) = *boxColours;
