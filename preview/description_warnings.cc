@@ -15,7 +15,6 @@ using Kind = WarningAbout::Kind;
 
 constexpr std::int64_t kShownTextWidth = 80;   // tolva keeps this much of a choice's text
 constexpr std::int64_t kWidestFitting = 76;    // the widest text whose box fits on the screen
-constexpr std::int64_t kMostFittingChoices = 18;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Description line `line` (from 1); an empty one past the lines read (the
@@ -75,7 +74,6 @@ std::int64_t defaultLine(const BatchLineOrigin& origin, const MenuShape& shape) 
   switch (origin.kind) {
     case BatchLineKind::kCls: return kScreenFgLine;
     case BatchLineKind::kDrawbox:
-      if (shape.entries > kMostFittingChoices) return entryDescriptionLine(shape.entries);
       if (shape.width > kWidestFitting) return shape.widestLine;
       return kBorderStyleLine;
     case BatchLineKind::kTitle: return kTitleLine;
@@ -121,14 +119,6 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
   return defaultLine(origin, shape);
 }
 
-// Why a menu of 19 choices loses its box.
-std::string tooManyChoices(const MenuShape& shape) {
-  return "the menu has " + std::to_string(shape.entries) +
-         " choices: tolva centres the rows of the choices, which puts the four rows of the box above them (its "
-         "border, a blank row, the title and the rule) partly above the screen (up to " +
-         std::to_string(kMostFittingChoices) + " choices fit)";
-}
-
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -140,7 +130,7 @@ std::string listed(const std::vector<std::string>& items) {
 
 // The warnings one cause sets off, gathered at the line of the cause.
 struct Gathered {
-  bool rows = false, columns = false, length = false;
+  bool columns = false, length = false;
   std::vector<std::string> refused;    // the parts of the menu 4DOS refuses
   std::vector<std::string> refusedAt;  // their batch lines
   std::vector<std::string> longLines;  // batch lines over 511 bytes
@@ -149,9 +139,6 @@ struct Gathered {
 std::string gatheredText(std::int64_t line, const Gathered& gathered, const MenuShape& shape,
                          const std::vector<DescriptionLine>& lines) {
   std::vector<std::string> causes;
-  if (gathered.rows) {
-    causes.push_back(tooManyChoices(shape));
-  }
   if (gathered.columns) {
     causes.push_back(whatIs(line) + " is " + std::to_string(shape.width) +
                      " characters wide, the widest text of the menu, so the box is " + std::to_string(shape.width + 4) +
@@ -219,10 +206,10 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     // A byte-order mark spoils the first colour word; its own warning says so.
     if (byteOrderMark && line == kScreenFgLine) continue;
     const Kind kind = warning.about.kind;
-    if (kind != Kind::kRow && kind != Kind::kColumn && kind != Kind::kLength) {
-      // The box's line goes wrong in other ways too when the menu is too high (it starts "drawbox-1").
-      const bool tooHigh = origin.kind == BatchLineKind::kDrawbox && shape.entries > kMostFittingChoices;
-      addWarning(warnings, static_cast<int>(line), tooHigh ? tooManyChoices(shape) + ": " + warning.text : warning.text);
+    // Every menu tolva writes fits the screen's rows; only its width can
+    // put the box off the screen.
+    if (kind != Kind::kColumn && kind != Kind::kLength) {
+      addWarning(warnings, static_cast<int>(line), warning.text);
       continue;
     }
     Gathered& cause = gathered[line];
@@ -232,7 +219,7 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
       cause.longLines.push_back(at);
       continue;
     }
-    (kind == Kind::kRow ? cause.rows : cause.columns) = true;
+    cause.columns = true;
     if (std::find(cause.refusedAt.begin(), cause.refusedAt.end(), at) == cause.refusedAt.end()) {
       cause.refused.push_back(shownPart(origin, warning.line));
       cause.refusedAt.push_back(at);
