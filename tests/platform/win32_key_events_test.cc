@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32_key_events.h"
-#include "preview/terminal_keys.h"
+#include "preview/live/terminal_keys.h"
 
 namespace tolva {
 namespace {
