@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/host_platform.h"
-#include "preview/run_preview.h"
+#include "preview/modes/run_preview.h"
 
 int main(int argc, char** argv) {
   const auto host = tolva::makeHostPlatform();
