@@ -4,6 +4,7 @@
 
 #include "description/description_reader.h"
 #include "driver/file_names.h"
+#include "driver/help_request.h"
 #include "driver/name_prompt.h"
 #include "driver/typed_item.h"
 #include "generator/batch_writer.h"
@@ -30,6 +31,17 @@ void existenceTest(RunContext& run) {
   closeDescription(run);
 }
 
+// Prints what a command line that asks about tolva asks for; false when it
+// names a description.
+bool answeredAboutItself(RunContext& run, std::string_view commandTail) {
+  switch (requestOf(commandTail)) {
+    case Request::kHelp: print(run, kHelpText); return true;
+    case Request::kVersion: print(run, kVersionLine); return true;
+    case Request::kCompile: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
@@ -38,6 +50,7 @@ TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail
     return TolvaRunEnd{status, failure, site, run.state};
   };
   try {
+    if (answeredAboutItself(run, commandTail)) return ended(kExitNormal);
     setConsoleColours(run);
     print(run, kBanner);
     run.state.descriptionPath = commandText(commandTail);

@@ -155,7 +155,7 @@ TEST(WriteBatchMenu, CopiesTextsLeftInTheDescriptionWithoutTheirNuls) {
     EXPECT_NE(placed.run.description, nullptr);
     const auto& log = placed.fake.files.log;
     EXPECT_EQ(log[log.size() - 2], "version menu.mnu");
-    EXPECT_EQ(log.back(), "commit MAIN.BTM");
+    EXPECT_EQ(log.back(), "commit main.btm");  // the name created, which landed on MAIN.BTM above
   }
 }
 

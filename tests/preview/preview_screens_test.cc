@@ -2,9 +2,10 @@
 // programs and for descriptions, the keys, the warnings and the statuses.
 #include <gtest/gtest.h>
 
-#include "preview/preview_options.h"
+#include "preview/invocation/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // A description tolva refuses, explained at its line: compiled in memory by
 // tolva's own run, as tolva-preview and the web page compile it.
-#include "preview/rejection_explanation.h"
+#include "preview/source/rejection_explanation.h"
 
 #include <gtest/gtest.h>
 
