@@ -45,14 +45,25 @@ class TolvaLibrary {
     this.withStrings([name], (n) => this.module._tolva_remove(n));
   }
 
-  // What tolva and tolva-preview make of a menu kept, a key pressed (named
-  // as --key names it) or none.
-  show(name, key, echoOn) {
-    return JSON.parse(this.withStrings([name, key || ''],
-      (n, k) => this.text(this.module._tolva_show(n, k, echoOn ? 1 : 0))));
+  json(pointer) {
+    return JSON.parse(this.text(pointer));
   }
 
-  // The screen of the last show: a character and an attribute per cell,
+  // Compiles a menu kept and runs it to its key wait; report() then says
+  // the rest, press() presses a key (named as --key names it) there.
+  start(name, echoOn) {
+    return this.json(this.withStrings([name], (n) => this.module._tolva_start(n, echoOn ? 1 : 0)));
+  }
+
+  report() {
+    return this.json(this.module._tolva_report());
+  }
+
+  press(key) {
+    return this.json(this.withStrings([key], (k) => this.module._tolva_press(k)));
+  }
+
+  // The screen 4DOS shows now: a character and an attribute per cell,
   // then the cursor's row and column (255 when none is shown).
   screen() {
     return this.bytes(this.module._tolva_screen(), 2 * 80 * 25 + 2);

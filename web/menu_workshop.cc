@@ -4,9 +4,11 @@
 
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
+#include "preview/batch_interpreter.h"
 #include "preview/batch_program_limit.h"
 #include "preview/compile_description.h"
 #include "preview/description_line_roles.h"
+#include "preview/dos_batch_path.h"
 #include "preview/html_page.h"
 #include "preview/key_names.h"
 #include "preview/menu_preview.h"
@@ -145,45 +147,62 @@ void MenuWorkshop::keepScreen(const Screen& screen, bool showCursor) {
   screen_[i] = showCursor ? static_cast<std::uint8_t>(screen.cursorColumn()) : kNoCursor;
 }
 
-std::string MenuWorkshop::show(std::string_view name, std::string_view keyName, bool echoOn) {
-  batchProgram_.clear();
+bool MenuWorkshop::compiled() const { return compiled_.outcome == CompiledDescription::Outcome::kCompiled; }
+
+std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
+  name_ = std::string(name);
+  echoOn_ = echoOn;
   // The whole program is kept for its download; the preview reads what
   // 4DOS would.
-  CompiledDescription compiled = compileDescription(disk_, name, static_cast<std::size_t>(-1));
-  const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, std::string(name), kLinesWithRoles);
-  const auto missing = missing_.find(name);
-
+  compiled_ = compileDescription(disk_, name, static_cast<std::size_t>(-1));
   JsonObject json;
-  json.text("outcome", outcomeName(compiled.outcome))
-      .text("console", compiled.outcome == CompiledDescription::Outcome::kFailed
-                           ? utf8TextOfCp437(std::string(kBanner) + compiled.report)
-                           : std::string())
-      .raw("rejection", rejectionJson(compiled, lines))
-      .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
-      .raw("layout", layoutJson(describeLines(lines)));
-  if (compiled.outcome != CompiledDescription::Outcome::kCompiled) {
-    keepScreen(consoleScreen(std::string(kBanner) + compiled.report), false);
+  json.text("outcome", outcomeName(compiled_.outcome));
+  if (!compiled()) {
+    keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  std::optional<std::string> pressed;
-  std::string unknownKey;
-  if (!keyName.empty()) {
-    pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
-    if (!pressed) unknownKey = std::string(keyName);
-  }
-  const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-  const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, echoOn,
-                                          pressed, &compiled.descriptionLines);
-  keepScreen(preview.screen, preview.waitsAtTheEnd);
-  json.text("batchName", utf8OfCp437(compiled.batchPath))
-      .text("howShown", htmlHowShown(echoOn))
+  // The screen as previewMenu (report) shows it, without the key table.
+  BatchInterpreter interpreter(programRead(), dosBatchPath(compiled_.batchPath), echoOn);
+  interpreter.takeAsWrittenFromADescription();
+  const bool waits = interpreter.runToKeyWait();
+  keepScreen(interpreter.screen(), waits);
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
+}
+
+std::string_view MenuWorkshop::programRead() const {
+  return std::string_view(compiled_.batchProgram).substr(0, kBatchProgramLimit);
+}
+
+std::string MenuWorkshop::report() {
+  const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, name_, kLinesWithRoles);
+  const auto missing = missing_.find(name_);
+  JsonObject json;
+  json.text("outcome", outcomeName(compiled_.outcome))
+      .text("console", compiled_.outcome == CompiledDescription::Outcome::kFailed
+                           ? utf8TextOfCp437(std::string(kBanner) + compiled_.report)
+                           : std::string())
+      .raw("rejection", rejectionJson(compiled_, lines))
+      .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
+      .raw("layout", layoutJson(describeLines(lines)));
+  if (!compiled()) return json.done();
+  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
+                                          echoOn_, std::nullopt, &compiled_.descriptionLines);
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath))
+      .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
       .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
-      .raw("warnings", warningsJson(preview.warnings, compiled.descriptionPath))
-      .text("press", utf8OfCp437(preview.pressLine))
-      .text("unknownKey", unknownKey);
-  batchProgram_ = std::move(compiled.batchProgram);
-  return json.done();
+      .raw("warnings", warningsJson(preview.warnings, compiled_.descriptionPath))
+      .done();
+}
+
+std::string MenuWorkshop::press(std::string_view keyName) {
+  if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
+  const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
+  if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
+  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
+                                          echoOn_, pressed, &compiled_.descriptionLines);
+  keepScreen(preview.screen, preview.waitsAtTheEnd);
+  return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
 }
 
 }  // namespace tolva::web

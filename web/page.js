@@ -133,14 +133,20 @@ function show(result) {
     showRejection(result);
   }
   showLayout(result);
-  screen.draw(library.screen(), false);
   page.answer.textContent = '';
   const problem = system.nameProblem(system.menu.name, system.current);
   page.nameProblem.textContent = problem;
 }
 
+// Runs the menu being edited to its key wait and draws its screen.
+function startMenu() {
+  library.start(system.menu.name, page.echo.checked);
+  screen.draw(library.screen(), false);
+}
+
 function refresh() {
-  show(library.show(system.menu.name, '', page.echo.checked));
+  startMenu();
+  show(library.report());
   const unsaved = system.save();
   if (unsaved) page.status.textContent = unsaved;
 }
@@ -189,12 +195,8 @@ function keyNameOf(event) {
 }
 
 function press(name) {
-  if (!name) return;
-  const result = library.show(system.menu.name, name, page.echo.checked);
-  if (result.outcome !== 'compiled') {
-    show(result);
-    return;
-  }
+  if (!name || last.outcome !== 'compiled') return;
+  const result = library.press(name);
   screen.draw(library.screen(), false);
   page.answer.textContent = result.unknownKey ? `No key is called ${result.unknownKey}` : result.press;
 }
@@ -228,7 +230,7 @@ async function downloadAll() {
   const rejected = [];
   for (const menu of system.menus) {
     files[menu.name] = library.description(menu.name);
-    const result = library.show(menu.name, '', false);
+    const result = library.start(menu.name, false);
     if (result.outcome === 'compiled') {
       files[result.batchName] = library.batchProgram();
     } else {
@@ -358,15 +360,14 @@ TolvaLibrary.load().then((loaded) => {
   system = new MenuSystem(library);
   const kept = system.load(demoMenu());
   editor.value = system.menu.text;
-  showMenuList();
-  refresh();
-  if (kept) page.status.textContent = `The menus kept in this browser: ${system.menus.map((m) => m.name).join(', ')}.`;
+  // The screen first; the rest of the page once it is painted.
+  startMenu();
   performance.mark('tolva-screen-drawn');
-  wire();
-  // The first frame that shows the screen.
-  requestAnimationFrame(() => {
-    document.getElementById('timing').textContent =
-      `The first screen was drawn ${Math.round(performance.now())} ms after the page began to load.`;
+  requestAnimationFrame(() => setTimeout(() => {
+    showMenuList();
+    show(library.report());
+    if (kept) page.status.textContent = `The menus kept in this browser: ${system.menus.map((m) => m.name).join(', ')}.`;
+    wire();
     document.body.dataset.ready = 'yes';
-  });
+  }, 0));
 });

@@ -78,18 +78,21 @@ extern "C" {
 void tolva_put(const char* name, const char* text) { tolva::web::workshop().put(name, text); }
 void tolva_remove(const char* name) { tolva::web::workshop().remove(name); }
 
-// What tolva and tolva-preview make of the description kept under name, a
-// key (as --key names it, or empty) pressed; echoOn (0 or 1) runs the menu
-// as typed at the 4DOS prompt, as --echo on does.
-const char* tolva_show(const char* name, const char* keyName, int echoOn) {
-  return tolva::web::answered(tolva::web::workshop().show(name, keyName, echoOn != 0));
+// Compiles the description kept under name and leaves the screen 4DOS
+// shows; echoOn (0 or 1) runs the menu as typed at the 4DOS prompt, as
+// --echo on does. Then the rest of what the page shows, and a key (as
+// --key names it) pressed at the menu's key wait.
+const char* tolva_start(const char* name, int echoOn) {
+  return tolva::web::answered(tolva::web::workshop().start(name, echoOn != 0));
 }
+const char* tolva_report() { return tolva::web::answered(tolva::web::workshop().report()); }
+const char* tolva_press(const char* keyName) { return tolva::web::answered(tolva::web::workshop().press(keyName)); }
 
-// The screen of the last show (kScreenBytes bytes, see menu_workshop.h).
+// The screen 4DOS shows now (kScreenBytes bytes, see menu_workshop.h).
 const unsigned char* tolva_screen() { return tolva::web::workshop().screen().data(); }
 
-// The bytes tolva wrote at the last show (none when it rejected the
-// description), and the bytes of a description kept.
+// The bytes tolva writes from the description started last (none when it
+// rejects it), and the bytes of a description kept.
 const char* tolva_batch_program() { return tolva::web::workshop().batchProgram().data(); }
 int tolva_batch_program_size() { return static_cast<int>(tolva::web::workshop().batchProgram().size()); }
 const char* tolva_description(const char* name) {
