@@ -1,6 +1,6 @@
 # What the packages hold and how cpack makes them: a .deb on Linux (both
-# programs in /usr/bin, stripped, with their manual pages, README and
-# licence under /usr/share/doc/tolva), a .zip on Windows (both .exe, README,
+# programs in /usr/bin, stripped, with their manual pages, and the README,
+# docs, examples and licence under /usr/share/doc/tolva), a .zip on Windows (both .exe, README,
 # LICENSE). `cmake --build B --target package` makes the host's package.
 include(GNUInstallDirs)
 
@@ -27,6 +27,12 @@ else()
   add_custom_target(tolva_manual_pages ALL DEPENDS ${compressed_pages})
   install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  # The examples and their pictures, without the batch programs a run in the
+  # source tree may have left there, nor what makes the pictures.
+  install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+          PATTERN "*.btm" EXCLUDE PATTERN "*.BTM" EXCLUDE
+          PATTERN "make_pictures.sh" EXCLUDE PATTERN "screens.sha256" EXCLUDE)
   # Debian keeps a package's licence as copyright in its doc folder.
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   set(CPACK_GENERATOR DEB)

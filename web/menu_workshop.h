@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "preview/compile_description.h"
-#include "preview/cp437.h"
-#include "preview/screen.h"
+#include "preview/source/compile_description.h"
+#include "preview/screen/cp437.h"
+#include "preview/screen/screen.h"
 
 namespace tolva::web {
 

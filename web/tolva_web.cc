@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "preview/cp437.h"
-#include "preview/dos_name_rules.h"
-#include "preview/line_glyphs.h"
-#include "preview/vga_palette.h"
+#include "preview/screen/cp437.h"
+#include "preview/batch/dos_name_rules.h"
+#include "preview/screen/line_glyphs.h"
+#include "preview/screen/vga_palette.h"
 #include "web/json_text.h"
 #include "web/menu_workshop.h"
 
