@@ -23,7 +23,9 @@ class DescriptionEditor {
 
   // layout: the library's; marks: line → 'error' or 'warning'.
   showLines(layout, marks) {
-    const count = this.textarea.value.split('\n').length;
+    // The empty rest after the last line end is no line of the file.
+    const text = this.textarea.value;
+    const count = text.split('\n').length - (text.endsWith('\n') ? 1 : 0);
     const rows = [];
     for (let line = 1; line <= count; ++line) {
       const role = layout.lines[line - 1];
