@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "preview/batch/batch_text.h"
 #include "preview/batch/dos_name_explanation.h"
+#include "preview/source/description_line_roles.h"
 
 namespace tolva::preview {
 namespace {
@@ -52,11 +53,6 @@ std::string plural(std::int64_t count, std::string_view one, std::string_view ma
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-bool isShort(const Lines& lines, std::int64_t line) {
-  const DescriptionLine* at = lineAt(lines, line);
-  return at != nullptr && at->length <= kLongestKey;
-}
-
 // Lines that end in LF alone are one line to tolva: that is the cause
 // whatever tolva then says of the count.
 std::optional<Warning> lineFeedError(const Lines& lines, std::string_view file) {
@@ -93,8 +89,38 @@ std::optional<Warning> carriageReturnNote(const Lines& lines, std::string_view f
                   std::string(file) + "\" and then \"unix2dos " + std::string(file) + "\" give it DOS line ends");
 }
 
-// A count tolva refuses: the empty lines at the end, or the last choice
-// short of its three lines.
+// Where the lines stop lining up, as the second reading of the line roles
+// finds it: a note at the line to look at, when a line missing or one too
+// many puts every line in its place.
+std::optional<Warning> shiftNote(const Lines& lines) {
+  using Found = DescriptionLayout::Found;
+  const DescriptionLayout layout = describeLines(lines);
+  if (layout.found != Found::kMissing && layout.found != Found::kExtra) return std::nullopt;
+  std::string text = layout.whatIsWrong;
+  if (text.ends_with('.')) text.pop_back();
+  if (!text.empty()) text[0] = loweredAscii(text[0]);
+  return said(Severity::kNote, layout.lineToLookAt, lines, std::move(text));
+}
+
+std::vector<Warning> withNote(Warning error, std::optional<Warning> note) {
+  std::vector<Warning> said{std::move(error)};
+  if (note) said.push_back(std::move(*note));
+  return said;
+}
+
+// The empty lines at the end that make the count wrong, or 0.
+std::int64_t emptyLinesToDelete(const Lines& lines, std::int64_t count) {
+  const std::int64_t over = (count - kHeaderLines) % kLinesPerEntry;
+  if (count - over < kFewestLines) return 0;
+  for (std::int64_t line = count - over + 1; line <= count; ++line) {
+    const DescriptionLine* at = lineAt(lines, line);
+    if (at == nullptr || at->length != 0) return 0;
+  }
+  return over;
+}
+
+// A count tolva refuses: the empty lines at the end, where the lines stop
+// lining up, or the lines left after the last whole choice.
 std::vector<Warning> lineCountErrors(const Lines& lines, std::int64_t count) {
   const std::string found = "the description has " + plural(count, "line", "lines") + "; " + std::string(kCounts);
   if (count < kHeaderLines) {
@@ -103,19 +129,16 @@ std::vector<Warning> lineCountErrors(const Lines& lines, std::int64_t count) {
                      "; each choice is its text, its command and its key",
                  WarningCode::kLineCount)};
   }
-  std::int64_t empty = 0;
-  while (empty < count) {
-    const DescriptionLine* line = lineAt(lines, count - empty);
-    if (line == nullptr || line->length != 0) break;
-    ++empty;
-  }
   const std::int64_t over = (count - kHeaderLines) % kLinesPerEntry;
   const std::int64_t first = count - over + 1;
-  if (over <= empty && count - over >= kFewestLines) {
-    const std::string which = over == 1 ? "line " + std::to_string(count) + ", the last, is empty: delete it"
-                                        : "lines " + std::to_string(first) + " to " + std::to_string(count) +
-                                              ", the last, are empty: delete them";
+  if (const std::int64_t empty = emptyLinesToDelete(lines, count); empty > 0) {
+    const std::string which = empty == 1 ? "line " + std::to_string(count) + ", the last, is empty: delete it"
+                                         : "lines " + std::to_string(first) + " to " + std::to_string(count) +
+                                               ", the last, are empty: delete them";
     return {said(Severity::kError, first, lines, found + ": " + which, WarningCode::kLineCount)};
+  }
+  if (std::optional<Warning> shift = shiftNote(lines)) {
+    return withNote(said(Severity::kError, shift->line, lines, found, WarningCode::kLineCount), std::move(shift));
   }
   const std::int64_t whole = (count - kHeaderLines) / kLinesPerEntry;
   std::string text = found + ": after " + plural(whole, "whole choice", "whole choices") + " there " +
@@ -125,69 +148,21 @@ std::vector<Warning> lineCountErrors(const Lines& lines, std::int64_t count) {
   return {said(Severity::kError, first, lines, std::move(text), WarningCode::kLineCount)};
 }
 
-// Whether the choices from key line `line` on look shifted by a line: a
-// line missing above puts every later key one line early, a line too many
-// one line late. The count says which of the two it can be.
-std::string shiftSaid(const Lines& lines, std::int64_t line, std::int64_t count) {
-  const std::int64_t over = (count - kHeaderLines) % kLinesPerEntry;
-  const std::int64_t last = std::min<std::int64_t>(count, static_cast<std::int64_t>(lines.size()));
-  const auto keysFrom = [&](std::int64_t first) {
-    if (first > last) return false;
-    for (std::int64_t key = first; key <= last; key += kLinesPerEntry) {
-      if (!isShort(lines, key)) return false;
-    }
-    return true;
-  };
-  const std::string start = " This choice starts at line " + std::to_string(line - 2);
-  // With a line missing, the next choice's key stands one line early; when
-  // there is no next choice, this choice's key does.
-  const bool missing = over == kLinesPerEntry - 1 && (line + 2 <= last ? keysFrom(line + 2) : isShort(lines, line - 1));
-  if (missing) return ". From here on the choices look shifted by a line: is a line missing above?" + start;
-  if (over == 1 && keysFrom(line + 1)) {
-    return ". From here on the choices look shifted by a line: is there a line too many above?" + start;
-  }
-  return ": shorten it (one character, or @ and a key code such as @59 for F1)";
-}
-
-std::vector<Warning> keyTooLongErrors(const Lines& lines, std::int64_t count) {
+// The first key line longer than a key, as tolva's first pass meets it.
+std::vector<Warning> keyTooLongErrors(const Lines& lines) {
   for (std::int64_t line = entryKeyLine(1); line <= static_cast<std::int64_t>(lines.size()); line += kLinesPerEntry) {
     const DescriptionLine& key = *lineAt(lines, line);
     if (key.length <= kLongestKey) continue;
+    std::optional<Warning> shift = shiftNote(lines);
     const std::int64_t entry = (line - kHeaderLines) / kLinesPerEntry;
-    return {said(Severity::kError, line, lines,
-                 "line " + std::to_string(line) + " is the key of choice " + std::to_string(entry) + " and holds " +
-                     holding(key) + " (" + plural(key.length, "character", "characters") +
-                     "); a key has at most 4" + shiftSaid(lines, line, count),
-                 WarningCode::kKeyTooLong)};
+    std::string text = "line " + std::to_string(line) + " is the key of choice " + std::to_string(entry) +
+                       " and holds " + holding(key) + " (" + plural(key.length, "character", "characters") +
+                       "); a key has at most 4";
+    text += shift ? ", and the lines do not line up as text, command and key (see the note)"
+                  : ": shorten it (one character, or @ and a key code such as @59 for F1)";
+    return withNote(said(Severity::kError, line, lines, std::move(text), WarningCode::kKeyTooLong), std::move(shift));
   }
   return {};
-}
-
-bool isBorderStyle(const DescriptionLine* line) {
-  return line != nullptr && line->start.size() == 1 && line->start[0] >= '1' && line->start[0] <= '4';
-}
-
-// Where the border style stands when it is not on line 7: one line early
-// or late, which shifts every line after it.
-std::string headerShift(const Lines& lines) {
-  if (isBorderStyle(lineAt(lines, kBorderStyleLine))) return {};
-  if (isBorderStyle(lineAt(lines, kBorderStyleLine - 1))) {
-    return "line 6 holds the border style, one line early: is one of the six colour lines missing above?";
-  }
-  if (isBorderStyle(lineAt(lines, kBorderStyleLine + 1))) {
-    return "line 8 holds the border style, one line late: is there a line too many above?";
-  }
-  return {};
-}
-
-// The errors, and a note when the header looks shifted.
-std::vector<Warning> withHeaderShift(std::vector<Warning> errors, const Lines& lines) {
-  const std::string shift = headerShift(lines);
-  if (!errors.empty() && !shift.empty()) {
-    const std::int64_t line = isBorderStyle(lineAt(lines, kBorderStyleLine - 1)) ? kBorderStyleLine - 1 : kTitleLine;
-    errors.push_back(said(Severity::kNote, line, lines, shift));
-  }
-  return errors;
 }
 
 std::vector<Warning> borderStyleErrors(const Lines& lines) {
@@ -196,12 +171,10 @@ std::vector<Warning> borderStyleErrors(const Lines& lines) {
   std::string text = "line 7, the border style, holds " + holding(*style) +
                      "; the border style is 1, 2, 3 or 4 alone on the line (1 single lines, 2 double, 3 single "
                      "across and double down, 4 double across and single down)";
-  if (style->start.find('\t') != std::string::npos) {
-    text += ". A tab is no blank to tolva: delete it";
-  } else if (const std::string shift = headerShift(lines); !shift.empty()) {
-    text += ". L" + shift.substr(1);
-  }
-  return {said(Severity::kError, kBorderStyleLine, lines, std::move(text), WarningCode::kBorderStyle)};
+  const bool tab = style->start.find('\t') != std::string::npos;
+  if (tab) text += ". A tab is no blank to tolva: delete it";
+  return withNote(said(Severity::kError, kBorderStyleLine, lines, std::move(text), WarningCode::kBorderStyle),
+                  tab ? std::nullopt : shiftNote(lines));
 }
 
 std::vector<Warning> sameKeyErrors(const Lines& lines, std::int64_t entries) {
@@ -255,8 +228,8 @@ std::vector<Warning> explainFailure(const CompiledDescription& compiled) {
   const std::int64_t count = compiled.lineCount;
   const std::int64_t entries = count >= kHeaderLines ? (count - kHeaderLines) / kLinesPerEntry : 0;
   switch (compiled.failure) {
-    case FailureCode::kWrongLineCount: return withHeaderShift(lineCountErrors(lines, count), lines);
-    case FailureCode::kKeyTooLong: return withHeaderShift(keyTooLongErrors(lines, count), lines);
+    case FailureCode::kWrongLineCount: return lineCountErrors(lines, count);
+    case FailureCode::kKeyTooLong: return keyTooLongErrors(lines);
     case FailureCode::kBadBorderStyle: return borderStyleErrors(lines);
     case FailureCode::kSameKey: return sameKeyErrors(lines, entries);
     case FailureCode::kTooManyEntries:

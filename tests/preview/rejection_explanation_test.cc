@@ -67,34 +67,37 @@ TEST(ExplainRejection, SaysWhereAndHowToFixEachRule) {
        "menu.mnu:18:3: error: the description has 19 lines; " + counts +
            ": lines 18 to 19, the last, are empty: delete them [line-count]\n"},
       {"the last choice without its key", dosText(without(goodLines(), 17)),
-       "menu.mnu:15:1: error: the description has 16 lines; " + counts +
-           ": after 2 whole choices there are 2 lines more, from line 15. A choice is its text, its command and "
-           "its key: is one of them missing? [line-count]\n"},
+       "menu.mnu:16:1: error: the description has 16 lines; " + counts + " [line-count]\n"
+       "menu.mnu:16:1: note: one line seems to be missing at the end: choice 3: key, after line 16\n"},
+      {"a choice's text alone at the end", dosText(with(goodLines(), 18, "More")),
+       "menu.mnu:18:1: error: the description has 18 lines; " + counts + " [line-count]\n"
+       "menu.mnu:18:1: note: line 18 seems to be one line too many: without it, every line is in its place\n"},
       {"too few lines", dosText({"white", "black", "yellow"}),
        "menu.mnu:3:1: error: the description has 3 lines; " + counts +
            ". The header lines are the six colours (screen, text and box, each a foreground and a background), "
            "the border style and the title; each choice is its text, its command and its key [line-count]\n"},
       {"a key line deleted in the middle", dosText(without(goodLines(), 11)),
        "menu.mnu:11:1: error: line 11 is the key of choice 1 and holds \"Play Doom\" (9 characters); a key has at "
-       "most 4. From here on the choices look shifted by a line: is a line missing above? This choice starts at line "
-       "9 [key-too-long]\n"},
+       "most 4, and the lines do not line up as text, command and key (see the note) [key-too-long]\n"
+       "menu.mnu:11:1: note: one line seems to be missing just above line 11: line 11 looks like choice 2: text, but "
+       "tolva reads it as choice 1: key\n"},
       {"a command deleted in the middle", dosText(without(goodLines(), 13)),
        "menu.mnu:14:1: error: line 14 is the key of choice 2 and holds \"Quit to DOS\" (11 characters); a key has "
-       "at most 4. From here on the choices look shifted by a line: is a line missing above? This choice starts at line "
-       "12 [key-too-long]\n"},
+       "at most 4, and the lines do not line up as text, command and key (see the note) [key-too-long]\n"
+       "menu.mnu:14:1: note: one line seems to be missing between line 10 and line 14: line 14 looks like choice 3: "
+       "text, but tolva reads it as choice 2: key\n"},
       {"a line too many in a choice", dosText(with(goodLines(), 13, "")),
        "menu.mnu:14:1: error: line 14 is the key of choice 2 and holds \"cd c:\\doom ^ doom.exe\" (21 characters); "
-       "a key has at most 4. From here on the choices look shifted by a line: is there a line too many above? "
-       "This choice starts at line 12 [key-too-long]\n"},
+       "a key has at most 4, and the lines do not line up as text, command and key (see the note) [key-too-long]\n"
+       "menu.mnu:13:1: note: line 13 seems to be one line too many (empty): without it, every line is in its place\n"},
       {"a key too long", dosText(replaced(goodLines(), 14, "  doom2")),
        "menu.mnu:14:3: error: line 14 is the key of choice 2 and holds \"doom2\" (5 characters); a key has at "
        "most 4: shorten it (one character, or @ and a key code such as @59 for F1) [key-too-long]\n"},
       {"a colour line missing", dosText(without(goodLines(), 5)),
        "menu.mnu:11:1: error: line 11 is the key of choice 1 and holds \"Play Doom\" (9 characters); a key has "
-       "at most 4. From here on the choices look shifted by a line: is a line missing above? This choice starts "
-       "at line 9 [key-too-long]\n"
-       "menu.mnu:6:1: note: line 6 holds the border style, one line early: is one of the six colour lines missing "
-       "above?\n"},
+       "at most 4, and the lines do not line up as text, command and key (see the note) [key-too-long]\n"
+       "menu.mnu:7:1: note: one line seems to be missing above line 7: line 7 looks like title, but tolva reads it "
+       "as border style (1 to 4)\n"},
       {"a tab before the border style", dosText(replaced(goodLines(), 7, "\t2")),
        "menu.mnu:7:1: error: line 7, the border style, holds a tab, then \"2\"; the border style is 1, 2, 3 or 4 "
        "alone on the line (1 single lines, 2 double, 3 single across and double down, 4 double across and single "
