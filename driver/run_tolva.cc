@@ -4,6 +4,7 @@
 
 #include "description/description_reader.h"
 #include "driver/file_names.h"
+#include "driver/help_request.h"
 #include "driver/name_prompt.h"
 #include "driver/typed_item.h"
 #include "generator/batch_writer.h"
@@ -30,11 +31,23 @@ void existenceTest(RunContext& run) {
   closeDescription(run);
 }
 
+// Prints what a command line that asks about tolva asks for; false when it
+// names a description.
+bool answeredAboutItself(RunContext& run, std::string_view commandTail) {
+  switch (requestOf(commandTail)) {
+    case Request::kHelp: print(run, kHelpText); return true;
+    case Request::kVersion: print(run, kVersionLine); return true;
+    case Request::kCompile: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
   RunContext run(platform);
   try {
+    if (answeredAboutItself(run, commandTail)) return kExitNormal;
     setConsoleColours(run);
     print(run, kBanner);
     run.state.descriptionPath = commandText(commandTail);

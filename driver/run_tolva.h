@@ -11,11 +11,12 @@ namespace tolva {
 
 inline constexpr std::string_view kExitName = "nul.mnu";
 
-// What every run prints first.
+// What every run prints first; its first line alone answers --version.
 inline constexpr std::string_view kBanner =
     "Tolva Version 1.0\n"
     "Menu compiler: writes a 4DOS batch menu from a menu description\n"
     "Free software under the MIT licence\n";
+inline constexpr std::string_view kVersionLine = kBanner.substr(0, kBanner.find('\n') + 1);
 
 // Runs the program once with the given command tail; returns the exit status.
 // Header texts and commands longer than longestHeldText bytes are copied from

@@ -23,7 +23,7 @@
 
 #include "fuzz/require.h"
 #include "platform/failure_code.h"
-#include "preview/description_recovery.h"
+#include "preview/recovery/description_recovery.h"
 #include "run/failure_handler.h"
 #include "run/run_context.h"
 #include "tests/support/fake_platform.h"

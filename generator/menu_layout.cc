@@ -1,5 +1,7 @@
 #include "generator/menu_layout.h"
 
+#include <algorithm>
+
 namespace tolva {
 
 std::int64_t halfRoundedToEven(std::int64_t value) {
@@ -15,7 +17,10 @@ MenuLayout computeLayout(std::int64_t entryCount, std::int64_t menuWidth, std::i
   // type: 2 * leftColumn lies within one of 80 - menuWidth.
   MenuLayout layout;
   layout.menuWidth = menuWidth;
-  layout.topRow = halfRoundedToEven(kScreenRows - entryCount);
+  // The box's top border sits four rows above the first choice and is never
+  // put above the screen's first row: only 19 choices would put it on row -1,
+  // where 4DOS reads "drawbox-1" as one unknown word and draws no box.
+  layout.topRow = std::max(halfRoundedToEven(kScreenRows - entryCount), kRowsAboveChoices);
   layout.leftColumn = halfRoundedToEven(kScreenColumns - menuWidth);
   // The rounded left column plus the exact half of the spare width, rounded
   // as a whole: 33 + 5 / 2 = 35.5 gives 36, not 33 + 2.

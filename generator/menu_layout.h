@@ -9,6 +9,8 @@ namespace tolva {
 
 inline constexpr std::int64_t kScreenRows = 25;
 inline constexpr std::int64_t kScreenColumns = 80;
+// The box's rows above the first choice: border, empty row, title, rule.
+inline constexpr std::int64_t kRowsAboveChoices = 4;
 
 // Rows and columns in the numbering of drawbox, scrput and screen. They are
 // never checked against the screen and may be negative or beyond it. Wide
@@ -23,8 +25,9 @@ struct MenuLayout {
 // value / 2 rounded to the nearest integer, a half going to the even one.
 std::int64_t halfRoundedToEven(std::int64_t value);
 
-// Centres the block of entryCount choice rows in 25 rows and the text area of
-// menuWidth columns in 80 columns, and the title within the text area.
+// Centres the block of entryCount choice rows in 25 rows (but puts the first
+// choice no higher than row 4, so the box starts on the screen) and the text
+// area of menuWidth columns in 80 columns, and the title within the text area.
 // Expects 0 <= titleLength <= menuWidth and 0 <= entryCount; exact for every
 // such value.
 MenuLayout computeLayout(std::int64_t entryCount, std::int64_t menuWidth, std::int64_t titleLength);

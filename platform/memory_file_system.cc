@@ -26,32 +26,19 @@ std::string normalised(std::string_view dosPath) {
 class MemoryInputFile final : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem& disk, std::string key, std::string bytes)
-      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {
-    disk_.opened(1);
-    disk_.openInputs.insert(key_);
-  }
-  ~MemoryInputFile() override {
-    disk_.note("close " + key_);
-    disk_.opened(-1);
-    disk_.openInputs.erase(disk_.openInputs.find(key_));
-  }
+      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {}
+  ~MemoryInputFile() override { disk_.inputClosed(key_); }
 
   ReadResult read(std::span<char> buffer) override {
-    disk_.note("read " + key_);
     const ReadResult got = copyOut(pos_, buffer);
     pos_ += got.count;
     return got;
   }
 
-  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
-    disk_.note("readat " + key_);
-    return copyOut(offset, buffer);
-  }
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override { return copyOut(offset, buffer); }
 
   // The size and a digest of the bytes: any change of them is a new version.
   VersionResult version() override {
-    disk_.note("version " + key_);
-    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {{}, fault};
     const std::string& bytes = contents();
     VersionResult result;
     result.version.size = bytes.size();
@@ -65,12 +52,10 @@ class MemoryInputFile final : public InputFile {
     return found == disk_.files.end() ? opened_ : found->second;
   }
 
-  ReadResult copyOut(std::uint64_t offset, std::span<char> buffer) {
-    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return {0, fault};
+  ReadResult copyOut(std::uint64_t offset, std::span<char> buffer) const {
     const std::string& bytes = contents();
     if (offset >= bytes.size()) return {};
-    const std::size_t count =
-        std::min({buffer.size(), disk_.readChunk, bytes.size() - static_cast<std::size_t>(offset)});
+    const std::size_t count = std::min(buffer.size(), bytes.size() - static_cast<std::size_t>(offset));
     std::copy_n(bytes.data() + offset, count, buffer.data());
     return {count, FailureCode::kNone};
   }
@@ -83,30 +68,15 @@ class MemoryInputFile final : public InputFile {
 
 class MemoryOutputFile final : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {
-    disk_.opened(1);
-  }
-  ~MemoryOutputFile() override {
-    if (!committed_) disk_.note("abandon " + key_);
-    disk_.opened(-1);
-  }
+  MemoryOutputFile(MemoryFileSystem& disk, std::string key) : disk_(disk), key_(std::move(key)) {}
 
   FailureCode write(std::string_view bytes) override {
-    disk_.note("write " + key_);
-    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
-    if (pending_.size() + bytes.size() > disk_.diskCapacity) {
-      pending_.append(bytes.substr(0, disk_.diskCapacity - pending_.size()));
-      return FailureCode::kDiskFull;
-    }
     pending_.append(bytes);
     return FailureCode::kNone;
   }
 
   FailureCode commit() override {
-    disk_.note("commit " + key_);
-    if (const FailureCode fault = disk_.failureOfNextOperation(); fault != FailureCode::kNone) return fault;
     disk_.files[key_] = pending_;
-    committed_ = true;
     return FailureCode::kNone;
   }
 
@@ -114,7 +84,6 @@ class MemoryOutputFile final : public OutputFile {
   MemoryFileSystem& disk_;
   std::string key_;
   std::string pending_;
-  bool committed_ = false;
 };
 
 }  // namespace
@@ -139,30 +108,29 @@ FailureCode MemoryFileSystem::locate(std::string_view dosPath, std::string& key,
 }
 
 Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
-  note("open " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  openInputs_.insert(key);
   return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
 }
 
 Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
-  note("create " + std::string(dosPath));
   std::string key;
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  if (openInputs.count(key) != 0) return {nullptr, FailureCode::kFileAlreadyOpen};
-  if (const FailureCode fault = failureOfNextOperation(); fault != FailureCode::kNone) return {nullptr, fault};
+  if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }
 
 std::optional<FileIdentity> MemoryFileSystem::identify(std::string_view dosPath) {
   std::string key;
   if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
-  return FileIdentity{0, std::hash<std::string>{}(key)};
+  return identityOf(key);
 }
+
+FileIdentity MemoryFileSystem::identityOf(const std::string& key) { return FileIdentity{0, std::hash<std::string>{}(key)}; }
 
 }  // namespace tolva

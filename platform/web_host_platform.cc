@@ -1,44 +1,15 @@
 // The browser's host: a page has no terminal and no disk of its own, so the
-// console, the DOS disk and the files by path are all in memory. The page
-// puts a description on the disk and reads what a run writes there.
-#include <functional>
-#include <map>
-#include <optional>
-
+// console, the DOS disk and the files by path are all in memory, the files
+// by path on the same disk. The page puts a description on the disk and
+// reads what a run writes there.
 #include "platform/command_tail.h"
 #include "platform/host_platform.h"
 #include "platform/memory_console.h"
 #include "platform/memory_file_system.h"
+#include "platform/memory_host_files.h"
 
 namespace tolva {
 namespace {
-
-// Files by path, exactly as named.
-class WebHostFiles final : public HostFiles {
- public:
-  HostFileRead readStart(const std::string& path, std::size_t limit) override {
-    const auto found = files_.find(path);
-    if (found == files_.end()) return {{}, 0, FailureCode::kFileNotFound};
-    return {found->second.substr(0, limit), found->second.size(), FailureCode::kNone};
-  }
-  FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
-    files_[path] = std::string(bytes);
-    return FailureCode::kNone;
-  }
-  std::optional<FileIdentity> identify(const std::string& path) override {
-    if (!files_.contains(path)) return std::nullopt;
-    return FileIdentity{0, std::hash<std::string>{}(path)};
-  }
-  // The page has files but no folders: nothing to mount as a drive.
-  HostEntry locate(const std::string& path) override {
-    if (!files_.contains(path)) return {};
-    return {HostEntry::Kind::kFile, path};
-  }
-  HostEntry findEntry(const std::string&, std::string_view) override { return {}; }
-
- private:
-  std::map<std::string, std::string> files_;
-};
 
 class WebHostPlatform final : public HostPlatform {
  public:
@@ -60,7 +31,7 @@ class WebHostPlatform final : public HostPlatform {
  private:
   MemoryConsole console_;
   MemoryFileSystem dosFiles_;
-  WebHostFiles hostFiles_;
+  MemoryHostFiles hostFiles_{dosFiles_};
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/host_platform.h"
-#include "preview/run_preview.h"
+#include "preview/modes/run_preview.h"
 
 int main(int argc, char** argv) {
   const auto host = tolva::makeHostPlatform();
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
       tolva::preview::terminalColoursOf(environment("COLORTERM"), environment("TERM")),
       host->hostFiles(),
       host->dosFiles(),
-      [&host] { return host->rawKeyboard(); }};
+      [&host] { return host->rawKeyboard(); },
+      host->cellConsole()};
   return tolva::preview::runPreview(platform, host->arguments(argc, argv));
 }

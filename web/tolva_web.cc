@@ -10,12 +10,12 @@
 
 #include "driver/run_tolva.h"
 #include "platform/host_platform.h"
-#include "preview/batch_program_limit.h"
-#include "preview/compile_description.h"
-#include "preview/cp437.h"
-#include "preview/html_page.h"
-#include "preview/key_names.h"
-#include "preview/menu_preview.h"
+#include "preview/batch/batch_program_limit.h"
+#include "preview/batch/key_names.h"
+#include "preview/menu/html_page.h"
+#include "preview/menu/menu_preview.h"
+#include "preview/screen/cp437.h"
+#include "preview/source/compile_description.h"
 
 namespace tolva::web {
 namespace {

@@ -69,6 +69,48 @@ TEST(WriteBatchMenu, CopiesHugeTextsWhole) {
                                          testing::workedExampleProgram().find("   inkey")));
 }
 
+// The box, title and cursor rows of every entry count: centred, except that
+// the box never starts above row 0, which moves only the menu of 19 choices
+// one row down (a box from row 0 to 24, as 4DOS's own full-screen frame).
+TEST(WriteBatchMenu, PutsEveryEntryCountOnTheScreenRowsItAlwaysHad) {
+  struct Case {
+    int entries;
+    std::string_view drawbox, title, screen;
+  };
+  const Case cases[] = {
+      {1, "drawbox 8  30  14  48 ", "scrput 10  36 ", "screen 13  32 "},
+      {2, "drawbox 8  30  15  48 ", "scrput 10  36 ", "screen 14  32 "},
+      {3, "drawbox 7  30  15  48 ", "scrput 9  36 ", "screen 14  32 "},
+      {4, "drawbox 6  30  15  48 ", "scrput 8  36 ", "screen 14  32 "},
+      {5, "drawbox 6  30  16  48 ", "scrput 8  36 ", "screen 15  32 "},
+      {6, "drawbox 6  30  17  48 ", "scrput 8  36 ", "screen 16  32 "},
+      {7, "drawbox 5  30  17  48 ", "scrput 7  36 ", "screen 16  32 "},
+      {8, "drawbox 4  30  17  48 ", "scrput 6  36 ", "screen 16  32 "},
+      {9, "drawbox 4  30  18  48 ", "scrput 6  36 ", "screen 17  32 "},
+      {10, "drawbox 4  30  19  48 ", "scrput 6  36 ", "screen 18  32 "},
+      {11, "drawbox 3  30  19  48 ", "scrput 5  36 ", "screen 18  32 "},
+      {12, "drawbox 2  30  19  48 ", "scrput 4  36 ", "screen 18  32 "},
+      {13, "drawbox 2  30  20  48 ", "scrput 4  36 ", "screen 19  32 "},
+      {14, "drawbox 2  30  21  48 ", "scrput 4  36 ", "screen 20  32 "},
+      {15, "drawbox 1  30  21  48 ", "scrput 3  36 ", "screen 20  32 "},
+      {16, "drawbox 0  30  21  48 ", "scrput 2  36 ", "screen 20  32 "},
+      {17, "drawbox 0  30  22  48 ", "scrput 2  36 ", "screen 21  32 "},
+      {18, "drawbox 0  30  23  48 ", "scrput 2  36 ", "screen 22  32 "},
+      {19, "drawbox 0  30  24  48 ", "scrput 2  36 ", "screen 23  32 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.entries << " entries");
+    LoadedDescription loaded = testing::workedExampleDescription();
+    loaded.entries.resize(static_cast<std::size_t>(c.entries), loaded.entries[0]);
+    FakePlatform fake;
+    ASSERT_EQ(write(fake, loaded), -1);
+    const std::string& got = fake.files.files["main.btm"];
+    EXPECT_NE(got.find("\r\n   "s + std::string(c.drawbox) + "2 bright white"), std::string::npos);
+    EXPECT_NE(got.find("\r\n   "s + std::string(c.title) + "yellow on blue Programs\r\n"), std::string::npos);
+    EXPECT_NE(got.find("\r\n   "s + std::string(c.screen) + "\r\n"), std::string::npos);
+  }
+}
+
 // The worked example with its title, a colour word and a command left in an
 // open description instead of held, NULs among their bytes.
 struct PlacedTexts {
@@ -113,7 +155,7 @@ TEST(WriteBatchMenu, CopiesTextsLeftInTheDescriptionWithoutTheirNuls) {
     EXPECT_NE(placed.run.description, nullptr);
     const auto& log = placed.fake.files.log;
     EXPECT_EQ(log[log.size() - 2], "version menu.mnu");
-    EXPECT_EQ(log.back(), "commit MAIN.BTM");
+    EXPECT_EQ(log.back(), "commit main.btm");  // the name created, which landed on MAIN.BTM above
   }
 }
 

@@ -30,17 +30,17 @@ inline GoldenProgram nineteenChoicesProgram() {
   GoldenProgram nineteen{"nineteen entries",
                          {"white", "black", "yellow", "blue", "bright white", "blue", "3", "Nineteen"},
                          {":menulabel", "   cls white on black",
-                          "   drawbox-1  34  23  45 3 bright white on blue fill blue",
-                          "   scrput 1  36 yellow on blue Nineteen", "   scrput 2  36 yellow on blue " + ruleBytes(8)}};
+                          "   drawbox 0  34  24  45 3 bright white on blue fill blue",
+                          "   scrput 2  36 yellow on blue Nineteen", "   scrput 3  36 yellow on blue " + ruleBytes(8)}};
   std::vector<std::string> tests = {"   inkey %%menuevar", ""};
   for (int i = 0; i < 19; ++i) {
     const std::string letter(1, static_cast<char>('A' + i));
     nineteen.description.insert(nineteen.description.end(), {"Choice " + letter, "run " + letter, letter});
-    nineteen.program.push_back("   scrput " + std::to_string(3 + i) + "  36 yellow on blue Choice " + letter);
+    nineteen.program.push_back("   scrput " + std::to_string(4 + i) + "  36 yellow on blue Choice " + letter);
     tests.push_back(std::string(i == 0 ? "   iff " : "   elseiff ") + "\"%menuevar\" == \"" + letter + "\" then");
     tests.push_back("        run " + letter);
   }
-  nineteen.program.push_back("   screen 22  36 ");
+  nineteen.program.push_back("   screen 23  36 ");
   nineteen.program.insert(nineteen.program.end(), tests.begin(), tests.end());
   nineteen.program = withProgramEnd(nineteen.program);
   return nineteen;

@@ -1,10 +1,10 @@
 // The batch interpreter against small programs: what lands in which cell,
 // what is refused, and where control goes.
-#include "preview/batch_interpreter.h"
+#include "preview/machine/batch_interpreter.h"
 
 #include <gtest/gtest.h>
 
-#include "preview/screen_text.h"
+#include "preview/screen/screen_text.h"
 #include "tests/support/dos_text.h"
 
 namespace tolva::preview {

@@ -1,7 +1,7 @@
 // Text typed in a browser turned into the bytes of a DOS text file and back.
 #include <gtest/gtest.h>
 
-#include "preview/cp437.h"
+#include "preview/screen/cp437.h"
 
 namespace tolva::preview {
 namespace {

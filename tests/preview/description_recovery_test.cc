@@ -1,13 +1,14 @@
 // Descriptions brought back from batch programs: every program tolva writes
 // comes back to a description that gives the same bytes, and a program
 // tolva could not have written is refused at its first departing line.
-#include "preview/description_recovery.h"
+#include "preview/recovery/description_recovery.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/generator/golden_programs.h"
-#include "tests/preview/preview_support.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/generator/golden_programs.h"
+#include "tests/preview/preview_binary.h"
+#include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::preview {

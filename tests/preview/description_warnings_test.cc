@@ -1,5 +1,5 @@
 // Batch warnings moved to the description lines their texts came from.
-#include "preview/description_warnings.h"
+#include "preview/source/description_warnings.h"
 
 #include <gtest/gtest.h>
 

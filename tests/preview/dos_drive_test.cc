@@ -3,8 +3,9 @@
 // drives, as DOS finds names.
 #include <gtest/gtest.h>
 
-#include "preview/dos_batch_path.h"
-#include "preview/dos_drives.h"
+#include "preview/batch/dos_batch_path.h"
+#include "preview/batch/dos_drives.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,11 +10,12 @@
 #include <sstream>
 
 #include "platform/host_platform.h"
-#include "preview/batch_interpreter.h"
-#include "preview/batch_program_limit.h"
-#include "preview/compile_description.h"
-#include "preview/html_page.h"
-#include "preview/vga_palette.h"
+#include "preview/batch/batch_program_limit.h"
+#include "preview/machine/batch_interpreter.h"
+#include "preview/menu/html_page.h"
+#include "preview/screen/vga_palette.h"
+#include "preview/source/compile_description.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

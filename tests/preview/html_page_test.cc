@@ -1,6 +1,6 @@
 // The page as text: which cells blink, which are drawn as line geometry,
 // and what the page says of the screen it shows.
-#include "preview/html_page.h"
+#include "preview/menu/html_page.h"
 
 #include <gtest/gtest.h>
 

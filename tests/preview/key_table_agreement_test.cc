@@ -11,10 +11,11 @@
 #include <set>
 #include <sstream>
 
-#include "preview/batch_interpreter.h"
-#include "preview/choice_model.h"
-#include "preview/key_names.h"
-#include "preview/key_table.h"
+#include "preview/batch/key_names.h"
+#include "preview/machine/batch_interpreter.h"
+#include "preview/menu/choice_model.h"
+#include "preview/menu/key_table.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // The pixel shapes of the line characters: each arm reaches its cell's edge
 // in the same place as the matching arm of the next cell, and the corners
 // and junctions turn as the characters show them.
-#include "preview/line_glyphs.h"
+#include "preview/screen/line_glyphs.h"
 
 #include <gtest/gtest.h>
 

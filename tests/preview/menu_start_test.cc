@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host_platform.h"
-#include "preview/menu_start.h"
+#include "preview/menu/menu_start.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::preview {

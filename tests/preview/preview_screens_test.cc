@@ -2,9 +2,10 @@
 // programs and for descriptions, the keys, the warnings and the statuses.
 #include <gtest/gtest.h>
 
-#include "preview/preview_options.h"
+#include "preview/invocation/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,26 +69,26 @@ std::vector<std::vector<std::string>> nineteenChoices() {
   return choices;
 }
 
-TEST(PreviewScreen, NineteenChoicesGetNoBoxAndAnUnknownCommand) {
+TEST(PreviewScreen, NineteenChoicesFillTheScreenFromTopToBottom) {
   TempDir dir;
   dir.write("nineteen.mnu", description("3", "Nineteen", nineteenChoices()));
   const Finished run = runPreview(dir.path(), {"nineteen", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
+  // The box from row 0 to row 24, the title on row 2, the choices on 4 to 22.
   std::map<int, std::string> rows = {
-      // "drawbox-1" is one word to 4DOS: its message at the cursor, home
-      // after cls, on one line; the title and the rule below it.
-      {0, "c:\\nineteen.btm [3]  Unknown command \"drawbox-1\""},
-      {1, "                                    Nineteen"},
-      {2, "                                    ─────────"},
+      {0, "                                  ╓───────────╖"},
+      {1, "                                  ║           ║"},
+      {2, "                                  ║ Nineteen  ║"},
+      {3, "                                  ║ ───────── ║"},
+      {23, "                                  ║           ║"},
+      {24, "                                  ╙───────────╜"},
   };
-  for (int i = 1; i <= 19; ++i) rows[2 + i] = std::string(36, ' ') + "Choice " + std::to_string(i);
+  for (int i = 1; i <= 19; ++i) {
+    const std::string text = "Choice " + std::to_string(i);
+    rows[3 + i] = "                                  ║ " + text + std::string(10 - text.size(), ' ') + "║";
+  }
   EXPECT_EQ(run.out, screenText(rows));
-  // One warning, at the line of the nineteenth choice, for the one cause.
-  EXPECT_EQ(run.err,
-            "nineteen.mnu:63: warning: the menu has 19 choices: tolva centres the rows of the choices, which puts the "
-            "four rows of the box above them (its border, a blank row, the title and the rule) partly above the "
-            "screen (up to 18 choices fit): 4DOS reads \"drawbox-1\" as one word, a command it does not know, so no "
-            "DRAWBOX runs (the number -1 is joined to the name)\n");
+  EXPECT_EQ(run.err, "");
 }
 
 // A program of exactly `size` bytes: a cls, then comment lines.

@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "preview/batch_lines.h"
-#include "preview/colour_words.h"
-#include "preview/key_names.h"
-#include "preview/percent_expansion.h"
-#include "preview/shown_text.h"
+#include "preview/batch/batch_lines.h"
+#include "preview/batch/colour_words.h"
+#include "preview/batch/key_names.h"
+#include "preview/batch/percent_expansion.h"
+#include "preview/batch/shown_text.h"
 
 namespace tolva::preview {
 namespace {

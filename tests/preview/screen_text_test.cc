@@ -1,6 +1,6 @@
 // The screen on a terminal: the colours the terminal says it takes, colour
 // 6 as brown, blinking cells, and the cursor left where 4DOS leaves it.
-#include "preview/screen_text.h"
+#include "preview/screen/screen_text.h"
 
 #include <gtest/gtest.h>
 

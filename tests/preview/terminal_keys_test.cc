@@ -2,7 +2,7 @@
 // value INKEY stores for it.
 #include <gtest/gtest.h>
 
-#include "preview/terminal_keys.h"
+#include "preview/live/terminal_keys.h"
 
 namespace tolva::preview {
 namespace {

@@ -1,0 +1,106 @@
+#include "platform/memory_host_files.h"
+
+#include <vector>
+
+#include "platform/ascii_text.h"
+
+namespace tolva {
+namespace {
+
+std::string parentOf(const std::string& key) {
+  const std::size_t slash = key.rfind('/');
+  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+bool isBelow(const std::string& key, const std::string& folderKey) {
+  if (folderKey.empty()) return !key.empty() && key.find('/') == std::string::npos;
+  return key.size() > folderKey.size() + 1 && key.starts_with(folderKey) && key[folderKey.size()] == '/' &&
+         key.find('/', folderKey.size() + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::string MemoryHostFiles::keyOf(std::string_view path) {
+  std::vector<std::string_view> names;
+  while (!path.empty()) {
+    const std::size_t end = std::min(path.find('/'), path.size());
+    const std::string_view name = path.substr(0, end);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    path.remove_prefix(std::min(end + 1, path.size()));
+  }
+  std::string key;
+  for (const std::string_view name : names) {
+    if (!key.empty()) key += '/';
+    key += name;
+  }
+  return key;
+}
+
+HostEntry::Kind MemoryHostFiles::kindOf(const std::string& key) const {
+  if (key.empty() || disk_.directories.contains(key)) return HostEntry::Kind::kFolder;
+  if (disk_.files.contains(key)) return HostEntry::Kind::kFile;
+  return HostEntry::Kind::kNothing;
+}
+
+HostEntry MemoryHostFiles::entryOf(const std::string& key) const {
+  const HostEntry::Kind kind = kindOf(key);
+  if (kind == HostEntry::Kind::kNothing) return {};
+  return {kind, "/" + key};
+}
+
+HostFileRead MemoryHostFiles::readStart(const std::string& path, std::size_t limit) {
+  const std::string key = keyOf(path);
+  switch (kindOf(key)) {
+    case HostEntry::Kind::kNothing: {
+      // As on a host: a file taken for a folder is a path that is not there.
+      const bool throughAFile = kindOf(parentOf(key)) == HostEntry::Kind::kFile;
+      return {{}, 0, throughAFile ? FailureCode::kPathNotFound : FailureCode::kFileNotFound};
+    }
+    case HostEntry::Kind::kFile: break;
+    default: return {{}, 0, FailureCode::kPathFileAccessError};
+  }
+  const std::string& bytes = disk_.files.at(key);
+  return {bytes.substr(0, limit), bytes.size(), FailureCode::kNone};
+}
+
+FailureCode MemoryHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
+  const std::string key = keyOf(path);
+  if (kindOf(key) == HostEntry::Kind::kFolder) return FailureCode::kPathFileAccessError;
+  if (kindOf(parentOf(key)) != HostEntry::Kind::kFolder) return FailureCode::kPathNotFound;
+  disk_.files[key] = std::string(bytes);
+  return FailureCode::kNone;
+}
+
+std::optional<FileIdentity> MemoryHostFiles::identify(const std::string& path) {
+  const std::string key = keyOf(path);
+  if (kindOf(key) == HostEntry::Kind::kNothing) return std::nullopt;
+  return MemoryFileSystem::identityOf(key);
+}
+
+HostEntry MemoryHostFiles::locate(const std::string& path) { return entryOf(keyOf(path)); }
+
+HostEntry MemoryHostFiles::findEntry(const std::string& folder, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return {};
+  const std::string folderKey = keyOf(folder);
+  if (kindOf(folderKey) != HostEntry::Kind::kFolder) return {};
+  // As on a host, the name is joined to the folder as it stands.
+  if (const HostEntry exact = entryOf(keyOf(folder + "/" + std::string(name))); exact.kind != HostEntry::Kind::kNothing) {
+    return exact;
+  }
+  // Else the first, in byte order, that differs only in the case of A-Z.
+  std::string match;
+  const auto consider = [&](const std::string& key) {
+    if (!isBelow(key, folderKey)) return;
+    const std::string_view own = std::string_view(key).substr(folderKey.empty() ? 0 : folderKey.size() + 1);
+    if (equalIgnoringCase(own, name) && (match.empty() || key < match)) match = key;
+  };
+  for (const auto& [key, bytes] : disk_.files) consider(key);
+  for (const std::string& key : disk_.directories) consider(key);
+  return match.empty() ? HostEntry{} : entryOf(match);
+}
+
+}  // namespace tolva

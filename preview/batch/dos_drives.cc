@@ -1,0 +1,122 @@
+#include "preview/batch/dos_drives.h"
+
+#include "platform/ascii_text.h"
+#include "platform/dos_path.h"
+
+namespace tolva::preview {
+namespace {
+
+bool isDriveLetter(char c) { return isAsciiLetter(c); }
+
+// The separator a located host path uses between its folders.
+std::string hostSeparatorOf(const std::string& path) { return path.find('\\') != std::string::npos ? "\\" : "/"; }
+
+}  // namespace
+
+std::string DosFolder::text() const {
+  std::string path = lowerCased(driveName(drive)) + "\\";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) path += '\\';
+    path += lowerCased(names[i]);
+  }
+  return path;
+}
+
+std::string DosFolder::pathOf(std::string_view name) const {
+  std::string path = text();
+  if (!names.empty()) path += '\\';
+  return path + lowerCased(name);
+}
+
+std::string driveName(char drive) { return std::string(1, raisedAscii(drive)) + ":"; }
+
+std::optional<std::string> DosDrives::mount(std::string_view mapping) {
+  if (mapping.size() < 3 || !isDriveLetter(mapping[0]) || mapping[1] != '=') {
+    return "--drive takes a drive letter, = and a folder (C=DIR), not " + std::string(mapping);
+  }
+  const std::string folder(mapping.substr(2));
+  const HostEntry found = files_.locate(folder);
+  if (found.kind != HostEntry::Kind::kFolder) return "--drive " + std::string(mapping) + ": no folder " + folder;
+  folders_[raisedAscii(mapping[0])] = found.path;
+  return std::nullopt;
+}
+
+const std::string* DosDrives::folderOf(char drive) const {
+  const auto found = folders_.find(raisedAscii(drive));
+  return found == folders_.end() ? nullptr : &found->second;
+}
+
+char DosDrives::firstDrive() const {
+  if (folders_.empty() || folders_.contains('C')) return 'C';
+  return folders_.begin()->first;
+}
+
+std::optional<DosPathPlace> DosDrives::placeOf(const std::string& hostPath) const {
+  // A host path may separate its folders with "\\" (Windows) or "/".
+  const std::size_t slash = hostPath.find_last_of("/\\");
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  const HostEntry folder = files_.locate(parent);
+  if (folder.kind != HostEntry::Kind::kFolder || name.empty()) return std::nullopt;
+  for (const auto& [drive, mounted] : folders_) {
+    const bool endsAtSeparator = mounted.ends_with('/') || mounted.ends_with('\\');
+    const std::string root = endsAtSeparator ? mounted : mounted + hostSeparatorOf(mounted);
+    if (folder.path != mounted && !folder.path.starts_with(root)) continue;
+    DosPathPlace place{DosFolder{drive, {}}, lowerCased(name)};
+    if (folder.path != mounted) {
+      for (std::string_view rest = std::string_view(folder.path).substr(root.size()); !rest.empty();) {
+        const std::size_t end = std::min(rest.find_first_of("/\\"), rest.size());
+        place.folder.names.push_back(lowerCased(rest.substr(0, end)));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+    }
+    return place;
+  }
+  return std::nullopt;
+}
+
+HostEntry DosDrives::find(const DosFolder& folder, std::optional<std::string_view> name) const {
+  const std::string* root = folderOf(folder.drive);
+  if (root == nullptr) return {};
+  HostEntry at{HostEntry::Kind::kFolder, *root};
+  std::vector<std::string_view> names(folder.names.begin(), folder.names.end());
+  if (name) names.push_back(*name);
+  for (const std::string_view each : names) {
+    if (at.kind != HostEntry::Kind::kFolder) return {};
+    at = files_.findEntry(at.path, withoutTrailingDot(each));
+  }
+  return at;
+}
+
+DosPathPlace dosPathPlace(std::string_view path, char currentDrive, const std::map<char, DosFolder>& current) {
+  char drive = raisedAscii(currentDrive);
+  if (path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':') {
+    drive = raisedAscii(path[0]);
+    path.remove_prefix(2);
+  }
+  const DosPathParts parts = splitDosPath(path);
+  DosPathPlace place{DosFolder{drive, {}}, std::nullopt};
+  if (!parts.fromRoot) {
+    const auto found = current.find(drive);
+    if (found != current.end()) place.folder = found->second;
+  }
+  std::vector<std::string>& names = place.folder.names;
+  for (const std::string_view component : parts.components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    names.emplace_back(component);
+  }
+  // A path that ends with a separator, ".", or ".." names a folder.
+  const bool endsAtFolder = parts.components.empty() || path.ends_with('\\') || path.ends_with('/') ||
+                            parts.components.back() == "." || parts.components.back() == "..";
+  if (!endsAtFolder && !names.empty()) {
+    place.name = names.back();
+    names.pop_back();
+  }
+  return place;
+}
+
+}  // namespace tolva::preview

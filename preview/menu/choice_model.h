@@ -1,0 +1,52 @@
+// The choices of the waiting INKEY, read by running the interpreter itself:
+// each key test of the IFF chain after it, the key presses that take that
+// choice, why a choice can never be taken, and what each key runs. The key
+// table, --key and the key warnings are all views of this one model.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preview/batch/key_names.h"
+#include "preview/machine/batch_interpreter.h"
+
+namespace tolva::preview {
+
+struct Choice {
+  KeyTest test;                      // the line, the key as compared
+  std::vector<KeyPress> presses;     // the key presses that take it
+  std::vector<PressOutcome> outcomes;  // what each of them runs (a command may show the key)
+  // Why no key press takes it; empty when some does.
+  // kUnread: the preview stopped before it could tell (too much work).
+  enum class Never { kNo, kNoKeyGivesIt, kTakenFirst, kNotAccepted, kUnread };
+  Never never = Never::kNo;
+  std::optional<std::size_t> takenBy;  // with kTakenFirst: the earlier choice
+  std::string fix;                     // with kNoKeyGivesIt: what to write instead
+  // What the first of its key presses runs; for a choice that is never
+  // taken, what its branch would run.
+  PressOutcome outcome;
+};
+
+struct ChoiceModel {
+  std::vector<Choice> choices;
+  // What a key that no choice takes does, and a key press that shows it.
+  std::optional<PressOutcome> otherwise;
+  std::string otherwiseExample;
+  // What a key that INKEY's /K list does not take does, and such a key.
+  std::optional<PressOutcome> refused;
+  std::string refusedExample;
+  bool complete = true;  // false when the preview stopped reading: too much work
+};
+
+// Reads the choices of the INKEY that waits in `waiting`.
+ChoiceModel readChoices(const BatchInterpreter& waiting);
+
+// What a key run leads to, in words: "4DOS runs: a ^ b", "4DOS beeps and
+// draws the menu again", ...
+std::string describeOutcome(const PressOutcome& outcome);
+
+// The choice that a key press with the stored value takes, if any.
+const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue);
+
+}  // namespace tolva::preview

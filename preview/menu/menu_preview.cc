@@ -1,0 +1,114 @@
+#include "preview/menu/menu_preview.h"
+
+#include <unordered_set>
+
+#include "description/menu_description.h"
+#include "preview/batch/batch_program_limit.h"
+#include "preview/batch/dos_batch_path.h"
+#include "preview/batch/key_names.h"
+#include "preview/machine/batch_interpreter.h"
+#include "preview/menu/choice_model.h"
+#include "preview/source/description_warnings.h"
+
+namespace tolva::preview {
+namespace {
+
+// What the preview can say of a program 4DOS refuses for its size; 4DOS
+// gives its "Out of memory" at line 0, before it runs any line.
+void warnAboutSize(std::uint64_t size, std::size_t read, std::vector<Warning>& warnings) {
+  if (!tooLargeFor4Dos(size)) return;
+  std::string text = "the batch program is " + std::to_string(size) +
+                     " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
+  if (size > read) text += "; only its first " + std::to_string(read) + " bytes were read";
+  addWarning(warnings, 0, std::move(text));
+}
+
+// A shown text longer than the screen is cut by tolva; the warning sits on
+// the batch line that shows the choice (line 5 + its number).
+void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning>& warnings) {
+  for (const CutText& cut : cutTexts) {
+    addWarning(warnings, 5 + cut.choice,
+               "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
+                   " characters in the description; tolva keeps its first " +
+                   std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
+  }
+}
+
+// What 4DOS does differently in what the keys run: each key that takes a
+// choice, and any other key, as --key tells it for that key.
+void warnAboutWhatKeysRun(const ChoiceModel& model, std::vector<Warning>& warnings) {
+  std::unordered_set<std::string> given;  // "line:text", as many keys may warn of one thing
+  for (const Warning& warning : warnings) given.insert(std::to_string(warning.line) + ":" + warning.text);
+  const auto add = [&](const PressOutcome& outcome) {
+    for (const Warning& warning : outcome.warnings) {
+      if (given.insert(std::to_string(warning.line) + ":" + warning.text).second) warnings.push_back(warning);
+    }
+  };
+  for (const Choice& choice : model.choices) {
+    for (const PressOutcome& outcome : choice.outcomes) add(outcome);
+  }
+  if (model.otherwise) add(*model.otherwise);
+  if (model.refused) add(*model.refused);
+}
+
+}  // namespace
+
+MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
+                        const std::vector<DescriptionLine>* descriptionLines, const DriveCheck* drives) {
+  const bool onDrives = drives != nullptr && drives->drives.any();
+  const std::optional<DosPathPlace> batchPlace =
+      onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
+  MenuPreview preview;
+  preview.dosPath = dosBatchPath(batchPath, batchPlace);
+  BatchInterpreter interpreter(program, preview.dosPath, echoOn);
+  if (descriptionLines != nullptr) interpreter.takeAsWrittenFromADescription();
+  preview.waits = interpreter.runToKeyWait();
+  preview.waitsAtTheEnd = preview.waits;
+  std::vector<Warning> warnings;
+  // For a description, the key table and the warnings name the lines its author edits.
+  const LineNamer lineOf = [&](int line) {
+    return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
+  };
+  if (preview.waits) {
+    preview.choices = readChoices(interpreter);
+    preview.keys = keyRows(preview.choices, lineOf);
+    warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
+    warnAboutWhatKeysRun(preview.choices, warnings);
+    if (onDrives) {
+      preview.driveStart = drives->start;
+      if (!preview.driveStart) {
+        std::optional<std::string> path = drives->path;
+        if (!path) {
+          const auto set = interpreter.variables().find("PATH");
+          if (set != interpreter.variables().end()) path = set->second;
+        }
+        preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
+      }
+      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, drives->warn, warnings);
+    }
+  }
+  if (pressed) {
+    const std::string start = "Key " + keyDisplayName(*pressed) + ": ";
+    if (preview.waits) {
+      const PressOutcome outcome = interpreter.press(*pressed);
+      preview.pressLine = start + describeOutcome(outcome);
+      preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
+    } else {
+      preview.pressLine = start + "the batch program never waits for a key";
+    }
+  }
+  preview.screen = interpreter.screen();
+  warnAboutSize(programSize, program.size(), warnings);
+  warnAboutCutTexts(cutTexts, warnings);
+  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
+  if (!preview.waits) {
+    addWarning(warnings, interpreter.lastLine(),
+               "the batch program ends without waiting for a key; the screen is shown as it is at its end");
+  }
+  if (descriptionLines != nullptr) warnings = descriptionWarnings(warnings, *descriptionLines);
+  preview.warnings = sortedByLine(std::move(warnings));
+  return preview;
+}
+
+}  // namespace tolva::preview

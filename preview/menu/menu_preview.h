@@ -1,0 +1,60 @@
+// A batch menu run as 4DOS runs it, up to the key it waits for: the keys it
+// answers to, the warnings, and what a key pressed there leads to, with the
+// screen 4DOS then shows. tolva-preview and the browser page both show this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preview/batch/dos_drives.h"
+#include "preview/batch/warning.h"
+#include "preview/menu/choice_model.h"
+#include "preview/menu/drive_commands.h"
+#include "preview/menu/key_table.h"
+#include "preview/screen/screen.h"
+#include "preview/source/cut_texts.h"
+#include "preview/source/description_lines.h"
+
+namespace tolva::preview {
+
+struct MenuPreview {
+  // The screen as the menu waits for its key; after a key press, the one
+  // 4DOS leaves: the key echoed, and whatever the commands it runs printed.
+  Screen screen;
+  bool waits = false;              // an INKEY waits; else the screen is the one at the end
+  bool waitsAtTheEnd = false;      // an INKEY waits on the screen shown (its cursor is shown)
+  std::vector<KeyRow> keys;        // read only when waits
+  std::vector<Warning> warnings;   // in order of their lines
+  std::string pressLine;           // "Key W: 4DOS runs: ..." when a key was pressed
+  ChoiceModel choices;             // read only when waits
+  std::string dosPath;             // the path 4DOS knows the program by
+  std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
+};
+
+// program is at most the first kBatchProgramLimit bytes of a program of
+// programSize bytes; batchPath is the path it was read from or would be
+// written to; cutTexts are the shown texts tolva cut when it compiled the
+// program from a description; echoOn runs it as typed at the 4DOS prompt;
+// pressed is the stored value of the key to press (see key_names.h).
+// Given the lines of the description the program was compiled from, the
+// warnings and the key table's lines are the description's lines (see
+// description_warnings.h); otherwise they are the program's. Given drives
+// with any mounted, what each choice runs is looked up on them (see
+// drive_commands.h), with the PATH given or else the one the menu sets.
+struct DriveCheck {
+  const DosDrives& drives;
+  std::optional<std::string> path;
+  // Where the commands start, when known (a menu started by another);
+  // else from the program's own place (see startingSession).
+  std::optional<DosSession> start{};
+  DriveWarnings warn = DriveWarnings::kEverything;
+};
+MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
+                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
+                        const std::vector<DescriptionLine>* descriptionLines = nullptr,
+                        const DriveCheck* drives = nullptr);
+
+}  // namespace tolva::preview

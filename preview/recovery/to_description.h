@@ -1,0 +1,17 @@
+// tolva-preview --to-description OUT FILE: the description from which tolva
+// writes the batch program FILE again, byte for byte.
+#pragma once
+
+#include <string>
+
+#include "preview/invocation/preview_platform.h"
+
+namespace tolva::preview {
+
+// Writes the description to descriptionPath, through the same safe
+// replacement as tolva's batch program; a program tolva could not have
+// written is refused with its first departing line, and nothing is written.
+int writeDescriptionOf(const PreviewPlatform& platform, const std::string& batchPath,
+                       const std::string& descriptionPath);
+
+}  // namespace tolva::preview
