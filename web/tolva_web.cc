@@ -10,11 +10,11 @@
 
 #include "driver/run_tolva.h"
 #include "platform/host_platform.h"
-#include "preview/batch/batch_program_limit.h"
 #include "preview/batch/key_names.h"
 #include "preview/menu/html_page.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/screen/cp437.h"
+#include "preview/source/batch_source.h"
 #include "preview/source/compile_description.h"
 
 namespace tolva::web {
@@ -100,13 +100,15 @@ std::string missingJson(const std::vector<Cp437Text::Missing>& missing) {
 
 // The warnings are at the description's lines, so that a click on one can
 // take the editor there.
-std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
+std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource& source) {
+  const std::vector<std::string> shown = warningLines(source, warnings);
   std::string out = "[";
-  for (const Warning& warning : warnings) {
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const Warning& warning = warnings[i];
     if (out.size() > 1) out += ',';
     out += "{\"line\":" + std::to_string(warning.line) + ",\"descriptionLine\":" + std::to_string(warning.line) +
-           ",\"text\":" + jsonString(utf8OfCp437(warning.text)) +
-           ",\"shown\":" + jsonString(utf8OfCp437(warningLineOf(descriptionPath, warning))) + "}";
+           ",\"text\":" + jsonString(utf8OfCp437(warning.text)) + ",\"shown\":" + jsonString(utf8OfCp437(shown[i])) +
+           "}";
   }
   return out + "]";
 }
@@ -131,14 +133,13 @@ std::string show(std::string_view descriptionUtf8, std::string_view fileName, st
       pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
       if (!pressed) unknownKey = std::string(keyName);
     }
-    const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, echoOn,
-                                            pressed, &compiled.descriptionLines);
+    const BatchSource source = sourceOfCompiled(compiled);
+    const MenuPreview preview = previewMenu(source, echoOn, pressed);
     json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
             ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
             ",\"howShown\":" + jsonString(htmlHowShown(echoOn)) +
             ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +
-            ",\"warnings\":" + warningsJson(preview.warnings, compiled.descriptionPath) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
+            ",\"warnings\":" + warningsJson(preview.warnings, source) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
             ",\"unknownKey\":" + jsonString(unknownKey);
     last().batchProgram = std::move(compiled.batchProgram);
   }
