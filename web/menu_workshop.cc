@@ -4,6 +4,7 @@
 
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
+#include "platform/memory_host_files.h"
 #include "preview/machine/batch_interpreter.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_line_roles.h"
@@ -170,6 +171,18 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
   return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
 }
 
+// previewMenu with the page's menus as drive C, so that what a key runs is
+// told to where it takes 4DOS: its prompt, this menu again, or another menu.
+MenuPreview MenuWorkshop::previewOnDisk(const std::optional<std::string>& pressed) {
+  MemoryHostFiles hostFiles(disk_);
+  DosDrives drives(hostFiles);
+  drives.mountFolderOf(source_.path);
+  drives.letDescriptionsStandIn(true);
+  MenuKinds kinds(hostFiles);
+  const DriveCheck check{drives, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
+  return previewMenu(source_, echoOn_, pressed, &check);
+}
+
 std::string MenuWorkshop::report() {
   const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, name_, kLinesWithRoles);
   const auto missing = missing_.find(name_);
@@ -182,7 +195,7 @@ std::string MenuWorkshop::report() {
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const MenuPreview preview = previewMenu(source_, echoOn_, std::nullopt);
+  const MenuPreview preview = previewOnDisk(std::nullopt);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
@@ -195,7 +208,7 @@ std::string MenuWorkshop::press(std::string_view keyName) {
   if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
   const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
   if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
-  const MenuPreview preview = previewMenu(source_, echoOn_, pressed);
+  const MenuPreview preview = previewOnDisk(pressed);
   keepScreen(preview.screen, preview.waitsAtTheEnd);
   return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
 }

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/memory_file_system.h"
+#include "preview/menu/menu_preview.h"
 #include "preview/source/batch_source.h"
 #include "preview/source/compile_description.h"
 #include "preview/screen/cp437.h"
@@ -54,6 +56,7 @@ class MenuWorkshop {
 
  private:
   void keepScreen(const preview::Screen& screen, bool showCursor);
+  preview::MenuPreview previewOnDisk(const std::optional<std::string>& pressed);
   bool compiled() const;
 
   MemoryFileSystem disk_;

@@ -45,6 +45,12 @@ class DosDrives {
   // Mounts each mapping in order; why not, for the first that is refused.
   std::optional<std::string> mountAll(const std::vector<std::string>& mappings);
   bool any() const { return !folders_.empty(); }
+  // With no drive mounted, mounts the folder of hostPath (a file) as drive
+  // C, where 4DOS finds the menus a menu there starts; true when it did.
+  bool mountFolderOf(std::string_view hostPath);
+  // Whether the drives are only that folder, mounted for want of --drive: a
+  // folder it does not hold may well be on the DOS machine.
+  bool ownFolderOnly() const { return ownFolderOnly_; }
   // The host folder mounted as the drive, or nothing.
   const std::string* folderOf(char drive) const;
   // The first drive mounted, C when it is.
@@ -67,6 +73,7 @@ class DosDrives {
   HostFiles& files_;
   std::map<char, std::string> folders_;  // drive letter: absolute host folder
   bool descriptionsStandIn_ = false;
+  bool ownFolderOnly_ = false;
 };
 
 // Where path leads from the current drive and the current folders.

@@ -69,14 +69,15 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
 
 // "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
 // the key leaves.
-void pressKey(BatchInterpreter& interpreter, const std::string& pressed, MenuPreview& preview) {
+void pressKey(BatchInterpreter& interpreter, const std::string& pressed, const OutcomeText& describe,
+              MenuPreview& preview) {
   const std::string start = "Key " + keyDisplayName(pressed) + ": ";
   if (!preview.waits) {
     preview.pressLine = start + "the batch program never waits for a key";
     return;
   }
   const PressOutcome outcome = interpreter.press(pressed);
-  preview.pressLine = start + describeOutcome(outcome);
+  preview.pressLine = start + describe(outcome);
   preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
 }
 
@@ -99,14 +100,22 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
   const LineNamer lineOf = [&](int line) {
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
+  // On the drives, what a key runs is told to where it takes 4DOS.
+  OutcomeText describe = describeOutcome;
   if (preview.waits) {
     preview.choices = readChoices(interpreter);
-    preview.keys = keyRows(preview.choices, lineOf);
     warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
     warnAboutWhatKeysRun(preview.choices, warnings);
-    if (onDrives) checkOnDrives(*drives, batchPlace, interpreter, preview, warnings);
+    if (onDrives) {
+      checkOnDrives(*drives, batchPlace, interpreter, preview, warnings);
+      describe = [&preview, drives](const PressOutcome& outcome) {
+        return describeRoute(outcome, routeOf(outcome, RouteContext{drives->drives, *preview.driveStart, drives->kinds,
+                                                                   preview.dosPath, {}}));
+      };
+    }
+    preview.keys = keyRows(preview.choices, lineOf, describe);
   }
-  if (pressed) pressKey(interpreter, *pressed, preview);
+  if (pressed) pressKey(interpreter, *pressed, describe, preview);
   preview.screen = interpreter.screen();
   warnAboutSize(source.size, source.program.size(), warnings);
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);

@@ -230,7 +230,8 @@ test('the demo opens and its screen is the one tolva-preview shows, cell by cell
     .map((m) => m.slice(1).map((t) => t.replaceAll('&quot;', '"').replaceAll('&amp;', '&').replaceAll('&lt;', '<').replaceAll('&gt;', '>')));
   const keyCells = await page.$$eval('#keys tbody tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.textContent)));
   assert.deepEqual(keyCells, nativeKeys);
-  assert.deepEqual(keyCells[0], ['11', '"w"', 'w, W', '4DOS runs: c:\\wp51\\wp.exe']);
+  assert.deepEqual(keyCells[0], ['11', '"w"', 'w, W',
+    '4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is back at its prompt']);
 });
 
 test('each line of the editor says what tolva takes it for', async () => {
