@@ -11,7 +11,7 @@
 #include "preview/batch/dos_drives.h"
 #include "preview/batch/key_names.h"
 #include "preview/live/terminal_keys.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/menu/menu_preview.h"
@@ -39,21 +39,16 @@ std::string firstLine(std::string_view text) {
   return "it cannot be read";
 }
 
-// A batch menu that runs: the program and the interpreter that runs it,
-// which stops after each program a key starts, so that a menu started
-// runs before the rest of the key's commands, as in 4DOS.
+// A batch menu that runs: the program and the run of its keys, which
+// stops after each program a key starts, so that a menu started runs
+// before the rest of the key's commands, as in 4DOS.
 struct Frame {
   Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
-      : source(std::move(from)),
-        dosPath(std::move(dos)),
-        interpreter(source.program, dosPath, echoOn),
-        called(byCall) {
-    interpreter.pauseAfterPrograms(true);
-  }
+      : source(std::move(from)), dosPath(std::move(dos)), run(source.program, dosPath, echoOn), called(byCall) {}
 
   BatchSource source;
   std::string dosPath;
-  BatchInterpreter interpreter;
+  KeyPressRun run;
   bool called = false;  // by CALL: its caller goes on when it ends
   bool waits = false;   // its INKEY waits
   std::vector<std::string> warnings;
@@ -189,16 +184,17 @@ void LivePreview::enter(BatchSource source, bool called, const Screen& screen, c
   frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
   frame.warnings = std::move(warnings);
-  frame.interpreter.continueOnScreen(screen);
-  frame.interpreter.continueWithVariables(variables);
-  frame.waits = frame.interpreter.runToKeyWait();
+  frame.run.machine().continueFrom(screen, variables);
+  frame.waits = frame.run.runToKeyWait();
 }
 
 void LivePreview::press(const std::string& stored) {
   Frame& top = *frames_.back();
-  // Each key has the interpreter's whole limit of commands.
-  top.interpreter.renewSteps();
-  const PressOutcome outcome = top.interpreter.press(stored);
+  // Each key has the whole limit of commands.
+  top.run.setStepsLeft(kMostSteps);
+  PressRules rules;
+  rules.pauseAfterPrograms = true;
+  const PressOutcome outcome = top.run.press(stored, std::move(rules));
   const std::string name = keyDisplayName(stored);
   event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
   followOn(outcome, false);
@@ -230,15 +226,15 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
       if (!start || !load->source) {
         for (const Warning& warning : missing) part.commands.back().text += " (4DOS finds no " + warning.text + ")";
         if (start) part.commands.back().text += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
-        ran = top.interpreter.resume();
+        ran = top.run.resume();
         addPart(part, ran);
         continue;
       }
       tellPart();
       bool called = start->called;
-      const Screen screen = top.interpreter.screen();
-      const Variables variables = top.interpreter.variables();
-      const bool echoOn = top.interpreter.echoOn();
+      const Screen screen = top.run.machine().screen();
+      const Variables variables = top.run.machine().variables();
+      const bool echoOn = top.run.machine().echoOn();
       if (!start->comesBack()) {
         // Started by name, the menu takes the place of the one that
         // started it, and returns where that one would have.
@@ -260,8 +256,8 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     // The menu's batch program has ended.
     tellPart();
     top.waits = false;
-    lastScreen_ = top.interpreter.screen();
-    const Variables variables = top.interpreter.variables();
+    lastScreen_ = top.run.machine().screen();
+    const Variables variables = top.run.machine().variables();
     const std::string ended = top.dosPath;
     frames_.pop_back();
     if (frames_.empty()) {
@@ -270,10 +266,9 @@ void LivePreview::followOn(PressOutcome ran, bool described) {
     }
     tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
     Frame& caller = *frames_.back();
-    caller.interpreter.continueOnScreen(lastScreen_);
-    caller.interpreter.continueWithVariables(variables);
-    caller.interpreter.renewSteps();
-    ran = caller.interpreter.resume();
+    caller.run.machine().continueFrom(lastScreen_, variables);
+    caller.run.setStepsLeft(kMostSteps);
+    ran = caller.run.resume();
     part = ran;
   }
 }
@@ -352,7 +347,7 @@ void LivePreview::draw() {
   out += "\x1b[J";
   // The screen comes last, so that the terminal's cursor stays where 4DOS
   // leaves its own.
-  const Screen& screen = frames_.empty() ? lastScreen_ : frames_.back()->interpreter.screen();
+  const Screen& screen = frames_.empty() ? lastScreen_ : frames_.back()->run.machine().screen();
   out += "\x1b[H" + ansiScreenText(screen, platform_.terminalColours);
   platform_.out << out;
   platform_.out.flush();

@@ -6,7 +6,7 @@
 #include "preview/batch/batch_program_limit.h"
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/key_names.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/source/description_warnings.h"
 
@@ -61,9 +61,11 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
       onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
   MenuPreview preview;
   preview.dosPath = dosBatchPath(batchPath, batchPlace);
-  BatchInterpreter interpreter(program, preview.dosPath, echoOn);
-  if (descriptionLines != nullptr) interpreter.takeAsWrittenFromADescription();
-  preview.waits = interpreter.runToKeyWait();
+  KeyPressRun run(program, preview.dosPath, echoOn,
+                  descriptionLines != nullptr ? BatchMachine::Written::kFromADescription
+                                              : BatchMachine::Written::kByHand);
+  const BatchMachine& machine = run.machine();
+  preview.waits = run.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   // For a description, the key table and the warnings name the lines its author edits.
@@ -71,17 +73,17 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
   if (preview.waits) {
-    preview.choices = readChoices(interpreter);
+    preview.choices = readChoices(run);
     preview.keys = keyRows(preview.choices, lineOf);
-    warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
+    warnAboutKeys(preview.choices, machine.waitingLine(), lineOf, warnings);
     warnAboutWhatKeysRun(preview.choices, warnings);
     if (onDrives) {
       preview.driveStart = drives->start;
       if (!preview.driveStart) {
         std::optional<std::string> path = drives->path;
         if (!path) {
-          const auto set = interpreter.variables().find("PATH");
-          if (set != interpreter.variables().end()) path = set->second;
+          const auto set = machine.variables().find("PATH");
+          if (set != machine.variables().end()) path = set->second;
         }
         preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
       }
@@ -91,19 +93,19 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
   if (pressed) {
     const std::string start = "Key " + keyDisplayName(*pressed) + ": ";
     if (preview.waits) {
-      const PressOutcome outcome = interpreter.press(*pressed);
+      const PressOutcome outcome = run.press(*pressed);
       preview.pressLine = start + describeOutcome(outcome);
       preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
     } else {
       preview.pressLine = start + "the batch program never waits for a key";
     }
   }
-  preview.screen = interpreter.screen();
+  preview.screen = machine.screen();
   warnAboutSize(programSize, program.size(), warnings);
   warnAboutCutTexts(cutTexts, warnings);
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
+  for (const Warning& warning : machine.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
-    addWarning(warnings, interpreter.lastLine(),
+    addWarning(warnings, machine.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   if (descriptionLines != nullptr) warnings = descriptionWarnings(warnings, *descriptionLines);
