@@ -4,6 +4,7 @@
 
 #include "description/description_reader.h"
 #include "driver/file_names.h"
+#include "driver/help_request.h"
 #include "driver/name_prompt.h"
 #include "driver/typed_item.h"
 #include "generator/batch_writer.h"
@@ -30,11 +31,26 @@ void existenceTest(RunContext& run) {
   closeDescription(run);
 }
 
+// Prints what a command line that asks about tolva asks for; false when it
+// names a description.
+bool answeredAboutItself(RunContext& run, std::string_view commandTail) {
+  switch (requestOf(commandTail)) {
+    case Request::kHelp: print(run, kHelpText); return true;
+    case Request::kVersion: print(run, kVersionLine); return true;
+    case Request::kCompile: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
-int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
+TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
   RunContext run(platform);
+  const auto ended = [&run](int status, FailureCode failure = FailureCode::kNone, Site site = Site::kStop) {
+    return TolvaRunEnd{status, failure, site, run.state};
+  };
   try {
+    if (answeredAboutItself(run, commandTail)) return ended(kExitNormal);
     setConsoleColours(run);
     print(run, kBanner);
     run.state.descriptionPath = commandText(commandTail);
@@ -45,16 +61,20 @@ int runTolva(const Platform& platform, std::string_view commandTail, std::size_t
       deriveFileNames(run);
       existenceTest(run);
     }
-    if (run.state.descriptionPath == kExitName) return kExitNormal;
+    if (run.state.descriptionPath == kExitName) return ended(kExitNormal);
     const std::int64_t count = countEntries(run);
     LoadedDescription loaded;
     loadDescription(run, count, loaded, longestHeldText);
     const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth, loaded.header.title.length());
     writeBatchMenu(run, loaded, layout);
-    return kExitNormal;
-  } catch (const RunEnded& ended) {
-    return ended.status;
+    return ended(kExitNormal);
+  } catch (const RunEnded& end) {
+    return ended(end.status, end.failure, end.site);
   }
+}
+
+int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
+  return runTolvaToEnd(platform, commandTail, longestHeldText).status;
 }
 
 }  // namespace tolva

@@ -6,8 +6,8 @@
 #include "platform/memory_file_system.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
-#include "preview/source/description_warnings.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/rejection_explanation.h"
 
 namespace tolva::preview {
 namespace {
@@ -30,10 +30,9 @@ SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std
                                     std::move(compiled.descriptionLines)},
                         {}};
     case CompiledDescription::Outcome::kFailed: {
-      std::string text = compiled.report;
-      const std::string hint = rejectionHint(compiled.descriptionLines);
-      if (!hint.empty()) text += std::string(kProgram) + hint + "\n";
-      return refused(std::move(text));
+      // tolva's own report, then where and how to fix it.
+      const std::string file = descriptionPath.empty() ? explainedFile(compiled) : descriptionPath;
+      return refused(compiled.report + explainedRejectionText(compiled, file));
     }
     case CompiledDescription::Outcome::kNotFound:
       return refused(std::string(kProgram) + "no description " + std::string(name) +

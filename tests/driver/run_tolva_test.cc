@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/help_request.h"
+#include "platform/ascii_text.h"
 #include "run/run_context.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/report_text.h"
@@ -27,6 +29,38 @@ TEST(MainSequence, ExitNameInAnyCaseEndsAtOnce) {
     EXPECT_EQ(fake.console.output, kBannerText);
     // The existence test runs for the exit name too.
     EXPECT_EQ(fake.files.log, std::vector<std::string>{"open nul.mnu"});
+  }
+}
+
+TEST(MainSequence, HelpAndVersionAnswerAloneAndTouchNoFile) {
+  struct Case {
+    std::string_view tail;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"/?", kHelpText}, {"-?", kHelpText}, {"-h", kHelpText}, {"--help", kHelpText}, {"  --help ", kHelpText},
+      {"--version", "Tolva Version 1.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    FakePlatform fake;
+    EXPECT_EQ(fake.run(c.tail), kExitNormal);
+    EXPECT_EQ(fake.console.output, c.want);
+    EXPECT_EQ(fake.console.colourSets, 0);
+    EXPECT_TRUE(fake.files.log.empty());
+  }
+  EXPECT_TRUE(kHelpText.starts_with("usage: tolva [description-file]\n"));
+  EXPECT_TRUE(kHelpText.ends_with("1 the description was rejected or the run failed; 130 Ctrl-C at the prompt.\n"));
+}
+
+TEST(MainSequence, WordsNearHelpAreNames) {
+  for (const std::string_view tail : {"-H", "--HELP", "help", "-help", "/h", "-v", "--Help"}) {
+    SCOPED_TRACE(tail);
+    FakePlatform fake;
+    fake.console.typeLine("nul");
+    EXPECT_EQ(fake.run(tail), kExitNormal);
+    ASSERT_FALSE(fake.files.log.empty());
+    EXPECT_EQ(fake.files.log.front(), "open " + lowerCased(tail) + ".mnu");
   }
 }
 

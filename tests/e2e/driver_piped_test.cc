@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "driver/help_request.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/process.h"
@@ -28,6 +29,21 @@ TEST(DriverPiped, FoundNameRunsSilently) {
     EXPECT_EQ(run.out, banner());
     EXPECT_EQ(run.err, "");
   }
+}
+
+TEST(DriverPiped, HelpAndVersionGoToStandardOutput) {
+  TempDir dir;
+  for (const char* word : {"--help", "-h", "-?", "/?"}) {
+    SCOPED_TRACE(word);
+    const Finished run = runPiped(dir.path(), {word});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, kHelpText);
+    EXPECT_EQ(run.err, "");
+  }
+  const Finished version = runPiped(dir.path(), {"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out, "Tolva Version 1.0\n");
+  EXPECT_EQ(dir.listing(), "");
 }
 
 TEST(DriverPiped, ExitNameEndsTheRunInEveryLetterCase) {

@@ -1,6 +1,6 @@
 // tolva.exe run as a Windows user runs it, with input and output redirected:
 // the worked example byte for byte, a rejection, the prompt read from a file,
-// a read-only program refused, and names with drive letters; and
+// a read-only program refused, names with drive letters and the usage; and
 // tolva-preview.exe answering a key and writing its page. On Windows every
 // line of the console text ends in CR LF.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/help_request.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
 #include "tests/support/fake_platform.h"
@@ -95,6 +96,8 @@ TEST(TolvaExe, RunsAsOnDos) {
       {"NUL, which Windows opens as a device", {}, {"NUL"}, "", 0, exeBanner(), "", ""},
       {"nul typed at the prompt", {}, {}, "absent\r\nNul\r\n", 0,
        exeBanner(prompt + "absent\n" + prompt + "Nul\n"), "", ""},
+      {"the usage asked for as Windows programs are asked", {}, {"/?"}, "", 0, crlf(kHelpText), "", ""},
+      {"the version", {}, {"--version"}, "", 0, "Tolva Version 1.0\r\n", "", ""},
   };
   for (const Case& c : cases) checkRun(c);
 }
