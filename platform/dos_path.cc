@@ -9,15 +9,15 @@ constexpr std::string_view kForbidden = "\"|+,;<=>[]*?:";
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-
 // One name of the path: at most eight characters before its dot and no
 // second dot; "." and ".." are ordinary steps.
-bool isValidComponent(std::string_view name) {
-  if (name == "." || name == "..") return true;
+DosNameFault::Rule ruleBrokenBy(std::string_view name) {
+  if (name == "." || name == "..") return DosNameFault::Rule::kNone;
   const auto dot = name.find('.');
-  if (dot == std::string_view::npos) return true;
-  if (dot > 8) return false;
-  return name.find('.', dot + 1) == std::string_view::npos;
+  if (dot == std::string_view::npos) return DosNameFault::Rule::kNone;
+  if (dot > 8) return DosNameFault::Rule::kLongName;
+  if (name.find('.', dot + 1) != std::string_view::npos) return DosNameFault::Rule::kSecondDot;
+  return DosNameFault::Rule::kNone;
 }
 
 }  // namespace
@@ -26,19 +26,25 @@ bool hasDriveLetter(std::string_view path) {
   return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
-FailureCode checkDosName(std::string_view path) {
-  if (path.size() > kLongestPath) return FailureCode::kBadFileName;
+DosNameFault dosNameFault(std::string_view path) {
+  if (path.size() > kLongestPath) return {DosNameFault::Rule::kTooLong};
   const std::string_view rest = hasDriveLetter(path) ? path.substr(2) : path;
   for (const char c : rest) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte > 126 || kForbidden.find(c) != std::string_view::npos) {
-      return FailureCode::kBadFileName;
+      return {DosNameFault::Rule::kCharacter, c};
     }
   }
   for (const auto name : splitDosPath(rest).components) {
-    if (!isValidComponent(name)) return FailureCode::kBadFileName;
+    if (const DosNameFault::Rule rule = ruleBrokenBy(name); rule != DosNameFault::Rule::kNone) {
+      return {rule, 0, name};
+    }
   }
-  return FailureCode::kNone;
+  return {};
+}
+
+FailureCode checkDosName(std::string_view path) {
+  return dosNameFault(path).rule == DosNameFault::Rule::kNone ? FailureCode::kNone : FailureCode::kBadFileName;
 }
 
 FailureCode checkDosPath(std::string_view path) {

@@ -13,8 +13,24 @@ namespace tolva {
 // The longest path, counted as given, that a run accepts.
 inline constexpr std::size_t kLongestPath = 129;
 
+// The first rule of DOS names a path breaks, so that a tool can say which.
+struct DosNameFault {
+  enum class Rule {
+    kNone,
+    kTooLong,     // more than kLongestPath bytes
+    kCharacter,   // a control character, a byte above 126, or one of " | + , ; < = > [ ] * ? :
+    kLongName,    // more than eight characters before a name's dot
+    kSecondDot    // a second dot in a name
+  };
+  Rule rule = Rule::kNone;
+  char character = 0;          // with kCharacter
+  std::string_view name;       // with kLongName and kSecondDot: the name of the path that breaks it
+};
+DosNameFault dosNameFault(std::string_view path);
+
 // Checks a path before any file-system access: kBadFileName for a name DOS
-// cannot take, kNone for a valid one. A drive letter may begin it.
+// cannot take (dosNameFault finds a rule it breaks), kNone for a valid one.
+// A drive letter may begin it.
 FailureCode checkDosName(std::string_view path);
 
 // checkDosName for a host without drives: a valid name that begins with a

@@ -14,7 +14,8 @@ OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
+    // /? and -? too, as tolva and Windows programs take them.
+    if (argument == "--help" || argument == "-h" || argument == "/?" || argument == "-?") {
       options.help = true;
     } else if (argument == "--keys") {
       options.keys = true;

@@ -3,10 +3,12 @@
 #include <limits>
 
 #include "platform/ascii_text.h"
+#include "platform/dos_path.h"
 #include "platform/memory_file_system.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_warnings.h"
+#include "preview/source/dos_name_hint.h"
 #include "preview/source/host_file_message.h"
 
 namespace tolva::preview {
@@ -52,6 +54,23 @@ SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
   return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file)}, {}};
 }
 
+// FILE as tolva is given it. tolva reads its command line as DOS names, cut
+// at blanks: a FILE that is a DOS path goes to it whole, as `tolva FILE`
+// takes it; of any other only the last name does, looked up in FILE's
+// folder as the host names it, so that a folder such as "C:\Users\First
+// Last" breaks no DOS name rule.
+struct TolvaName {
+  std::string folder;  // with its last separator; empty for FILE whole
+  std::string name;
+};
+
+TolvaName tolvaNameOf(const std::string& file) {
+  if (!hasInnerBlank(file) && checkDosName(file) == FailureCode::kNone) return {{}, file};
+  const std::size_t split = file.find_last_of("/\\");
+  if (split == std::string::npos) return {{}, file};
+  return {file.substr(0, split + 1), file.substr(split + 1)};
+}
+
 }  // namespace
 
 bool namesBatchProgram(std::string_view file) { return endsWithIgnoringCase(file, ".btm"); }
@@ -59,11 +78,23 @@ bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file,
 
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file) {
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
-  CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
-  const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
-  std::string batchPath = compiled.batchPath;
-  std::string descriptionPath = compiled.descriptionPath;
-  return fromCompiled(std::move(compiled), file, input, std::move(batchPath), std::move(descriptionPath));
+  const TolvaName name = tolvaNameOf(file);
+  std::unique_ptr<FileSystem> inFolder = name.folder.empty() ? nullptr : dosFiles.fromFolder(name.folder);
+  const std::string folder = inFolder ? name.folder : std::string();
+  const std::string tail = inFolder ? name.name : file;
+  if (hasInnerBlank(tail)) return refused(std::string(kProgram) + file + ": " + dosNameHint(tail) + "\n");
+  FileSystem& files = inFolder ? *inFolder : dosFiles;
+  CompiledDescription compiled = compileDescription(files, tail, kBatchProgramLimit);
+  const std::optional<FileIdentity> input = files.identify(compiled.descriptionPath);
+  std::string batchPath = folder + compiled.batchPath;
+  std::string descriptionPath = compiled.descriptionPath.empty() ? std::string() : folder + compiled.descriptionPath;
+  SourceLoad load = fromCompiled(std::move(compiled), file, input, std::move(batchPath), std::move(descriptionPath));
+  if (!load.source) {
+    if (const std::string hint = dosNameHint(tail); !hint.empty()) {
+      load.refusal += std::string(kProgram) + file + ": " + hint + "\n";
+    }
+  }
+  return load;
 }
 
 SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {

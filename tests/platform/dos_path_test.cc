@@ -31,6 +31,32 @@ TEST(CheckDosPath, RefusesBadNames) {
   EXPECT_EQ(checkDosPath(longPath.substr(2)), FailureCode::kNone);
 }
 
+TEST(DosNameFault, NamesTheRuleAndWhatBreaksIt) {
+  using Rule = DosNameFault::Rule;
+  struct Case {
+    std::string_view path;
+    Rule rule;
+    char character;
+    std::string_view name;
+  };
+  const std::string longPath(130, 'a');
+  const Case cases[] = {
+      {"menus\\main.mnu", Rule::kNone, 0, ""},
+      {"a+b.mnu", Rule::kCharacter, '+', ""},
+      {"caf\xe9\\main", Rule::kCharacter, '\xe9', ""},
+      {"menus\\abcdefghi.mnu", Rule::kLongName, 0, "abcdefghi.mnu"},
+      {"my.dir.x\\main", Rule::kSecondDot, 0, "my.dir.x"},
+      {longPath, Rule::kTooLong, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DosNameFault fault = dosNameFault(c.path);
+    EXPECT_EQ(fault.rule, c.rule);
+    EXPECT_EQ(fault.character, c.character);
+    EXPECT_EQ(fault.name, c.name);
+  }
+}
+
 TEST(CheckDosPath, DriveLettersAreUnavailable) {
   for (const std::string_view path : {"q:menu.mnu", "C:\\menus\\main.mnu", "c:main."}) {
     SCOPED_TRACE(path);
