@@ -34,15 +34,15 @@ TEST(PreviewFiles, FileIsOneArgumentAndOnlyItsNameIsADosName) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("4DOS runs: edit letter.txt"), std::string::npos) << run.out;
   }
+  // The name itself is held to the rules, and the explanation names FILE.
   const Finished blank = runPreview(dir.path(), {"my menus/a b.mnu"});
   EXPECT_EQ(blank.exitStatus, 1);
-  EXPECT_EQ(blank.err, "tolva-preview: my menus/a b.mnu: a DOS name has no blank, and tolva would read \"a b.mnu\" "
-                       "as more than one name; rename the file\n");
+  EXPECT_NE(blank.err.find("\nmy menus/a b.mnu: error: the name holds a blank"), std::string::npos) << blank.err;
   const Finished longName = runPreview(dir.path(), {"my menus/abcdefghi.mnu"});
   EXPECT_EQ(longName.exitStatus, 1);
   EXPECT_NE(longName.err.find("Bad file name in line 0"), std::string::npos) << longName.err;
-  EXPECT_TRUE(longName.err.ends_with("tolva-preview: my menus/abcdefghi.mnu: a DOS name has at most eight characters "
-                                     "before its dot, and \"abcdefghi.mnu\" has 9; rename the file\n"))
+  EXPECT_NE(longName.err.find("\nmy menus/abcdefghi.mnu: error: \"abcdefghi.mnu\" has 9 characters before its dot"),
+            std::string::npos)
       << longName.err;
 }
 
