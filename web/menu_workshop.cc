@@ -4,7 +4,6 @@
 
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
-#include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_line_roles.h"
 #include "preview/menu/html_page.h"
@@ -93,13 +92,14 @@ std::string keysJson(const std::vector<KeyRow>& rows) {
 
 // The warnings are at the description's lines, so that a click on one can
 // take the editor there.
-std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
+std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource& source) {
+  const std::vector<std::string> shown = warningLines(source, warnings);
   std::vector<std::string> items;
-  for (const Warning& warning : warnings) {
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
-                        .number("line", warning.line)
-                        .text("text", utf8OfCp437(warning.text))
-                        .text("shown", utf8OfCp437(warningLineOf(descriptionPath, warning)))
+                        .number("line", warnings[i].line)
+                        .text("text", utf8OfCp437(warnings[i].text))
+                        .text("shown", utf8OfCp437(shown[i]))
                         .done());
   }
   return jsonList(items);
@@ -188,10 +188,6 @@ std::string MenuWorkshop::stackJson(std::string_view key) {
       .done();
 }
 
-std::string_view MenuWorkshop::programRead() const {
-  return std::string_view(compiled_.batchProgram).substr(0, kBatchProgramLimit);
-}
-
 std::string MenuWorkshop::report() {
   const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, name_, kLinesWithRoles);
   const auto missing = missing_.find(name_);
@@ -204,13 +200,13 @@ std::string MenuWorkshop::report() {
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
-                                          echoOn_, std::nullopt, &compiled_.descriptionLines);
+  const BatchSource source = sourceOfCompiled(compiled_);
+  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
       .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
-      .raw("warnings", warningsJson(preview.warnings, compiled_.descriptionPath))
+      .raw("warnings", warningsJson(preview.warnings, source))
       .done();
 }
 

@@ -63,8 +63,6 @@ class MenuWorkshop {
   void keepScreen(const preview::Screen& screen, bool showCursor);
   std::string stackJson(std::string_view key);
   bool compiled() const;
-  // The start of the program that 4DOS reads.
-  std::string_view programRead() const;
 
   MemoryFileSystem disk_;
   // The same files by host path, the folder of the menus being drive C.
