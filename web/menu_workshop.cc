@@ -11,6 +11,7 @@
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_tree.h"
 #include "preview/source/batch_source.h"
+#include "preview/source/rejection_explanation.h"
 #include "preview/source/rejection_place.h"
 #include "web/json_text.h"
 
@@ -67,13 +68,35 @@ std::string layoutJson(const DescriptionLayout& layout) {
   return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
 }
 
+std::string_view severityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+  }
+  return "warning";
+}
+
+// tolva's own text at the line it is about, and tolva-preview's explanation
+// of it, line by line.
 std::string rejectionJson(const CompiledDescription& compiled, const std::vector<DescriptionLine>& lines) {
   if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
   const RejectionPlace place = rejectionPlace(compiled.report, lines);
+  const std::string file = explainedFile(compiled);
+  std::vector<std::string> explained;
+  for (const Warning& line : explainRejection(compiled, file)) {
+    explained.push_back(JsonObject()
+                            .number("line", line.line)
+                            .number("column", line.column)
+                            .text("severity", severityName(line.severity))
+                            .text("shown", utf8OfCp437(warningLineOf(file, line)))
+                            .done());
+  }
   return JsonObject()
       .number("line", place.line)
       .number("otherLine", place.otherLine)
       .text("text", utf8OfCp437(place.message))
+      .raw("explained", jsonList(explained))
       .done();
 }
 
@@ -98,6 +121,7 @@ std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
                         .number("line", warnings[i].line)
+                        .number("column", warnings[i].column)
                         .text("text", utf8OfCp437(warnings[i].text))
                         .text("shown", utf8OfCp437(shown[i]))
                         .done());
