@@ -3,11 +3,12 @@
 #include <limits>
 
 #include "platform/ascii_text.h"
+#include "platform/dos_path.h"
 #include "platform/memory_file_system.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
-#include "preview/source/description_warnings.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/rejection_explanation.h"
 
 namespace tolva::preview {
 namespace {
@@ -20,20 +21,21 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
 
 SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
 
-// What a compile run gave, as a source; descriptionPath names it in warnings.
-SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::optional<FileIdentity> input,
-                        std::string batchPath, std::string descriptionPath) {
+// What a compile run gave, as a source, or why there is none. tolva ran in
+// folder (a host path with its last separator, or empty): the paths it
+// names are in there. The explanation of a refusal names explainedAs when
+// given, else the file tolva names.
+SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, const std::string& folder,
+                        const std::optional<std::string>& explainedAs = std::nullopt) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return SourceLoad{BatchSource{std::move(compiled.batchProgram), std::move(batchPath), compiled.batchSize,
-                                    input, std::move(compiled.cutTexts), std::move(descriptionPath),
-                                    std::move(compiled.descriptionLines)},
-                        {}};
+      compiled.batchPath = folder + compiled.batchPath;
+      compiled.descriptionPath = folder + compiled.descriptionPath;
+      return SourceLoad{sourceOfCompiled(std::move(compiled)), {}};
     case CompiledDescription::Outcome::kFailed: {
-      std::string text = compiled.report;
-      const std::string hint = rejectionHint(compiled.descriptionLines);
-      if (!hint.empty()) text += std::string(kProgram) + hint + "\n";
-      return refused(std::move(text));
+      // tolva's own report, then where and how to fix it.
+      const std::string file = explainedAs ? *explainedAs : folder + explainedFile(compiled);
+      return refused(compiled.report + explainedRejectionText(compiled, file));
     }
     case CompiledDescription::Outcome::kNotFound:
       return refused(std::string(kProgram) + "no description " + std::string(name) +
@@ -42,6 +44,24 @@ SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std
       return refused(std::string(kProgram) + "tolva writes no batch program for " + std::string(name) + "\n");
   }
   return refused({});
+}
+
+// FILE as tolva is given it. tolva reads its command line as DOS names, cut
+// at blanks: a FILE that is a DOS path without blanks goes to it whole, as
+// `tolva FILE` takes it; of any other only the last name does, looked up in
+// FILE's folder as the host names it, so that a folder such as
+// "C:\Users\First Last" breaks no DOS name rule.
+struct TolvaName {
+  std::string folder;  // with its last separator; empty for FILE whole
+  std::string name;
+};
+
+TolvaName tolvaNameOf(const std::string& file) {
+  const bool blankWithin = trimmedOfBlanks(file).find(' ') != std::string_view::npos;
+  if (!blankWithin && checkDosName(file) == FailureCode::kNone) return {{}, file};
+  const std::size_t split = file.find_last_of("/\\");
+  if (split == std::string::npos) return {{}, file};
+  return {file.substr(0, split + 1), file.substr(split + 1)};
 }
 
 SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
@@ -54,16 +74,34 @@ SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
 
 }  // namespace
 
+BatchSource sourceOfCompiled(CompiledDescription compiled) {
+  std::string program = std::move(compiled.batchProgram);
+  if (program.size() > kBatchProgramLimit) program.resize(kBatchProgramLimit);
+  return BatchSource{std::move(program), std::move(compiled.batchPath), compiled.batchSize, std::nullopt,
+                     SourceDescription{std::move(compiled.descriptionPath), std::move(compiled.descriptionLines),
+                                       std::move(compiled.cutTexts)}};
+}
+
+std::vector<std::string> warningLines(const BatchSource& source, const std::vector<Warning>& warnings) {
+  std::vector<std::string> lines;
+  lines.reserve(warnings.size());
+  for (const Warning& warning : warnings) lines.push_back(warningLineOf(source.warnedFile(), warning));
+  return lines;
+}
+
 bool namesBatchProgram(std::string_view file) { return endsWithIgnoringCase(file, ".btm"); }
 bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file, ".mnu"); }
 
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file) {
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
-  CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
-  const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
-  std::string batchPath = compiled.batchPath;
-  std::string descriptionPath = compiled.descriptionPath;
-  return fromCompiled(std::move(compiled), file, input, std::move(batchPath), std::move(descriptionPath));
+  const TolvaName name = tolvaNameOf(file);
+  const std::unique_ptr<FileSystem> inFolder = name.folder.empty() ? nullptr : dosFiles.fromFolder(name.folder);
+  FileSystem& files = inFolder ? *inFolder : dosFiles;
+  CompiledDescription compiled = compileDescription(files, inFolder ? name.name : file, kBatchProgramLimit);
+  const std::optional<FileIdentity> input = files.identify(compiled.descriptionPath);
+  SourceLoad load = fromCompiled(std::move(compiled), file, inFolder ? name.folder : std::string());
+  if (load.source) load.source->input = input;
+  return load;
 }
 
 SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
@@ -77,9 +115,13 @@ SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
   }
   MemoryFileSystem memory;
   memory.files["menu.mnu"] = std::move(read.bytes);
-  const std::string batchPath = hostPath.substr(0, hostPath.size() - 4) + ".btm";
-  return fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath,
-                      hostFiles.identify(hostPath), batchPath, hostPath);
+  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, {}, hostPath);
+  if (load.source) {
+    load.source->path = hostPath.substr(0, hostPath.size() - 4) + ".btm";
+    load.source->input = hostFiles.identify(hostPath);
+    load.source->description->path = hostPath;
+  }
+  return load;
 }
 
 }  // namespace tolva::preview
