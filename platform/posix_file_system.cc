@@ -80,11 +80,12 @@ Resolved resolve(std::string_view dosPath) {
   }
   const std::string_view last = parts.components.back();
   const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
+  // Not found, path is still where the file would be: the name as given,
+  // or the entry whose name matches without regard to case but leads to no
+  // file (a symbolic link to a file not made yet, which creating it makes).
   if (step == FailureCode::kNone) {
     out.exists = true;
-  } else if (step == FailureCode::kFileNotFound) {
-    out.path = joined(out.directory, withoutTrailingDot(last));
-  } else {
+  } else if (step != FailureCode::kFileNotFound) {
     out.failure = step;
   }
   return out;
