@@ -28,10 +28,11 @@ else()
   install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-  # The examples as they are in the sources, without the batch programs a
-  # run in the source tree may have left there.
+  # The examples and their pictures, without the batch programs a run in the
+  # source tree may have left there, nor what makes the pictures.
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-          PATTERN "*.btm" EXCLUDE PATTERN "*.BTM" EXCLUDE)
+          PATTERN "*.btm" EXCLUDE PATTERN "*.BTM" EXCLUDE
+          PATTERN "make_pictures.sh" EXCLUDE PATTERN "screens.sha256" EXCLUDE)
   # Debian keeps a package's licence as copyright in its doc folder.
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   set(CPACK_GENERATOR DEB)

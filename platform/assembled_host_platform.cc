@@ -5,11 +5,13 @@
 namespace tolva {
 
 AssembledHostPlatform::AssembledHostPlatform(std::unique_ptr<Console> console, std::unique_ptr<FileSystem> dosFiles,
-                                             std::unique_ptr<HostFiles> hostFiles, RawKeyboardOpener openKeyboard)
+                                             std::unique_ptr<HostFiles> hostFiles, RawKeyboardOpener openKeyboard,
+                                             std::unique_ptr<CellConsole> cells)
     : console_(std::move(console)),
       dosFiles_(std::move(dosFiles)),
       hostFiles_(std::move(hostFiles)),
-      openKeyboard_(std::move(openKeyboard)) {}
+      openKeyboard_(std::move(openKeyboard)),
+      cells_(std::move(cells)) {}
 
 std::string AssembledHostPlatform::commandTail(int argc, const char* const* argv) const {
   return commandTailFromArguments(argc, argv);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cell_console.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
@@ -30,6 +31,10 @@ class HostPlatform {
   // The terminal's keys, read raw until the result is destroyed; null when
   // standard input or standard output is no terminal, or the host has none.
   virtual std::unique_ptr<RawKeyboard> rawKeyboard() = 0;
+  // Standard output as a console drawn cell by cell (the Windows console),
+  // where screens are shown as its cells; null where they are shown with a
+  // terminal's codes or as text.
+  virtual CellConsole* cellConsole() { return nullptr; }
 };
 
 std::unique_ptr<HostPlatform> makeHostPlatform();

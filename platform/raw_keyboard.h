@@ -8,13 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace tolva {
+#include "platform/terminal_size.h"
 
-// The size of the terminal's window in character cells; 0 when unknown.
-struct TerminalSize {
-  int rows = 0;
-  int columns = 0;
-};
+namespace tolva {
 
 class RawKeyboard {
  public:
@@ -27,7 +23,9 @@ class RawKeyboard {
   virtual std::optional<std::string> read() = 0;
   // Whether more input arrives within the short time the bytes of one key
   // take to come (the wait the prompt's editor makes too): how the start of
-  // a key's sequence (ESC [ A) is told from a lone Esc.
+  // a key's sequence (ESC [ A) is told from a lone Esc. A keyboard that
+  // reads whole keys (the Windows console's key events) returns one key per
+  // read, and no more of it ever comes.
   virtual bool moreOfTheKeyComes() = 0;
   virtual TerminalSize size() = 0;
 };

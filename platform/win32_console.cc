@@ -17,111 +17,38 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/line_input.h"
+#include "platform/win32_console_state.h"
 #include "platform/win32_errors.h"
 
 namespace tolva {
 namespace {
 
 constexpr std::size_t kInputBuffer = 64 * 1024;
-constexpr std::size_t kStdoutBuffer = 64 * 1024;
+constexpr std::size_t kOutputBuffer = 64 * 1024;
 constexpr DWORD kPauseMs = 200;
-constexpr char kBreakKey = 3;   // Ctrl-C
+constexpr char kBreakKey = 3;  // Ctrl-C
 constexpr char kBackspace = 8;
-constexpr char kEndKey = 26;    // Ctrl-Z, the end of console input on DOS and Windows
+constexpr char kEndKey = 26;  // Ctrl-Z, the end of console input on DOS and Windows
 
-// What the program changed in the console, to be put back however it ends;
-// the control handler reads it on a thread of its own.
-HANDLE modeHandle = INVALID_HANDLE_VALUE;
-DWORD savedMode = 0;
-volatile LONG rawActive = 0;
-UINT savedOutputCodePage = 0;
-
-void restoreSavedMode() {
-  if (::InterlockedExchange(&rawActive, 0) != 0) ::SetConsoleMode(modeHandle, savedMode);
-}
-
-void restoreConsole() {
-  restoreSavedMode();
-  if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
-}
-
-// Ctrl-Break while keys are read becomes a Ctrl-C key, so the prompt ends
-// with *Break* and the key wait ends as for any key; so does a Ctrl-C that
-// comes as an event (as a console on a Unix terminal under Wine sends it)
-// rather than as a key. Every other event ends the program, the console put
-// back first.
-BOOL WINAPI onControl(DWORD event) {
-  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && rawActive != 0) {
-    INPUT_RECORD record{};
-    record.EventType = KEY_EVENT;
-    record.Event.KeyEvent.bKeyDown = TRUE;
-    record.Event.KeyEvent.wRepeatCount = 1;
-    record.Event.KeyEvent.wVirtualKeyCode = 'C';
-    record.Event.KeyEvent.uChar.AsciiChar = kBreakKey;
-    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
-    DWORD written = 0;
-    ::WriteConsoleInputA(modeHandle, &record, 1, &written);
-    return TRUE;
+// A console shows UTF-8 text (the preview's box characters, a warning's
+// quoted text) while the program runs; its own code page comes back at the
+// end. In text mode the C library hands a console its text as the C locale
+// reads it, one byte a character, and unbuffered it hands it over byte by
+// byte, which the console cannot join into characters: standard output and
+// standard error, where each is a console, are binary and buffered instead,
+// and go out whole when they are flushed (std::cerr flushes after each
+// insertion).
+void prepareOutput(bool outputIsConsole, bool errorIsConsole) {
+  for (const auto& [isConsole, stream] : {std::pair{outputIsConsole, stdout}, std::pair{errorIsConsole, stderr}}) {
+    if (!isConsole) continue;
+    ::_setmode(::_fileno(stream), _O_BINARY);
+    std::setvbuf(stream, nullptr, _IOFBF, kOutputBuffer);
   }
-  restoreConsole();
-  return FALSE;
+  if (outputIsConsole || errorIsConsole) useUtf8OutputCodePage();
 }
-
-void watchTheEnd() {
-  static const bool installed = [] {
-    ::SetConsoleCtrlHandler(onControl, TRUE);
-    std::atexit(restoreConsole);
-    return true;
-  }();
-  (void)installed;
-}
-
-// A console shows UTF-8 text (the preview's box characters) and ANSI colour
-// codes while the program runs; its own code page comes back at the end.
-// In text mode the C library hands a console one character at a time, which
-// cuts both apart: standard output (what the preview writes through) is
-// binary and buffered instead, and goes out whole when it is flushed.
-void prepareOutput(HANDLE output) {
-  DWORD mode = 0;
-  if (!::GetConsoleMode(output, &mode)) return;
-  ::_setmode(::_fileno(stdout), _O_BINARY);
-  std::setvbuf(stdout, nullptr, _IOFBF, kStdoutBuffer);
-  ::SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  const UINT codePage = ::GetConsoleOutputCP();
-  if (codePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-    watchTheEnd();
-    savedOutputCodePage = codePage;
-  }
-}
-
-// Key-at-a-time console input for one scope.
-class RawConsoleMode {
- public:
-  explicit RawConsoleMode(HANDLE input) {
-    DWORD mode = 0;
-    if (!::GetConsoleMode(input, &mode)) return;
-    watchTheEnd();
-    modeHandle = input;
-    savedMode = mode;
-    ::InterlockedExchange(&rawActive, 1);
-    if (!::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                                             ENABLE_PROCESSED_INPUT))) {
-      ::InterlockedExchange(&rawActive, 0);
-      return;
-    }
-    active_ = true;
-  }
-  ~RawConsoleMode() {
-    if (active_) restoreSavedMode();
-  }
-  RawConsoleMode(const RawConsoleMode&) = delete;
-  RawConsoleMode& operator=(const RawConsoleMode&) = delete;
-
- private:
-  bool active_ = false;
-};
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -173,7 +100,7 @@ class Win32Console final : public Console {
         output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
         inputIsConsole_(isConsole(input_)),
         outputIsConsole_(isConsole(output_)) {
-    if (outputIsConsole_) prepareOutput(output_);
+    prepareOutput(outputIsConsole_, isConsole(::GetStdHandle(STD_ERROR_HANDLE)));
   }
 
   bool inputIsConsole() const override { return inputIsConsole_; }
@@ -215,7 +142,7 @@ class Win32Console final : public Console {
       }
       return result;
     }
-    RawConsoleMode raw(input_);
+    RawConsoleInput raw(input_, BreakWhileRaw::kBothAreCtrlC);
     LineRead result = editConsoleLine(
         maxBytes, [this] { return nextKey(); }, [this](std::string_view text) { write(text); });
     if (result.status == LineRead::Status::kBreak) ::FlushConsoleInputBuffer(input_);
@@ -223,12 +150,12 @@ class Win32Console final : public Console {
   }
 
   void pause() override {
-    if (inputIsConsole_ && !keyWaitMode_) keyWaitMode_.emplace(input_);
+    if (inputIsConsole_ && !keyWaitMode_) keyWaitMode_.emplace(input_, BreakWhileRaw::kBothAreCtrlC);
     ::Sleep(kPauseMs);
   }
 
   void waitForKey() override {
-    if (!keyWaitMode_) keyWaitMode_.emplace(input_);
+    if (!keyWaitMode_) keyWaitMode_.emplace(input_, BreakWhileRaw::kBothAreCtrlC);
     ::FlushConsoleInputBuffer(input_);
     while (const std::optional<KEY_EVENT_RECORD> key = nextKeyDown()) {
       if (!isModifier(key->wVirtualKeyCode)) break;
@@ -300,7 +227,7 @@ class Win32Console final : public Console {
   int repeats_ = 0;
   // Held from the pause to the end of the key wait, so that keys pressed in
   // the pause are not echoed either.
-  std::optional<RawConsoleMode> keyWaitMode_;
+  std::optional<RawConsoleInput> keyWaitMode_;
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "platform/cell_console.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "platform/raw_keyboard.h"
 
 namespace tolva {
 
@@ -14,5 +16,9 @@ std::unique_ptr<Console> makeWin32Console();
 // Windows names are DOS names, and a drive letter names a real drive.
 std::unique_ptr<FileSystem> makeWin32FileSystem();
 std::unique_ptr<HostFiles> makeWin32HostFiles();
+// The console's keys on standard input; null when it is no console.
+std::unique_ptr<RawKeyboard> makeWin32RawKeyboard();
+// Standard output as the console's cells; null when it is no console.
+std::unique_ptr<CellConsole> makeWin32CellConsole();
 
 }  // namespace tolva

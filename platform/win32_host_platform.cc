@@ -5,10 +5,11 @@
 
 namespace tolva {
 
-// The Windows console's keys are not read raw yet: tolva-preview --live
-// refuses here as it does without a terminal.
+// The console's keys are not given to tolva-preview --live yet: it refuses
+// here as it does without a terminal.
 std::unique_ptr<HostPlatform> makeHostPlatform() {
-  return std::make_unique<AssembledHostPlatform>(makeWin32Console(), makeWin32FileSystem(), makeWin32HostFiles());
+  return std::make_unique<AssembledHostPlatform>(makeWin32Console(), makeWin32FileSystem(), makeWin32HostFiles(),
+                                                 RawKeyboardOpener(), makeWin32CellConsole());
 }
 
 }  // namespace tolva

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
       tolva::preview::terminalColoursOf(environment("COLORTERM"), environment("TERM")),
       host->hostFiles(),
       host->dosFiles(),
-      [&host] { return host->rawKeyboard(); }};
+      [&host] { return host->rawKeyboard(); },
+      host->cellConsole()};
   return tolva::preview::runPreview(platform, host->arguments(argc, argv));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "platform/cell_console.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "platform/raw_keyboard.h"
@@ -28,6 +29,9 @@ struct PreviewPlatform {
   // The terminal's keys, raw while the result lives; null without a
   // terminal. Only --live asks for them.
   std::function<std::unique_ptr<RawKeyboard>()> openKeyboard = [] { return nullptr; };
+  // Standard output as a console drawn cell by cell (the Windows console),
+  // where screens are shown as its cells instead of a terminal's codes.
+  CellConsole* cells = nullptr;
 };
 
 }  // namespace tolva::preview

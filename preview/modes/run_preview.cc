@@ -125,7 +125,12 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
     // cell where 4DOS leaves its own.
     writeWarnings(platform, warnings);
     warnings.clear();
-    platform.out << ansiScreenText(preview.screen, platform.terminalColours);
+    if (platform.cells != nullptr) {
+      platform.out.flush();
+      platform.cells->showBelowText(consoleCellsOf(preview.screen));
+    } else {
+      platform.out << ansiScreenText(preview.screen, platform.terminalColours);
+    }
   } else if ((!pressed && !options.keys) || options.output == PreviewOptions::Output::kText) {
     platform.out << plainScreenText(preview.screen);
   }

@@ -54,4 +54,16 @@ std::string ansiScreenText(const Screen& screen, TerminalColours colours) {
   return out + cursorMove(screen);
 }
 
+CellBlock consoleCellsOf(const Screen& screen) {
+  CellBlock block{kScreenColumns, kScreenRows, {}, screen.cursorRow(), screen.cursorColumn()};
+  block.cells.reserve(static_cast<std::size_t>(kScreenColumns) * kScreenRows);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell& cell = screen.at(row, column);
+      block.cells.push_back({unicodeOfCp437(cell.character), cell.attribute});
+    }
+  }
+  return block;
+}
+
 }  // namespace tolva::preview

@@ -1,8 +1,10 @@
 // A screen as lines of text: plain UTF-8 for files and diffs, or with ANSI
-// colours for a terminal.
+// colours for a terminal; or as the cells of a console drawn cell by cell.
 #pragma once
 
 #include <string>
+
+#include "platform/cell_console.h"
 
 #include "preview/screen/screen.h"
 #include "preview/screen/terminal_colours.h"
@@ -17,5 +19,10 @@ std::string plainScreenText(const Screen& screen);
 // line end, and the terminal's cursor is then put back on the cell where
 // 4DOS leaves its cursor, as the screen's cursor says.
 std::string ansiScreenText(const Screen& screen, TerminalColours colours);
+
+// 25 rows of 80 cells, CP437 shown as Unicode, each in its attribute (a
+// console shows bit 7 as a bright background, as a windowed DOS box does),
+// with the cursor on the cell where 4DOS leaves its cursor.
+CellBlock consoleCellsOf(const Screen& screen);
 
 }  // namespace tolva::preview

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,19 @@ TEST_F(Win32ConsoleTest, ColoursAreTheConsolesOwn) {
   ::GetConsoleScreenBufferInfo(output(), &after);
   EXPECT_EQ(after.wAttributes & 0xff, 14);
   ::SetConsoleTextAttribute(output(), before.wAttributes);
+}
+
+// Standard error goes to the console as standard output does: UTF-8 text,
+// such as a warning's quoted non-ASCII text, reads right.
+TEST_F(Win32ConsoleTest, StandardErrorShowsUtf8TextAsStandardOutputDoes) {
+  console_->write("\n");
+  const SHORT row = cursorRow();
+  std::fputs("\"Men\xc3\xbc\" \xe2\x95\x94\n", stderr);
+  std::fflush(stderr);
+  std::wstring text(9, L' ');
+  DWORD got = 0;
+  ::ReadConsoleOutputCharacterW(output(), text.data(), static_cast<DWORD>(text.size()), COORD{0, row}, &got);
+  EXPECT_EQ(text, L"\"Men\u00fc\" \u2554 ");
 }
 
 }  // namespace
