@@ -46,6 +46,8 @@ class MemoryInputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override { return MemoryFileSystem::identityOf(key_); }
+
  private:
   const std::string& contents() const {
     const auto found = disk_.files.find(key_);

@@ -148,6 +148,10 @@ class PosixInputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override {
+    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_)};
+  }
+
  private:
   PosixFileSystem& owner_;
   int fd_;
