@@ -1,6 +1,7 @@
 #include "driver/run_tolva.h"
 
 #include <cstdint>
+#include <new>
 
 #include "description/description_reader.h"
 #include "driver/file_names.h"
@@ -67,6 +68,8 @@ int runTolva(const Platform& platform, std::string_view commandTail, std::size_t
     return kExitNormal;
   } catch (const RunEnded& ended) {
     return ended.status;
+  } catch (const std::bad_alloc&) {
+    return endOutOfMemory(run);
   }
 }
 

@@ -173,8 +173,17 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
     return {nullptr, FailureCode::kPathFileAccessError};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Made before it is noted as open, so that running out of memory on the
+  // way leaves neither the descriptor nor the note behind.
+  std::unique_ptr<InputFile> file;
+  try {
+    file = std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   openInputs_.emplace_back(info.st_dev, info.st_ino);
-  return {std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino), FailureCode::kNone};
+  return {std::move(file), FailureCode::kNone};
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
