@@ -1,114 +1,177 @@
-// The page's glue: it hands the editor's text to Tolva's library (built to
-// WebAssembly in tolva-web.js) and shows what comes back. Everything Tolva
-// decides (the compile, the screen, the warnings, the keys, the code page) is
-// decided there; this file only moves text and bytes between it and the page.
+// The page's glue: it hands the menus to Tolva's library and shows what
+// comes back (the screen, the rejection, the warnings, the keys, each
+// line's role), and takes keys on the screen as 4DOS keys.
 'use strict';
 
+const $ = (id) => document.getElementById(id);
 const page = {
-  editor: document.getElementById('editor'),
-  fileName: document.getElementById('file-name'),
-  holder: document.getElementById('screen-holder'),
-  answer: document.getElementById('answer'),
-  reportBox: document.getElementById('report-box'),
-  report: document.getElementById('report'),
-  warnings: document.getElementById('warnings'),
-  missing: document.getElementById('missing'),
-  keys: document.getElementById('keys-holder'),
-  saveBatch: document.getElementById('save-batch'),
-  saveDescription: document.getElementById('save-description'),
-  keyName: document.getElementById('key-name'),
-  echo: document.getElementById('echo'),
-  howShown: document.getElementById('how-shown'),
+  menuList: $('menu-list'), status: $('system-status'),
+  holder: $('screen-holder'), canvas: $('screen'), screenText: $('screen-text'), menuLine: $('menu-line'),
+  answer: $('answer'), keyName: $('key-name'), echo: $('echo'), howShown: $('how-shown'),
+  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), report: $('report'),
+  results: $('results'), warnings: $('warnings'), keysBox: $('keys-box'), keys: document.querySelector('#keys tbody'),
+  menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
+  saveDescription: $('save-description'), saveBatch: $('save-batch'),
+  editor: $('editor'), gutter: $('gutter'), layoutNote: $('layout-note'), missing: $('missing'),
 };
 
-let tolva = null;          // the library, once loaded
-let descriptionName = tolvaDemo.name;
-let last = null;           // what the library said about the text now in the editor
+// A new menu starts as this: one choice that leaves to the 4DOS prompt.
+const kNewMenu = 'bright white\nblue\nbright white\nblue\nbright yellow\nblue\n2\nNew menu\nQ  Quit to DOS\nquit\nq\n';
 
-// A string for the library, in its memory; the caller frees it.
-function libraryString(text) {
-  const size = tolva.lengthBytesUTF8(text) + 1;
-  const pointer = tolva._malloc(size);
-  tolva.stringToUTF8(text, pointer, size);
-  return pointer;
+let library = null;
+let system = null;
+let editor = null;
+let screen = null;
+let last = null;  // what the library said of the menu being edited
+
+function demoMenu() {
+  const hex = tolvaDemo.hex;
+  const bytes = new Uint8Array(hex.length / 2);
+  for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+  return { name: tolvaDemo.name, text: library.textOfCp437(bytes) };
 }
 
-function libraryShow(key) {
-  const text = libraryString(page.editor.value);
-  const name = libraryString(descriptionName);
-  const keyText = libraryString(key || '');
-  try {
-    return JSON.parse(tolva.UTF8ToString(tolva._tolva_show(text, name, keyText, page.echo.checked ? 1 : 0)));
-  } finally {
-    [text, name, keyText].forEach((pointer) => tolva._free(pointer));
-  }
-}
-
-function libraryBytes(data, size) {
-  return tolva.HEAPU8.slice(data(), data() + size());
-}
-
-// Puts the editor's cursor at a line and column (both from 1).
-function goToPlace(line, column) {
-  const lines = page.editor.value.split('\n');
-  let offset = 0;
-  for (let i = 0; i < Math.min(line - 1, lines.length); ++i) offset += lines[i].length + 1;
-  offset += Math.max(0, (column || 1) - 1);
-  page.editor.focus();
-  page.editor.setSelectionRange(offset, offset);
-  const lineHeight = page.editor.scrollHeight / Math.max(1, lines.length);
-  page.editor.scrollTop = Math.max(0, (line - 3) * lineHeight);
-}
-
-function listItem(text, line, column) {
-  const item = document.createElement('li');
-  item.textContent = text;
+// A button that takes the editor to a line of the description.
+function placeButton(text, line, column) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'place';
+  button.textContent = text;
   if (line > 0) {
-    item.dataset.line = line;
-    item.addEventListener('click', () => goToPlace(line, column));
+    button.dataset.line = line;
+    button.addEventListener('click', () => editor.goTo(line, column || 0));
+  } else {
+    button.disabled = true;
   }
-  return item;
+  return button;
 }
 
-function showMissing(missing) {
-  page.missing.replaceChildren(...missing.map((m) => listItem(
+function listOf(items) {
+  return items.map((item) => {
+    const li = document.createElement('li');
+    li.append(item);
+    return li;
+  });
+}
+
+function showMenuList() {
+  page.menuList.replaceChildren(...listOf(system.menus.map((menu, index) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = menu.name;
+    button.setAttribute('aria-current', index === system.current ? 'true' : 'false');
+    button.addEventListener('click', () => select(index));
+    return button;
+  })));
+  page.menuName.value = system.menu.name;
+  page.deleteMenu.disabled = system.menus.length < 2;
+}
+
+function showRejection(result) {
+  const place = result.rejection || { line: 0, otherLine: 0, text: result.outcome };
+  const where = place.line > 0 ? `line ${place.line}: ` : '';
+  const also = place.otherLine > 0 ? ` (the key of line ${place.otherLine})` : '';
+  page.rejectionPlace.replaceWith(page.rejectionPlace = placeButton(`${where}${place.text}${also}`, place.line, 0));
+  page.rejectionPlace.id = 'rejection-place';
+  page.report.textContent = result.console;
+}
+
+function showWarnings(result) {
+  const items = result.warnings.map((w) => placeButton(w.shown, w.line, 0));
+  if (items.length === 0) items.push(document.createTextNode('None: the menu does what it says.'));
+  page.warnings.replaceChildren(...listOf(items));
+}
+
+function showKeys(result) {
+  page.keysBox.hidden = !result.waits;
+  page.keys.replaceChildren(...result.keys.map((row) => {
+    const tr = document.createElement('tr');
+    const line = document.createElement('td');
+    if (row.line > 0) line.append(placeButton(String(row.line), row.line, 0));
+    tr.append(line);
+    for (const text of [row.key, row.pressedAs, row.runs]) {
+      const td = document.createElement('td');
+      td.textContent = text;
+      tr.append(td);
+    }
+    return tr;
+  }));
+}
+
+function showLayout(result) {
+  const marks = new Map();
+  result.warnings?.forEach((w) => marks.set(w.line, 'warning'));
+  if (result.rejection && result.rejection.line > 0) marks.set(result.rejection.line, 'error');
+  editor.showLines(result.layout, marks);
+  page.layoutNote.replaceChildren(...(result.layout.text ? [placeButton(result.layout.text, result.layout.line, 0)] : []));
+  page.missing.replaceChildren(...listOf(result.missing.map((m) => placeButton(
     `line ${m.line}, column ${m.column}: ${m.character} (U+${m.code.toString(16).toUpperCase().padStart(4, '0')}) ` +
-    'is not in code page 437 and is written as ?', m.line, m.column)));
+    'is not in code page 437 and is written as ?', m.line, m.column))));
 }
 
-// The editor's text is shown again at the next frame after it changes,
-// unless something shows it sooner.
-let pendingFrame = 0;
-function scheduleUpdate() {
-  if (!pendingFrame) pendingFrame = requestAnimationFrame(() => { pendingFrame = 0; update(); });
-}
-
+// Shows what the library said of the menu being edited; nothing of an
+// earlier answer stays when it no longer holds.
 function show(result) {
+  last = result;
+  const compiled = result.outcome === 'compiled';
+  page.rejectionBox.hidden = compiled;
+  page.results.hidden = !compiled;
+  page.holder.classList.toggle('rejected', !compiled);
+  page.saveBatch.disabled = !compiled;
+  page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
+  page.saveDescription.textContent = `Download ${system.menu.name}`;
+  if (compiled) {
+    page.menuLine.textContent = `${result.batchName}, as tolva writes it from ${system.menu.name}.`;
+    page.howShown.innerHTML = result.howShown;
+    showWarnings(result);
+    showKeys(result);
+  } else {
+    page.menuLine.textContent = `Tolva writes no batch program from ${system.menu.name}: the screen shows what it prints.`;
+    page.howShown.replaceChildren();
+    page.warnings.replaceChildren();
+    page.keys.replaceChildren();
+    showRejection(result);
+  }
+  showLayout(result);
+  page.answer.textContent = '';
+  const problem = system.nameProblem(system.menu.name, system.current);
+  page.nameProblem.textContent = problem;
+}
+
+// Runs the menu being edited to its key wait and draws its screen.
+function startMenu() {
+  library.start(system.menu.name, page.echo.checked);
+  screen.draw(library.screen(), false);
+}
+
+function refresh() {
+  startMenu();
+  show(library.report());
+  const unsaved = system.save();
+  if (unsaved) page.status.textContent = unsaved;
+}
+
+// The editor's text is shown again at the next frame after it changes.
+let pendingFrame = 0;
+function textChanged() {
+  if (pendingFrame) return;
+  pendingFrame = requestAnimationFrame(() => {
+    pendingFrame = 0;
+    system.setText(editor.value);
+    refresh();
+  });
+}
+
+function select(index) {
   if (pendingFrame) {
     cancelAnimationFrame(pendingFrame);
     pendingFrame = 0;
+    system.setText(editor.value);
   }
-  last = result;
-  showMissing(result.missing);
-  const compiled = result.outcome === 'compiled';
-  page.reportBox.hidden = compiled;
-  page.report.textContent = compiled ? '' : (result.console || `Tolva writes no batch program (${result.outcome}).`);
-  page.saveBatch.disabled = !compiled;
-  page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
-  page.holder.classList.toggle('stale', !compiled);
-  if (compiled) {
-    page.holder.innerHTML = result.screen;
-    page.howShown.innerHTML = result.howShown;
-    const warnings = result.warnings.map((w) => listItem(w.shown, w.descriptionLine || 0, 1));
-    if (warnings.length === 0) warnings.push(listItem('None: the menu does what it says.', 0, 0));
-    page.warnings.replaceChildren(...warnings);
-    page.keys.innerHTML = result.keys;
-  }
-  page.answer.textContent = '';
-}
-
-function update() {
-  show(libraryShow(''));
+  system.current = index;
+  editor.value = system.menu.text;
+  showMenuList();
+  refresh();
 }
 
 // A key on the screen, named as tolva-preview's --key names it.
@@ -132,16 +195,15 @@ function keyNameOf(event) {
 }
 
 function press(name) {
-  if (!tolva || !name) return;
-  const result = libraryShow(name);
-  show(result);
-  if (result.outcome !== 'compiled') return;
+  if (!name || last.outcome !== 'compiled') return;
+  const result = library.press(name);
+  screen.draw(library.screen(), false);
   page.answer.textContent = result.unknownKey ? `No key is called ${result.unknownKey}` : result.press;
 }
 
-function download(name, bytes) {
+function download(name, bytes, type) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type: type || 'application/octet-stream' }));
   link.download = name;
   document.body.append(link);
   link.click();
@@ -149,70 +211,163 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-function openBytes(name, bytes) {
-  const data = tolva._malloc(Math.max(1, bytes.length));
-  tolva.HEAPU8.set(bytes, data);
-  page.editor.value = tolva.UTF8ToString(tolva._tolva_text_of_cp437(data, bytes.length));
-  tolva._free(data);
-  descriptionName = name;
-  page.fileName.textContent = name;
-  update();
+// fflate, bundled beside the page, is read only when an archive is made.
+function zipWriter() {
+  if (window.fflate) return Promise.resolve(window.fflate);
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'fflate.js';
+    script.onload = () => resolve(window.fflate);
+    script.onerror = () => reject(new Error('fflate.js could not be read'));
+    document.head.append(script);
+  });
 }
 
-async function openFile(file) {
-  if (file) openBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+// Every description and every batch program tolva writes from them, in one archive.
+async function downloadAll() {
+  const zip = await zipWriter();
+  const files = {};
+  const rejected = [];
+  for (const menu of system.menus) {
+    files[menu.name] = library.description(menu.name);
+    const result = library.start(menu.name, false);
+    if (result.outcome === 'compiled') {
+      files[result.batchName] = library.batchProgram();
+    } else {
+      rejected.push(menu.name);
+    }
+  }
+  refresh();
+  const name = `${system.menus[0].name.replace(/\.[^.]*$/, '')}-menus.zip`;
+  download(name, zip.zipSync(files, { level: 6, mtime: new Date() }), 'application/zip');
+  page.status.textContent = `${name}: ${Object.keys(files).length} files` +
+    (rejected.length ? `; no .btm for ${rejected.join(', ')}, which tolva rejects.` : '.');
 }
 
-function hexBytes(hex) {
-  const bytes = new Uint8Array(hex.length / 2);
-  for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-  return bytes;
+// Files opened or dropped: each description becomes a menu of the system
+// under its own name, or replaces the one of that name.
+async function openFiles(fileList) {
+  const opened = [];
+  const skipped = [];
+  let index = -1;
+  for (const file of fileList) {
+    const inFolder = (file.webkitRelativePath || '').split('/').length > 2;
+    if (inFolder || !file.name.toUpperCase().endsWith('.MNU')) {
+      skipped.push(file.webkitRelativePath || file.name);
+      continue;
+    }
+    index = system.put(file.name, library.textOfCp437(new Uint8Array(await file.arrayBuffer())));
+    opened.push(file.name);
+  }
+  if (index >= 0) select(index);
+  page.status.textContent = (opened.length ? `Opened ${opened.join(', ')}.` : 'No description (.mnu) was opened.') +
+    (skipped.length ? ` Not opened (not a .mnu, or in a folder below): ${skipped.join(', ')}.` : '');
+}
+
+function renameMenu() {
+  const name = MenuSystem.fileName(page.menuName.value);
+  const problem = system.nameProblem(name, system.current);
+  if (problem) {
+    page.nameProblem.textContent = problem;
+    return;
+  }
+  system.rename(name);
+  showMenuList();
+  refresh();
+  page.status.textContent = `Renamed to ${name}.`;
+}
+
+function addMenu() {
+  const index = system.put(system.freeName(), kNewMenu);
+  select(index);
+  page.menuName.focus();
+  page.menuName.select();
+}
+
+function deleteMenu() {
+  if (system.menus.length < 2 || !confirm(`Delete ${system.menu.name}?`)) return;
+  const name = system.menu.name;
+  system.removeCurrent();
+  select(system.current);
+  page.status.textContent = `Deleted ${name}.`;
+}
+
+function startAgain() {
+  if (!confirm('Drop every menu of the system and start again from the demo?')) return;
+  system.setMenus([demoMenu()], 0);
+  select(0);
+  page.status.textContent = 'Started again from the demo.';
 }
 
 function wire() {
-  page.editor.addEventListener('input', scheduleUpdate);
+  page.editor.addEventListener('input', textChanged);
   page.holder.addEventListener('keydown', (event) => {
+    // Tab and Shift+Tab leave the screen, as everywhere on the page.
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return;
     const name = keyNameOf(event);
     if (!name) return;
     event.preventDefault();
     press(name);
   });
   page.holder.addEventListener('mousedown', () => page.holder.focus());
-  document.getElementById('press').addEventListener('click', () => press(page.keyName.value.trim()));
-  page.echo.addEventListener('change', update);
+  $('press').addEventListener('click', () => press(page.keyName.value.trim()));
   page.keyName.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') press(page.keyName.value.trim());
   });
-  document.getElementById('open').addEventListener('change', (event) => openFile(event.target.files[0]));
+  page.echo.addEventListener('change', refresh);
+  page.rename.addEventListener('click', renameMenu);
+  page.menuName.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') renameMenu();
+  });
+  page.menuName.addEventListener('input', () => {
+    page.nameProblem.textContent = system.nameProblem(MenuSystem.fileName(page.menuName.value), system.current);
+  });
+  page.deleteMenu.addEventListener('click', deleteMenu);
+  $('add-menu').addEventListener('click', addMenu);
+  $('start-again').addEventListener('click', startAgain);
+  $('download-all').addEventListener('click', () => downloadAll().catch((e) => { page.status.textContent = e.message; }));
+  $('open-files').addEventListener('click', () => $('open-files-input').click());
+  $('open-folder').addEventListener('click', () => $('open-folder-input').click());
+  for (const id of ['open-files-input', 'open-folder-input']) {
+    $(id).addEventListener('change', (event) => {
+      openFiles([...event.target.files]);
+      event.target.value = '';
+    });
+  }
   page.editor.addEventListener('dragover', (event) => { event.preventDefault(); page.editor.classList.add('dropping'); });
   page.editor.addEventListener('dragleave', () => page.editor.classList.remove('dropping'));
   page.editor.addEventListener('drop', (event) => {
     event.preventDefault();
     page.editor.classList.remove('dropping');
-    openFile(event.dataTransfer.files[0]);
+    openFiles([...event.dataTransfer.files]);
   });
   page.saveBatch.addEventListener('click', () => {
-    update();
-    if (last.outcome === 'compiled') {
-      download(last.batchName, libraryBytes(tolva._tolva_batch_program, tolva._tolva_batch_program_size));
-    }
+    refresh();
+    if (last.outcome === 'compiled') download(last.batchName, library.batchProgram());
   });
   page.saveDescription.addEventListener('click', () => {
-    update();
-    download(descriptionName, libraryBytes(tolva._tolva_description, tolva._tolva_description_size));
+    system.setText(editor.value);
+    download(system.menu.name, library.description(system.menu.name));
   });
+  new ResizeObserver(() => screen.fit(page.holder.clientWidth)).observe(page.holder);
 }
 
-createTolva().then((library) => {
-  tolva = library;
-  const style = document.createElement('style');
-  style.textContent = tolva.UTF8ToString(tolva._tolva_screen_style());
-  document.head.prepend(style);
-  wire();
-  openBytes(tolvaDemo.name, hexBytes(tolvaDemo.hex));
-  const firstScreen = performance.now();
-  window.tolvaFirstScreenMs = firstScreen;
-  document.getElementById('timing').textContent =
-    `First screen drawn ${Math.round(firstScreen)} ms after the page began to load.`;
-  document.body.dataset.ready = 'yes';
+TolvaLibrary.load().then((loaded) => {
+  library = loaded;
+  screen = new ScreenCanvas(page.canvas, page.screenText, library.screenBasics(), (w, h) => library.glyphRects(w, h));
+  screen.fit(page.holder.clientWidth);
+  editor = new DescriptionEditor(page.editor, page.gutter);
+  system = new MenuSystem(library);
+  const kept = system.load(demoMenu());
+  editor.value = system.menu.text;
+  // The screen first; the rest of the page once it is painted.
+  startMenu();
+  performance.mark('tolva-screen-drawn');
+  requestAnimationFrame(() => setTimeout(() => {
+    showMenuList();
+    show(library.report());
+    if (kept) page.status.textContent = `The menus kept in this browser: ${system.menus.map((m) => m.name).join(', ')}.`;
+    wire();
+    document.body.dataset.ready = 'yes';
+  }, 0));
 });

@@ -1,181 +1,120 @@
-// The browser build's entry points: the page hands over the description as
-// typed (UTF-8) and gets back, as JSON, what tolva and tolva-preview make of
-// it: tolva's messages, the screen as the HTML preview draws it, the key
-// table, the warnings and the answer to a key. The description is compiled in
-// memory by tolva's own run, exactly as tolva-preview compiles it.
-#include <cstdio>
-#include <optional>
+// The browser build's entry points. The page keeps its menus here by name
+// (as typed, UTF-8) and asks what tolva and tolva-preview make of one: the
+// answers come back as JSON, the screen as cells in memory the page reads
+// (menu_workshop.h). Strings in and out are UTF-8; a string returned stays
+// valid until the next call.
 #include <string>
 #include <string_view>
 
-#include "driver/run_tolva.h"
-#include "platform/host_platform.h"
-#include "preview/batch/batch_program_limit.h"
-#include "preview/batch/key_names.h"
-#include "preview/menu/html_page.h"
-#include "preview/menu/menu_preview.h"
 #include "preview/screen/cp437.h"
-#include "preview/source/compile_description.h"
+#include "preview/batch/dos_name_rules.h"
+#include "preview/screen/line_glyphs.h"
+#include "preview/screen/vga_palette.h"
+#include "web/json_text.h"
+#include "web/menu_workshop.h"
 
 namespace tolva::web {
 namespace {
 
-using namespace tolva::preview;
-
-// The page's host, whose disk keeps the descriptions it is given.
-HostPlatform& host() {
-  static const std::unique_ptr<HostPlatform> platform = makeHostPlatform();
-  return *platform;
+MenuWorkshop& workshop() {
+  static MenuWorkshop menus;
+  return menus;
 }
 
-// Puts the description on the host's disk under its name, as a file opened
-// from a DOS disk would be. A name DOS refuses is left for tolva to report.
-void putOnDisk(std::string_view name, std::string_view bytes) {
-  Opened<OutputFile> file = host().dosFiles().createForWriting(name);
-  if (file.file && file.file->write(bytes) == FailureCode::kNone) file.file->commit();
+// What the last call returned, kept for the page to read.
+std::string& answer() {
+  static std::string text;
+  return text;
 }
 
-// What the last call made, kept for the page to read.
-struct LastRun {
-  std::string json;
-  std::string description;   // the CP437 bytes with CR LF
-  std::string batchProgram;  // the bytes tolva writes; empty when it writes none
-  std::string text;          // the last converted text
-};
-LastRun& last() {
-  static LastRun run;
-  return run;
+const char* answered(std::string text) {
+  answer() = std::move(text);
+  return answer().c_str();
 }
 
-// A UTF-8 string as a JSON string literal.
-std::string jsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
+// The sixteen colours, the character of each CP437 byte, and which bytes
+// are drawn as lines and blocks.
+std::string screenBasicsJson() {
+  std::vector<std::string> palette;
+  for (const preview::Rgb& rgb : preview::kVgaPalette) {
+    palette.push_back("[" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + "]");
   }
-  return out + "\"";
-}
-
-// What tolva prints for a description it rejects: its banner and its report.
-std::string tolvaConsole(const CompiledDescription& compiled) {
-  if (compiled.outcome != CompiledDescription::Outcome::kFailed) return {};
-  return std::string(kBanner) + compiled.report;
-}
-
-std::string_view outcomeName(CompiledDescription::Outcome outcome) {
-  switch (outcome) {
-    case CompiledDescription::Outcome::kCompiled: return "compiled";
-    case CompiledDescription::Outcome::kFailed: return "failed";
-    case CompiledDescription::Outcome::kNotFound: return "not found";
-    case CompiledDescription::Outcome::kNothing: return "nothing";
-  }
-  return "nothing";
-}
-
-std::string missingJson(const std::vector<Cp437Text::Missing>& missing) {
-  std::string out = "[";
-  for (const Cp437Text::Missing& character : missing) {
-    if (out.size() > 1) out += ',';
+  std::vector<std::string> characters;
+  std::vector<std::string> lines;
+  for (int byte = 0; byte < 256; ++byte) {
     std::string utf8;
-    appendUtf8(utf8, character.codePoint);
-    out += "{\"line\":" + std::to_string(character.line) + ",\"column\":" + std::to_string(character.column) +
-           ",\"character\":" + jsonString(utf8) + ",\"code\":" + std::to_string(character.codePoint) + "}";
+    preview::appendUtf8(utf8, preview::unicodeOfCp437(static_cast<std::uint8_t>(byte)));
+    characters.push_back(jsonString(utf8));
+    if (preview::isLineGlyph(static_cast<std::uint8_t>(byte))) lines.push_back(std::to_string(byte));
   }
-  return out + "]";
+  return JsonObject()
+      .raw("palette", jsonList(palette))
+      .raw("characters", jsonList(characters))
+      .raw("lineCharacters", jsonList(lines))
+      .done();
 }
 
-// The warnings are at the description's lines, so that a click on one can
-// take the editor there.
-std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
-  std::string out = "[";
-  for (const Warning& warning : warnings) {
-    if (out.size() > 1) out += ',';
-    out += "{\"line\":" + std::to_string(warning.line) + ",\"descriptionLine\":" + std::to_string(warning.line) +
-           ",\"text\":" + jsonString(utf8OfCp437(warning.text)) +
-           ",\"shown\":" + jsonString(utf8OfCp437(warningLineOf(descriptionPath, warning))) + "}";
-  }
-  return out + "]";
-}
-
-std::string show(std::string_view descriptionUtf8, std::string_view fileName, std::string_view keyName, bool echoOn) {
-  const Cp437Text description = cp437TextOfUtf8(descriptionUtf8);
-  last().description = description.bytes;
-  last().batchProgram.clear();
-
-  putOnDisk(fileName, description.bytes);
-  // The whole program is kept for its download; the preview reads what
-  // 4DOS would.
-  CompiledDescription compiled = compileDescription(host().dosFiles(), fileName, static_cast<std::size_t>(-1));
-
-  std::string json = "{\"outcome\":" + jsonString(outcomeName(compiled.outcome)) +
-                     ",\"console\":" + jsonString(utf8TextOfCp437(tolvaConsole(compiled))) +
-                     ",\"missing\":" + missingJson(description.missing);
-  if (compiled.outcome == CompiledDescription::Outcome::kCompiled) {
-    std::optional<std::string> pressed;
-    std::string unknownKey;
-    if (!keyName.empty()) {
-      pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
-      if (!pressed) unknownKey = std::string(keyName);
+// Each line and block character's pixels in a cell of width x height, as
+// [x, y, width, height] rectangles, by byte.
+std::string glyphRectsJson(int width, int height) {
+  std::vector<std::string> glyphs;
+  for (int byte = 0; byte < 256; ++byte) {
+    std::vector<std::string> rects;
+    for (const preview::PixelRect& r : preview::lineGlyphRects(static_cast<std::uint8_t>(byte), width, height)) {
+      rects.push_back("[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+                      std::to_string(r.height) + "]");
     }
-    const std::string_view program = std::string_view(compiled.batchProgram).substr(0, kBatchProgramLimit);
-    const MenuPreview preview = previewMenu(program, compiled.batchPath, compiled.batchSize, compiled.cutTexts, echoOn,
-                                            pressed, &compiled.descriptionLines);
-    json += ",\"batchName\":" + jsonString(utf8OfCp437(compiled.batchPath)) +
-            ",\"screen\":" + jsonString(htmlScreen(preview.screen, preview.waitsAtTheEnd)) +
-            ",\"howShown\":" + jsonString(htmlHowShown(echoOn)) +
-            ",\"waits\":" + (preview.waits ? "true" : "false") + ",\"keys\":" + jsonString(preview.waits ? htmlKeySection(preview.keys) : std::string()) +
-            ",\"warnings\":" + warningsJson(preview.warnings, compiled.descriptionPath) + ",\"press\":" + jsonString(utf8OfCp437(preview.pressLine)) +
-            ",\"unknownKey\":" + jsonString(unknownKey);
-    last().batchProgram = std::move(compiled.batchProgram);
+    glyphs.push_back(jsonList(rects));
   }
-  return json + "}";
+  return jsonList(glyphs);
 }
 
 }  // namespace
 }  // namespace tolva::web
 
-// The C entry points the page calls. Strings in and out are UTF-8 and stay
-// valid until the next call.
 extern "C" {
 
-// echoOn (0 or 1) runs the menu as typed at the 4DOS prompt, as
-// tolva-preview's --echo on does.
-const char* tolva_show(const char* description, const char* fileName, const char* keyName, int echoOn) {
-  tolva::web::last().json = tolva::web::show(description, fileName, keyName, echoOn != 0);
-  return tolva::web::last().json.c_str();
-}
+// Keeps a description, or drops it.
+void tolva_put(const char* name, const char* text) { tolva::web::workshop().put(name, text); }
+void tolva_remove(const char* name) { tolva::web::workshop().remove(name); }
 
-// The bytes tolva writes for the last description shown (none when it was
-// rejected), and that description as a DOS text file.
-const char* tolva_batch_program() { return tolva::web::last().batchProgram.data(); }
-int tolva_batch_program_size() { return static_cast<int>(tolva::web::last().batchProgram.size()); }
-const char* tolva_description() { return tolva::web::last().description.data(); }
-int tolva_description_size() { return static_cast<int>(tolva::web::last().description.size()); }
+// Compiles the description kept under name and leaves the screen 4DOS
+// shows; echoOn (0 or 1) runs the menu as typed at the 4DOS prompt, as
+// --echo on does. Then the rest of what the page shows, and a key (as
+// --key names it) pressed at the menu's key wait.
+const char* tolva_start(const char* name, int echoOn) {
+  return tolva::web::answered(tolva::web::workshop().start(name, echoOn != 0));
+}
+const char* tolva_report() { return tolva::web::answered(tolva::web::workshop().report()); }
+const char* tolva_press(const char* keyName) { return tolva::web::answered(tolva::web::workshop().press(keyName)); }
+
+// The screen 4DOS shows now (kScreenBytes bytes, see menu_workshop.h).
+const unsigned char* tolva_screen() { return tolva::web::workshop().screen().data(); }
+
+// The bytes tolva writes from the description started last (none when it
+// rejects it), and the bytes of a description kept.
+const char* tolva_batch_program() { return tolva::web::workshop().batchProgram().data(); }
+int tolva_batch_program_size() { return static_cast<int>(tolva::web::workshop().batchProgram().size()); }
+const char* tolva_description(const char* name) {
+  return tolva::web::answered(tolva::web::workshop().description(name));
+}
+int tolva_description_size() { return static_cast<int>(tolva::web::answer().size()); }
+
+// Empty when DOS takes name as a file name; else the rule it breaks.
+const char* tolva_name_rule_broken(const char* name) {
+  return tolva::web::answered(tolva::preview::dosNameRuleBroken(name));
+}
 
 // A DOS text file opened in the page, as text for its editor.
 const char* tolva_text_of_cp437(const char* bytes, int size) {
-  tolva::web::last().text = tolva::preview::utf8TextOfCp437(std::string_view(bytes, static_cast<std::size_t>(size)));
-  return tolva::web::last().text.c_str();
+  return tolva::web::answered(
+      tolva::preview::utf8TextOfCp437(std::string_view(bytes, static_cast<std::size_t>(size))));
 }
 
-// The style sheet of the screen, as the HTML preview's page has it.
-const char* tolva_screen_style() {
-  tolva::web::last().text = tolva::preview::htmlStyleSheet();
-  return tolva::web::last().text.c_str();
+// What the page needs to draw screens: see screenBasicsJson and glyphRectsJson.
+const char* tolva_screen_basics() { return tolva::web::answered(tolva::web::screenBasicsJson()); }
+const char* tolva_glyph_rects(int width, int height) {
+  return tolva::web::answered(tolva::web::glyphRectsJson(width, height));
 }
 
 }  // extern "C"

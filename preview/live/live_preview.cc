@@ -1,3 +1,5 @@
+// The terminal's side of the live preview: keys read raw and decoded, the
+// menu stack pressed, and its screen drawn with the status rows under it.
 #include "preview/live/live_preview.h"
 
 #include <algorithm>
@@ -7,15 +9,9 @@
 #include <vector>
 
 #include "platform/ascii_text.h"
-#include "preview/batch/dos_batch_path.h"
 #include "preview/batch/dos_drives.h"
-#include "preview/batch/key_names.h"
 #include "preview/live/terminal_keys.h"
-#include "preview/machine/batch_interpreter.h"
-#include "preview/menu/choice_model.h"
-#include "preview/menu/drive_commands.h"
-#include "preview/menu/menu_preview.h"
-#include "preview/menu/menu_start.h"
+#include "preview/menu/menu_stack.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/screen_text.h"
 #include "preview/source/batch_source.h"
@@ -26,99 +22,32 @@ namespace {
 constexpr std::string_view kProgram = "tolva-preview: ";
 // Warnings shown when the terminal does not say how many rows it has.
 constexpr int kWarningRowsUnknown = 5;
-
-// The first line of a refusal that says something, without the program's name.
-std::string firstLine(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = trimmedOfBlanks(text.substr(0, end));
-    if (line.starts_with(kProgram)) line.remove_prefix(kProgram.size());
-    if (!line.empty()) return std::string(line);
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return "it cannot be read";
-}
-
-// A batch menu that runs: the program and the interpreter that runs it,
-// which stops after each program a key starts, so that a menu started
-// runs before the rest of the key's commands, as in 4DOS.
-struct Frame {
-  Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
-      : source(std::move(from)),
-        dosPath(std::move(dos)),
-        interpreter(source.program, dosPath, echoOn),
-        called(byCall) {
-    interpreter.pauseAfterPrograms(true);
-  }
-
-  BatchSource source;
-  std::string dosPath;
-  BatchInterpreter interpreter;
-  bool called = false;  // by CALL: its caller goes on when it ends
-  bool waits = false;   // its INKEY waits
-  std::vector<std::string> warnings;
-};
-
-// What the parts of one run of a key did, as one outcome.
-void addPart(PressOutcome& whole, const PressOutcome& part) {
-  whole.commands.insert(whole.commands.end(), part.commands.begin(), part.commands.end());
-  whole.beeps += part.beeps;
-  whole.redrawn = whole.redrawn || part.redrawn;
-  whole.ending = part.ending;
-}
+constexpr char kBell = '\a';
 
 class LivePreview {
  public:
-  LivePreview(const PreviewPlatform& platform, const PreviewOptions& options, RawKeyboard& keyboard,
-              DosDrives& drives, bool drivesGiven, BatchSource top)
-      : platform_(platform),
-        options_(options),
-        keyboard_(keyboard),
-        drives_(drives),
-        drivesGiven_(drivesGiven),
-        top_(std::move(top)) {
-    // Sub-menus are read as FILE is: from their descriptions when it is one.
-    drives_.letDescriptionsStandIn(top_.fromDescription());
-  }
+  LivePreview(const PreviewPlatform& platform, RawKeyboard& keyboard, MenuStack& menus)
+      : platform_(platform), keyboard_(keyboard), menus_(menus) {}
 
   void run();
   // The last row the status took.
   int lastRow() const { return lastRow_; }
 
  private:
-  void startFromTheTop();
-  // Starts a menu on top of the others, on the screen as it is, and runs
-  // it to its key wait.
-  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables, bool echoOn);
-  void press(const std::string& stored);
-  // Goes on from what the top menu ran: into the menus its commands start,
-  // back out of the menus that end, until a menu waits or none is left.
-  // described is whether the key's part so far is told already.
-  void followOn(PressOutcome ran, bool described);
-  void tell(const std::string& sentence) { event_ += (event_.empty() ? "" : " ") + sentence + "."; }
-  std::vector<std::string> warningsOf(const BatchSource& source) const;
-  std::string dosPathOf(const std::string& hostPath) const;
   struct KeyRead {
     enum What { kKey, kEnd, kDrawAgain } what;
     TerminalKey key;
     std::string sent;  // the bytes of the key
   };
   KeyRead readKey();
+  void ringBells();
   void draw();
-  std::string menuLine() const;
+  int drawEvent(std::string& out, int row, int lastRow, int width) const;
 
   const PreviewPlatform& platform_;
-  const PreviewOptions& options_;
   RawKeyboard& keyboard_;
-  DosDrives& drives_;
-  bool drivesGiven_;
-  BatchSource top_;
-  std::vector<std::string> topWarnings_;  // FILE's, shown when no menu is left
-
-  std::vector<std::unique_ptr<Frame>> frames_;
-  DosSession session_;
-  Screen lastScreen_;       // the screen when no menu is left
-  std::string event_;       // what the last key did
+  MenuStack& menus_;
+  std::string note_;        // what the terminal sent that is no key, told in place of the stack's event
   std::string pending_;     // bytes read and not yet taken as a key
   bool inputEnded_ = false;
   int lastRow_ = kLiveRows;
@@ -126,7 +55,8 @@ class LivePreview {
 
 void LivePreview::run() {
   platform_.out << "\x1b[H\x1b[2J";
-  startFromTheTop();
+  menus_.start();
+  ringBells();
   for (;;) {
     draw();
     const KeyRead read = readKey();
@@ -140,143 +70,17 @@ void LivePreview::run() {
     const TerminalKey& key = read.key;
     if (key.kind == TerminalKey::Kind::kLeave) return;
     if (key.kind == TerminalKey::Kind::kNoPcKey) {
-      event_ = "The terminal sent " + spelledBytes(read.sent) +
-               ", a key a PC keyboard does not have; nothing was pressed.";
+      note_ = "The terminal sent " + spelledBytes(read.sent) +
+              ", a key a PC keyboard does not have; nothing was pressed.";
       continue;
     }
-    if (frames_.empty()) {
-      startFromTheTop();
-      continue;
-    }
-    press(key.stored);
+    note_.clear();
+    menus_.press(key.stored);
+    ringBells();
   }
 }
 
-void LivePreview::startFromTheTop() {
-  frames_.clear();
-  session_ = startingSession(drives_, drives_.placeOf(top_.path), options_.path);
-  event_.clear();
-  enter(top_, false, Screen(), Variables(), options_.echoOn);
-  topWarnings_ = frames_.back()->warnings;
-  if (frames_.back()->waits) {
-    tell(frames_.back()->dosPath + " waits for a key");
-  } else {
-    followOn(PressOutcome{}, true);
-  }
-}
-
-std::string LivePreview::dosPathOf(const std::string& hostPath) const {
-  return dosBatchPath(hostPath, drives_.placeOf(hostPath));
-}
-
-std::vector<std::string> LivePreview::warningsOf(const BatchSource& source) const {
-  const bool fromDescription = source.fromDescription();
-  const DriveCheck check{drives_, options_.path};
-  const MenuPreview preview =
-      previewMenu(source.program, source.path, source.size, source.cutTexts, options_.echoOn, std::nullopt,
-                  fromDescription ? &source.descriptionLines : nullptr, drivesGiven_ ? &check : nullptr);
-  std::vector<std::string> lines;
-  for (const Warning& warning : preview.warnings) {
-    lines.push_back(warningLineOf(source.warnedFile(), warning));
-  }
-  return lines;
-}
-
-void LivePreview::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
-                        bool echoOn) {
-  const std::string dosPath = dosPathOf(source.path);
-  std::vector<std::string> warnings = warningsOf(source);
-  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
-  Frame& frame = *frames_.back();
-  frame.warnings = std::move(warnings);
-  frame.interpreter.continueOnScreen(screen);
-  frame.interpreter.continueWithVariables(variables);
-  frame.waits = frame.interpreter.runToKeyWait();
-}
-
-void LivePreview::press(const std::string& stored) {
-  Frame& top = *frames_.back();
-  // Each key has the interpreter's whole limit of commands.
-  top.interpreter.renewSteps();
-  const PressOutcome outcome = top.interpreter.press(stored);
-  const std::string name = keyDisplayName(stored);
-  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
-  followOn(outcome, false);
-}
-
-void LivePreview::followOn(PressOutcome ran, bool described) {
-  using Ending = PressOutcome::Ending;
-  PressOutcome part = ran;  // what the top menu ran since it was last told
-  for (;;) {
-    Frame& top = *frames_.back();
-    if (ran.beeps > 0) platform_.out << "";
-    // Tells what the top menu ran: always for the key itself, and after
-    // that unless it is only the end, which is told next.
-    auto tellPart = [&] {
-      const bool nothing = part.commands.empty() && part.beeps == 0 && part.ending == Ending::kEnds;
-      if (!described) {
-        event_ += describeOutcome(part) + ".";
-      } else if (!nothing) {
-        tell(describeOutcome(part));
-      }
-      described = true;
-      part = PressOutcome{};
-    };
-    if (ran.ending == Ending::kPaused) {
-      std::vector<Warning> missing;  // batch programs 4DOS would not find
-      const std::optional<MenuStart> start = nextMenuStart(drives_, session_, ran.commands, 0, missing);
-      std::optional<SourceLoad> load;
-      if (start) load = loadMenuAt(platform_.hostFiles, start->hostPath);
-      if (!start || !load->source) {
-        for (const Warning& warning : missing) part.commands.back().text += " (4DOS finds no " + warning.text + ")";
-        if (start) part.commands.back().text += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
-        ran = top.interpreter.resume();
-        addPart(part, ran);
-        continue;
-      }
-      tellPart();
-      bool called = start->called;
-      const Screen screen = top.interpreter.screen();
-      const Variables variables = top.interpreter.variables();
-      const bool echoOn = top.interpreter.echoOn();
-      if (!start->comesBack()) {
-        // Started by name, the menu takes the place of the one that
-        // started it, and returns where that one would have.
-        called = top.called;
-        frames_.pop_back();
-      }
-      enter(std::move(*load->source), called, screen, variables, echoOn);
-      tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
-      if (frames_.back()->waits) return;
-      ran = PressOutcome{};
-      part = ran;
-      continue;
-    }
-    if (ran.ending == Ending::kWaitsAgain || ran.ending == Ending::kNotAccepted) {
-      top.waits = true;
-      tellPart();
-      return;
-    }
-    // The menu's batch program has ended.
-    tellPart();
-    top.waits = false;
-    lastScreen_ = top.interpreter.screen();
-    const Variables variables = top.interpreter.variables();
-    const std::string ended = top.dosPath;
-    frames_.pop_back();
-    if (frames_.empty()) {
-      tell(ended + " ends: 4DOS is back at its prompt");
-      return;
-    }
-    tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
-    Frame& caller = *frames_.back();
-    caller.interpreter.continueOnScreen(lastScreen_);
-    caller.interpreter.continueWithVariables(variables);
-    caller.interpreter.renewSteps();
-    ran = caller.interpreter.resume();
-    part = ran;
-  }
-}
+void LivePreview::ringBells() { platform_.out << std::string(static_cast<std::size_t>(menus_.beeps()), kBell); }
 
 LivePreview::KeyRead LivePreview::readKey() {
   for (;;) {
@@ -304,36 +108,16 @@ LivePreview::KeyRead LivePreview::readKey() {
   }
 }
 
-std::string LivePreview::menuLine() const {
-  std::string line;
-  if (frames_.empty()) {
-    line = "A key starts " + dosPathOf(top_.path) + " again.";
-  } else {
-    line = "Menu " + frames_.back()->dosPath;
-    if (frames_.back()->called && frames_.size() > 1) line += ", called from " + frames_[frames_.size() - 2]->dosPath;
-    line += ".";
-  }
-  return line + " " + std::string(kLeaveKeyName) + " leaves the live preview.";
-}
-
 // A line of the status, cut to the terminal's width, in code page 437 until shown.
 std::string statusRow(int row, std::string_view text, int width) {
   if (text.size() > static_cast<std::size_t>(width)) text = text.substr(0, static_cast<std::size_t>(width));
   return "\x1b[" + std::to_string(row) + ";1H\x1b[0m" + utf8OfCp437(text) + "\x1b[K";
 }
 
-void LivePreview::draw() {
-  const TerminalSize size = keyboard_.size();
-  const int width = size.columns > 0 ? size.columns : kLiveColumns;
-  const int warningRows = size.rows > 0 ? size.rows - kLiveRows : kWarningRowsUnknown;
-  const std::vector<std::string>& warnings = frames_.empty() ? topWarnings_ : frames_.back()->warnings;
-
-  const int lastRow = kLiveRows + std::max(warningRows, 0);
-  std::string out;
-  int row = kScreenRows + 1;
-  out += statusRow(row++, menuLine(), width);
-  // What the last key did, over as many rows as it takes and the terminal has.
-  std::string_view event = event_;
+// What the last key did, from row on over as many rows as it takes and the
+// terminal has; the row after it.
+int LivePreview::drawEvent(std::string& out, int row, int lastRow, int width) const {
+  std::string_view event = note_.empty() ? menus_.event() : note_;
   do {
     std::size_t cut = event.size();
     if (cut > static_cast<std::size_t>(width)) {
@@ -343,6 +127,20 @@ void LivePreview::draw() {
     out += statusRow(row++, event.substr(0, cut), width);
     event = withoutLeadingBlanks(event.substr(cut));
   } while (!event.empty() && row <= lastRow);
+  return row;
+}
+
+void LivePreview::draw() {
+  const TerminalSize size = keyboard_.size();
+  const int width = size.columns > 0 ? size.columns : kLiveColumns;
+  const int warningRows = size.rows > 0 ? size.rows - kLiveRows : kWarningRowsUnknown;
+  const std::vector<std::string>& warnings = menus_.warnings();
+
+  const int lastRow = kLiveRows + std::max(warningRows, 0);
+  std::string out;
+  int row = kScreenRows + 1;
+  out += statusRow(row++, menus_.menuLine() + " " + std::string(kLeaveKeyName) + " leaves the live preview.", width);
+  row = drawEvent(out, row, lastRow, width);
   for (std::size_t i = 0; i < warnings.size() && row <= lastRow; ++i) {
     const bool last = row == lastRow && i + 1 < warnings.size();
     const std::string more = "... and " + std::to_string(warnings.size() - i) +
@@ -352,27 +150,31 @@ void LivePreview::draw() {
   out += "\x1b[J";
   // The screen comes last, so that the terminal's cursor stays where 4DOS
   // leaves its own.
-  const Screen& screen = frames_.empty() ? lastScreen_ : frames_.back()->interpreter.screen();
-  out += "\x1b[H" + ansiScreenText(screen, platform_.terminalColours);
+  out += "\x1b[H" + ansiScreenText(menus_.screen(), platform_.terminalColours);
   platform_.out << out;
   platform_.out.flush();
   lastRow_ = row - 1;
+}
+
+// Why the terminal cannot hold the live preview; nothing when it can.
+std::optional<std::string> terminalRefusal(const std::unique_ptr<RawKeyboard>& keyboard) {
+  if (!keyboard) return "--live needs a terminal: standard input and standard output must both be one";
+  const TerminalSize size = keyboard->size();
+  if (size.rows > 0 && (size.rows < kLiveRows || size.columns < kLiveColumns)) {
+    return "--live needs a terminal of at least " + std::to_string(kLiveColumns) + " columns and " +
+           std::to_string(kLiveRows) + " rows (the screen and its status line); this one has " +
+           std::to_string(size.columns) + " columns and " + std::to_string(size.rows) + " rows";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& options) {
   std::unique_ptr<RawKeyboard> keyboard = platform.openKeyboard();
-  if (!keyboard) {
-    platform.err << kProgram << "--live needs a terminal: standard input and standard output must both be one\n";
-    return kPreviewFailed;
-  }
-  const TerminalSize size = keyboard->size();
-  if (size.rows > 0 && (size.rows < kLiveRows || size.columns < kLiveColumns)) {
+  if (const std::optional<std::string> refused = terminalRefusal(keyboard)) {
     keyboard.reset();
-    platform.err << kProgram << "--live needs a terminal of at least " << kLiveColumns << " columns and " << kLiveRows
-                 << " rows (the screen and its status line); this one has " << size.columns << " columns and "
-                 << size.rows << " rows\n";
+    platform.err << kProgram << *refused << "\n";
     return kPreviewFailed;
   }
   DosDrives drives(platform.hostFiles);
@@ -396,7 +198,9 @@ int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& option
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : load.source->path.substr(0, slash);
     drives.mount("C=" + folder);
   }
-  LivePreview live(platform, options, *keyboard, drives, drivesGiven, std::move(*load.source));
+  MenuStack menus(platform.hostFiles, drives, MenuStackSettings{options.echoOn, options.path, drivesGiven},
+                  std::move(*load.source));
+  LivePreview live(platform, *keyboard, menus);
   live.run();
   // Below the status, for whatever the terminal shows next.
   platform.out << "\x1b[0m\x1b[" << live.lastRow() << ";1H\n";

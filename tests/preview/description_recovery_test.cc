@@ -7,6 +7,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/golden_programs.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,6 +5,7 @@
 
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/dos_drives.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,6 +15,7 @@
 #include "preview/menu/html_page.h"
 #include "preview/screen/vga_palette.h"
 #include "preview/source/compile_description.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,6 +15,7 @@
 #include "preview/machine/batch_interpreter.h"
 #include "preview/menu/choice_model.h"
 #include "preview/menu/key_table.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

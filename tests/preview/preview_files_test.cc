@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

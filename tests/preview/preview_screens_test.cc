@@ -5,6 +5,7 @@
 #include "preview/invocation/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
+#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,21 +1,79 @@
-// What the preview tests share: running the built tolva-preview, menu
-// descriptions to feed it, and screens written as their non-blank rows.
+// What the preview tests share: tolva-preview run in-process on a memory
+// disk, menu descriptions to feed it, and screens written as their
+// non-blank rows.
 #pragma once
 
-#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/memory_file_system.h"
+#include "platform/memory_host_files.h"
+#include "preview/modes/run_preview.h"
 #include "tests/support/dos_text.h"
-#include "tests/support/process.h"
 
 namespace tolva::testing {
 
-inline Finished runPreview(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-  return runPipedProgram(TOLVA_PREVIEW_BINARY, dir, args);
-}
+// What a run of tolva-preview gave.
+struct PreviewRun {
+  int exitStatus = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A host whose one disk is in memory: the folder tolva-preview runs in is
+// its root ("/"), and the files written are there both by host path and by
+// DOS path, as on a real host.
+class MemoryHost {
+ public:
+  MemoryFileSystem disk;
+  MemoryHostFiles hostFiles{disk};
+  bool outputIsTerminal = false;
+  preview::TerminalColours terminalColours = preview::TerminalColours::k16;
+  std::function<std::unique_ptr<RawKeyboard>()> openKeyboard = [] { return nullptr; };
+
+  // The host path of the folder the runs are in, as the host shows it.
+  std::string path() const { return "/"; }
+  // Writes a file below the folder, its folders made.
+  void write(std::string_view relative, std::string_view bytes) {
+    const std::string key = MemoryHostFiles::keyOf(relative);
+    for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1)) {
+      disk.directories.insert(key.substr(0, slash));
+    }
+    disk.files[key] = std::string(bytes);
+  }
+  // The bytes of a file below the folder; empty when there is none.
+  std::string read(std::string_view relative) const {
+    const auto found = disk.files.find(MemoryHostFiles::keyOf(relative));
+    return found == disk.files.end() ? std::string() : found->second;
+  }
+  // The names in the folder, sorted, one a line.
+  std::string listing() const {
+    std::set<std::string> names;
+    for (const auto& [key, bytes] : disk.files) names.insert(key.substr(0, key.find('/')));
+    for (const std::string& key : disk.directories) names.insert(key.substr(0, key.find('/')));
+    std::string out;
+    for (const std::string& name : names) out += name + "\n";
+    return out;
+  }
+
+  // Runs tolva-preview with these arguments, as main does.
+  PreviewRun run(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const preview::PreviewPlatform platform{out, err, outputIsTerminal, terminalColours, hostFiles, disk, openKeyboard};
+    PreviewRun run;
+    run.exitStatus = preview::runPreview(platform, arguments);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+};
 
 // A description with DOS line ends: the six colours, style and title, then
 // per choice its text, command and key.

@@ -1,0 +1,227 @@
+#include "preview/menu/menu_stack.h"
+
+#include "platform/ascii_text.h"
+#include "preview/batch/dos_batch_path.h"
+#include "preview/batch/key_names.h"
+#include "preview/menu/choice_model.h"
+#include "preview/menu/menu_preview.h"
+#include "preview/menu/menu_start.h"
+
+namespace tolva::preview {
+namespace {
+
+constexpr std::string_view kProgram = "tolva-preview: ";
+
+// The first line of a refusal that says something, without the program's name.
+std::string firstLine(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = trimmedOfBlanks(text.substr(0, end));
+    if (line.starts_with(kProgram)) line.remove_prefix(kProgram.size());
+    if (!line.empty()) return std::string(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return "it cannot be read";
+}
+
+// What the parts of one run of a key did, as one outcome.
+void addPart(PressOutcome& whole, const PressOutcome& part) {
+  whole.commands.insert(whole.commands.end(), part.commands.begin(), part.commands.end());
+  whole.beeps += part.beeps;
+  whole.redrawn = whole.redrawn || part.redrawn;
+  whole.ending = part.ending;
+}
+
+}  // namespace
+
+// A batch menu that runs: the program and the interpreter that runs it,
+// which stops after each program a key starts, so that a menu started
+// runs before the rest of the key's commands, as in 4DOS.
+struct MenuStack::Frame {
+  Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
+      : source(std::move(from)),
+        dosPath(std::move(dos)),
+        interpreter(source.program, dosPath, echoOn),
+        called(byCall) {
+    interpreter.pauseAfterPrograms(true);
+  }
+
+  BatchSource source;
+  std::string dosPath;
+  BatchInterpreter interpreter;
+  bool called = false;  // by CALL: its caller goes on when it ends
+  bool waits = false;   // its INKEY waits
+  std::vector<std::string> warnings;
+};
+
+MenuStack::MenuStack(HostFiles& hostFiles, DosDrives& drives, MenuStackSettings settings, BatchSource top)
+    : hostFiles_(hostFiles), drives_(drives), settings_(std::move(settings)), top_(std::move(top)) {
+  // Sub-menus are read as FILE is: from their descriptions when it is one.
+  drives_.letDescriptionsStandIn(top_.fromDescription());
+}
+
+MenuStack::~MenuStack() = default;
+
+const Screen& MenuStack::screen() const { return frames_.empty() ? lastScreen_ : frames_.back()->interpreter.screen(); }
+
+const std::vector<std::string>& MenuStack::warnings() const {
+  return frames_.empty() ? topWarnings_ : frames_.back()->warnings;
+}
+
+std::string MenuStack::menuLine() const {
+  if (frames_.empty()) return "A key starts " + dosPathOf(top_.path) + " again.";
+  std::string line = "Menu " + frames_.back()->dosPath;
+  if (frames_.back()->called && frames_.size() > 1) line += ", called from " + frames_[frames_.size() - 2]->dosPath;
+  return line + ".";
+}
+
+void MenuStack::start() {
+  frames_.clear();
+  session_ = startingSession(drives_, drives_.placeOf(top_.path), settings_.path);
+  event_.clear();
+  beeps_ = 0;
+  enter(top_, false, Screen(), Variables(), settings_.echoOn);
+  topWarnings_ = frames_.back()->warnings;
+  if (frames_.back()->waits) {
+    tell(frames_.back()->dosPath + " waits for a key");
+  } else {
+    followOn(Run{PressOutcome{}, PressOutcome{}, true});
+  }
+}
+
+void MenuStack::press(const std::string& stored) {
+  if (frames_.empty()) {
+    start();
+    return;
+  }
+  beeps_ = 0;
+  Frame& top = *frames_.back();
+  // Each key has the interpreter's whole limit of commands.
+  top.interpreter.renewSteps();
+  const PressOutcome outcome = top.interpreter.press(stored);
+  const std::string name = keyDisplayName(stored);
+  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
+  followOn(Run{outcome, outcome, false});
+}
+
+std::string MenuStack::dosPathOf(const std::string& hostPath) const {
+  return dosBatchPath(hostPath, drives_.placeOf(hostPath));
+}
+
+std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const {
+  const bool fromDescription = source.fromDescription();
+  const DriveCheck check{drives_, settings_.path};
+  const MenuPreview preview =
+      previewMenu(source.program, source.path, source.size, source.cutTexts, settings_.echoOn, std::nullopt,
+                  fromDescription ? &source.descriptionLines : nullptr, settings_.checkDrives ? &check : nullptr);
+  std::vector<std::string> lines;
+  for (const Warning& warning : preview.warnings) lines.push_back(warningLineOf(source.warnedFile(), warning));
+  return lines;
+}
+
+void MenuStack::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
+                      bool echoOn) {
+  const std::string dosPath = dosPathOf(source.path);
+  std::vector<std::string> warnings = warningsOf(source);
+  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
+  Frame& frame = *frames_.back();
+  frame.warnings = std::move(warnings);
+  frame.interpreter.continueOnScreen(screen);
+  frame.interpreter.continueWithVariables(variables);
+  frame.waits = frame.interpreter.runToKeyWait();
+}
+
+void MenuStack::tell(const std::string& sentence) { event_ += (event_.empty() ? "" : " ") + sentence + "."; }
+
+// Tells what the top menu ran: always for the key itself, and after that
+// unless it is only the end, which is told next.
+void MenuStack::tellPart(Run& run) {
+  const PressOutcome& part = run.part;
+  const bool nothing = part.commands.empty() && part.beeps == 0 && part.ending == PressOutcome::Ending::kEnds;
+  if (!run.described) {
+    event_ += describeOutcome(part) + ".";
+  } else if (!nothing) {
+    tell(describeOutcome(part));
+  }
+  run.described = true;
+  run.part = PressOutcome{};
+}
+
+// Goes on from what the top menu ran: into the menus its commands start,
+// back out of the menus that end, until a menu waits or none is left.
+void MenuStack::followOn(Run run) {
+  using Ending = PressOutcome::Ending;
+  for (;;) {
+    if (run.ran.beeps > 0) ++beeps_;
+    if (run.ran.ending == Ending::kPaused) {
+      if (afterProgram(run)) return;
+    } else if (run.ran.ending == Ending::kWaitsAgain || run.ran.ending == Ending::kNotAccepted) {
+      frames_.back()->waits = true;
+      tellPart(run);
+      return;
+    } else if (afterEnd(run)) {
+      return;
+    }
+  }
+}
+
+// The top menu has started a program: into it when it is a menu the
+// preview can read, else on with the top menu. Whether a menu now waits.
+bool MenuStack::afterProgram(Run& run) {
+  Frame& top = *frames_.back();
+  std::vector<Warning> missing;  // batch programs 4DOS would not find
+  const std::optional<MenuStart> start = nextMenuStart(drives_, session_, run.ran.commands, 0, missing);
+  std::optional<SourceLoad> load;
+  if (start) load = loadMenuAt(hostFiles_, start->hostPath);
+  if (!start || !load->source) {
+    std::string& told = run.part.commands.back().text;
+    for (const Warning& warning : missing) told += " (4DOS finds no " + warning.text + ")";
+    if (start) told += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
+    run.ran = top.interpreter.resume();
+    addPart(run.part, run.ran);
+    return false;
+  }
+  tellPart(run);
+  bool called = start->called;
+  const Screen screen = top.interpreter.screen();
+  const Variables variables = top.interpreter.variables();
+  const bool echoOn = top.interpreter.echoOn();
+  if (!start->comesBack()) {
+    // Started by name, the menu takes the place of the one that started
+    // it, and returns where that one would have.
+    called = top.called;
+    frames_.pop_back();
+  }
+  enter(std::move(*load->source), called, screen, variables, echoOn);
+  tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
+  if (frames_.back()->waits) return true;
+  run.ran = PressOutcome{};
+  run.part = run.ran;
+  return false;
+}
+
+// The top menu's batch program has ended: back in its caller, which goes
+// on after the CALL, or at the prompt. Whether the key's run is over.
+bool MenuStack::afterEnd(Run& run) {
+  Frame& top = *frames_.back();
+  tellPart(run);
+  top.waits = false;
+  lastScreen_ = top.interpreter.screen();
+  const Variables variables = top.interpreter.variables();
+  const std::string ended = top.dosPath;
+  frames_.pop_back();
+  if (frames_.empty()) {
+    tell(ended + " ends: 4DOS is back at its prompt");
+    return true;
+  }
+  tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
+  Frame& caller = *frames_.back();
+  caller.interpreter.continueOnScreen(lastScreen_);
+  caller.interpreter.continueWithVariables(variables);
+  caller.interpreter.renewSteps();
+  run.ran = caller.interpreter.resume();
+  run.part = run.ran;
+  return false;
+}
+
+}  // namespace tolva::preview

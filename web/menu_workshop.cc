@@ -1,0 +1,208 @@
+#include "web/menu_workshop.h"
+
+#include <optional>
+
+#include "driver/run_tolva.h"
+#include "platform/ascii_text.h"
+#include "preview/machine/batch_interpreter.h"
+#include "preview/batch/batch_program_limit.h"
+#include "preview/source/compile_description.h"
+#include "preview/source/description_line_roles.h"
+#include "preview/batch/dos_batch_path.h"
+#include "preview/menu/html_page.h"
+#include "preview/batch/key_names.h"
+#include "preview/menu/menu_preview.h"
+#include "preview/source/rejection_place.h"
+#include "web/json_text.h"
+
+namespace tolva::web {
+namespace {
+
+using namespace tolva::preview;
+
+// The lines whose roles the editor shows: far more than a menu can have,
+// so that an editor pasted full is still told line by line.
+constexpr std::size_t kLinesWithRoles = 1000;
+constexpr std::uint8_t kNoCursor = 255;
+
+std::string_view outcomeName(CompiledDescription::Outcome outcome) {
+  switch (outcome) {
+    case CompiledDescription::Outcome::kCompiled: return "compiled";
+    case CompiledDescription::Outcome::kFailed: return "failed";
+    case CompiledDescription::Outcome::kNotFound: return "not found";
+    case CompiledDescription::Outcome::kNothing: return "nothing";
+  }
+  return "nothing";
+}
+
+std::string missingJson(const std::vector<Cp437Text::Missing>& missing) {
+  std::vector<std::string> items;
+  for (const Cp437Text::Missing& character : missing) {
+    std::string utf8;
+    appendUtf8(utf8, character.codePoint);
+    items.push_back(JsonObject()
+                        .number("line", character.line)
+                        .number("column", character.column)
+                        .text("character", utf8)
+                        .number("code", character.codePoint)
+                        .done());
+  }
+  return jsonList(items);
+}
+
+std::string_view fitName(LineRole::Fit fit) {
+  switch (fit) {
+    case LineRole::Fit::kInPlace: return "in place";
+    case LineRole::Fit::kShifted: return "shifted";
+    case LineRole::Fit::kExtra: return "extra";
+  }
+  return "in place";
+}
+
+// The role of every line, and what seems wrong where they stop lining up.
+std::string layoutJson(const DescriptionLayout& layout) {
+  std::vector<std::string> lines;
+  for (const LineRole& line : layout.lines) {
+    lines.push_back(JsonObject().text("role", line.role).text("fit", fitName(line.fit)).text("seems", line.seems).done());
+  }
+  return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
+}
+
+std::string rejectionJson(const CompiledDescription& compiled, const std::vector<DescriptionLine>& lines) {
+  if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
+  const RejectionPlace place = rejectionPlace(compiled.report, lines);
+  return JsonObject()
+      .number("line", place.line)
+      .number("otherLine", place.otherLine)
+      .text("text", utf8OfCp437(place.message))
+      .done();
+}
+
+std::string keysJson(const std::vector<KeyRow>& rows) {
+  std::vector<std::string> items;
+  for (const KeyRow& row : rows) {
+    items.push_back(JsonObject()
+                        .number("line", row.line)
+                        .text("key", utf8OfCp437(row.key))
+                        .text("pressedAs", utf8OfCp437(row.pressedAs))
+                        .text("runs", utf8OfCp437(row.runs))
+                        .done());
+  }
+  return jsonList(items);
+}
+
+// The warnings are at the description's lines, so that a click on one can
+// take the editor there.
+std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
+  std::vector<std::string> items;
+  for (const Warning& warning : warnings) {
+    items.push_back(JsonObject()
+                        .number("line", warning.line)
+                        .text("text", utf8OfCp437(warning.text))
+                        .text("shown", utf8OfCp437(warningLineOf(descriptionPath, warning)))
+                        .done());
+  }
+  return jsonList(items);
+}
+
+// What tolva prints as it rejects a description, on the screen it prints on.
+Screen consoleScreen(std::string_view printed) {
+  std::string text;
+  for (const char c : printed) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Screen screen;
+  screen.writeTty(text);
+  return screen;
+}
+
+}  // namespace
+
+void MenuWorkshop::put(std::string_view name, std::string_view utf8) {
+  remove(name);
+  Cp437Text text = cp437TextOfUtf8(utf8);
+  disk_.files[std::string(name)] = std::move(text.bytes);
+  missing_[std::string(name)] = std::move(text.missing);
+}
+
+void MenuWorkshop::remove(std::string_view name) {
+  std::erase_if(disk_.files, [name](const auto& file) { return equalIgnoringCase(file.first, name); });
+  std::erase_if(missing_, [name](const auto& file) { return equalIgnoringCase(file.first, name); });
+}
+
+std::string MenuWorkshop::description(std::string_view name) {
+  for (const auto& [kept, bytes] : disk_.files) {
+    if (equalIgnoringCase(kept, name)) return bytes;
+  }
+  return {};
+}
+
+void MenuWorkshop::keepScreen(const Screen& screen, bool showCursor) {
+  std::size_t i = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      screen_[i++] = screen.at(row, column).character;
+      screen_[i++] = screen.at(row, column).attribute;
+    }
+  }
+  screen_[i++] = showCursor ? static_cast<std::uint8_t>(screen.cursorRow()) : kNoCursor;
+  screen_[i] = showCursor ? static_cast<std::uint8_t>(screen.cursorColumn()) : kNoCursor;
+}
+
+bool MenuWorkshop::compiled() const { return compiled_.outcome == CompiledDescription::Outcome::kCompiled; }
+
+std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
+  name_ = std::string(name);
+  echoOn_ = echoOn;
+  // The whole program is kept for its download; the preview reads what
+  // 4DOS would.
+  compiled_ = compileDescription(disk_, name, static_cast<std::size_t>(-1));
+  JsonObject json;
+  json.text("outcome", outcomeName(compiled_.outcome));
+  if (!compiled()) {
+    keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
+    return json.done();
+  }
+  // The screen as previewMenu (report) shows it, without the key table.
+  BatchInterpreter interpreter(programRead(), dosBatchPath(compiled_.batchPath), echoOn);
+  interpreter.takeAsWrittenFromADescription();
+  const bool waits = interpreter.runToKeyWait();
+  keepScreen(interpreter.screen(), waits);
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
+}
+
+std::string_view MenuWorkshop::programRead() const {
+  return std::string_view(compiled_.batchProgram).substr(0, kBatchProgramLimit);
+}
+
+std::string MenuWorkshop::report() {
+  const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, name_, kLinesWithRoles);
+  const auto missing = missing_.find(name_);
+  JsonObject json;
+  json.text("outcome", outcomeName(compiled_.outcome))
+      .text("console", compiled_.outcome == CompiledDescription::Outcome::kFailed
+                           ? utf8TextOfCp437(std::string(kBanner) + compiled_.report)
+                           : std::string())
+      .raw("rejection", rejectionJson(compiled_, lines))
+      .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
+      .raw("layout", layoutJson(describeLines(lines)));
+  if (!compiled()) return json.done();
+  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
+                                          echoOn_, std::nullopt, &compiled_.descriptionLines);
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath))
+      .text("howShown", htmlHowShown(echoOn_))
+      .flag("waits", preview.waits)
+      .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
+      .raw("warnings", warningsJson(preview.warnings, compiled_.descriptionPath))
+      .done();
+}
+
+std::string MenuWorkshop::press(std::string_view keyName) {
+  if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
+  const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
+  if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
+  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
+                                          echoOn_, pressed, &compiled_.descriptionLines);
+  keepScreen(preview.screen, preview.waitsAtTheEnd);
+  return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
+}
+
+}  // namespace tolva::web

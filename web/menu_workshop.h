@@ -1,0 +1,70 @@
+// The page's menus: descriptions kept by name on a disk of their own, each
+// compiled by tolva's own run and previewed as tolva-preview previews it,
+// with the screen left as cells for the page to draw.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "preview/source/compile_description.h"
+#include "preview/screen/cp437.h"
+#include "preview/screen/screen.h"
+
+namespace tolva::web {
+
+// The screen as the page draws it: a character and an attribute for each
+// cell, row by row, then the row and column of the cursor shown (255 and
+// 255 when none is).
+inline constexpr std::size_t kScreenBytes = 2 * preview::kScreenRows * preview::kScreenColumns + 2;
+using ScreenBytes = std::array<std::uint8_t, kScreenBytes>;
+
+class MenuWorkshop {
+ public:
+  // Keeps the text edited (UTF-8) under name as the bytes of a DOS text file.
+  void put(std::string_view name, std::string_view utf8);
+  void remove(std::string_view name);
+
+  // Compiles the description kept under name as tolva does and leaves in
+  // screen() the screen 4DOS shows as the menu waits for its key, or what
+  // tolva prints as it rejects the description. Returns, as JSON, the
+  // outcome and the batch program's name. The rest of what the page shows
+  // comes from report(), which may wait until the screen is painted.
+  std::string start(std::string_view name, bool echoOn);
+  // What tolva and tolva-preview make of the description started last, as
+  // JSON: tolva's rejection and the line it is about, the role of each line,
+  // and for a menu tolva writes its keys and warnings.
+  std::string report();
+  // The key named (as --key names it) pressed at the key wait of the menu
+  // started last, as JSON: what it does; the screen 4DOS then shows is left
+  // in screen().
+  std::string press(std::string_view keyName);
+  const ScreenBytes& screen() const { return screen_; }
+  // The program tolva writes from the description started last; empty when
+  // it writes none.
+  const std::string& batchProgram() const { return compiled_.batchProgram; }
+  // The bytes kept under name.
+  std::string description(std::string_view name);
+
+ private:
+  void keepScreen(const preview::Screen& screen, bool showCursor);
+  bool compiled() const;
+  // The start of the program that 4DOS reads.
+  std::string_view programRead() const;
+
+  MemoryFileSystem disk_;
+  // The description started last, and what tolva made of it.
+  std::string name_;
+  bool echoOn_ = false;
+  preview::CompiledDescription compiled_;
+  // The characters CP437 does not have, by the name as given.
+  std::map<std::string, std::vector<preview::Cp437Text::Missing>, std::less<>> missing_;
+  ScreenBytes screen_{};
+};
+
+}  // namespace tolva::web
