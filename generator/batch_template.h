@@ -76,8 +76,37 @@ inline constexpr std::int64_t entryDescriptionLine(std::int64_t entry) { return 
 inline constexpr std::int64_t entryCommandLine(std::int64_t entry) { return 10 + 3 * (entry - 1); }
 inline constexpr std::int64_t entryKeyLine(std::int64_t entry) { return 11 + 3 * (entry - 1); }
 
+// The line (from 1) that a line of the given kind is in a program of
+// entryCount entries; for kChoice, kTest and kCommand, that of entry `entry`
+// (from 1). 0 for kNone.
+inline constexpr std::int64_t batchLine(BatchLineKind kind, std::int64_t entryCount, std::int64_t entry = 0) {
+  const std::int64_t n = entryCount;
+  switch (kind) {
+    case BatchLineKind::kLabel: return 1;
+    case BatchLineKind::kCls: return 2;
+    case BatchLineKind::kDrawbox: return 3;
+    case BatchLineKind::kTitle: return 4;
+    case BatchLineKind::kRule: return 5;
+    case BatchLineKind::kChoice: return 5 + entry;
+    case BatchLineKind::kScreen: return n + 6;
+    case BatchLineKind::kInkey: return n + 7;
+    case BatchLineKind::kBlank: return n + 8;
+    // Each entry's key test, then its command.
+    case BatchLineKind::kTest: return n + 7 + 2 * entry;
+    case BatchLineKind::kCommand: return n + 8 + 2 * entry;
+    case BatchLineKind::kElse: return 3 * n + 9;
+    case BatchLineKind::kBeep: return 3 * n + 10;
+    case BatchLineKind::kGoto: return 3 * n + 11;
+    case BatchLineKind::kEndiff: return 3 * n + 12;
+    case BatchLineKind::kNone: break;
+  }
+  return 0;
+}
+
 // The number of lines of the program for entryCount entries.
-inline constexpr std::int64_t batchLineCount(std::int64_t entryCount) { return 3 * entryCount + 12; }
+inline constexpr std::int64_t batchLineCount(std::int64_t entryCount) {
+  return batchLine(BatchLineKind::kEndiff, entryCount);
+}
 
 // What batch line `line` (from 1) of a program of entryCount entries is.
 BatchLineOrigin batchLineOrigin(std::int64_t line, std::int64_t entryCount);

@@ -5,7 +5,6 @@
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
 #include "preview/machine/batch_interpreter.h"
-#include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_line_roles.h"
 #include "preview/batch/dos_batch_path.h"
@@ -93,13 +92,14 @@ std::string keysJson(const std::vector<KeyRow>& rows) {
 
 // The warnings are at the description's lines, so that a click on one can
 // take the editor there.
-std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
+std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource& source) {
+  const std::vector<std::string> shown = warningLines(source, warnings);
   std::vector<std::string> items;
-  for (const Warning& warning : warnings) {
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
-                        .number("line", warning.line)
-                        .text("text", utf8OfCp437(warning.text))
-                        .text("shown", utf8OfCp437(warningLineOf(descriptionPath, warning)))
+                        .number("line", warnings[i].line)
+                        .text("text", utf8OfCp437(warnings[i].text))
+                        .text("shown", utf8OfCp437(shown[i]))
                         .done());
   }
   return jsonList(items);
@@ -161,16 +161,13 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
+  source_ = sourceOfCompiled(compiled_);
   // The screen as previewMenu (report) shows it, without the key table.
-  BatchInterpreter interpreter(programRead(), dosBatchPath(compiled_.batchPath), echoOn);
+  BatchInterpreter interpreter(source_.program, dosBatchPath(compiled_.batchPath), echoOn);
   interpreter.takeAsWrittenFromADescription();
   const bool waits = interpreter.runToKeyWait();
   keepScreen(interpreter.screen(), waits);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
-}
-
-std::string_view MenuWorkshop::programRead() const {
-  return std::string_view(compiled_.batchProgram).substr(0, kBatchProgramLimit);
 }
 
 std::string MenuWorkshop::report() {
@@ -185,13 +182,12 @@ std::string MenuWorkshop::report() {
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
-                                          echoOn_, std::nullopt, &compiled_.descriptionLines);
+  const MenuPreview preview = previewMenu(source_, echoOn_, std::nullopt);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
       .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
-      .raw("warnings", warningsJson(preview.warnings, compiled_.descriptionPath))
+      .raw("warnings", warningsJson(preview.warnings, source_))
       .done();
 }
 
@@ -199,8 +195,7 @@ std::string MenuWorkshop::press(std::string_view keyName) {
   if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
   const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
   if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
-  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
-                                          echoOn_, pressed, &compiled_.descriptionLines);
+  const MenuPreview preview = previewMenu(source_, echoOn_, pressed);
   keepScreen(preview.screen, preview.waitsAtTheEnd);
   return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
+#include "preview/source/batch_source.h"
 #include "preview/source/compile_description.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/screen.h"
@@ -54,14 +55,13 @@ class MenuWorkshop {
  private:
   void keepScreen(const preview::Screen& screen, bool showCursor);
   bool compiled() const;
-  // The start of the program that 4DOS reads.
-  std::string_view programRead() const;
 
   MemoryFileSystem disk_;
   // The description started last, and what tolva made of it.
   std::string name_;
   bool echoOn_ = false;
   preview::CompiledDescription compiled_;
+  preview::BatchSource source_;  // when compiled: the program as 4DOS reads it, and its description
   // The characters CP437 does not have, by the name as given.
   std::map<std::string, std::vector<preview::Cp437Text::Missing>, std::less<>> missing_;
   ScreenBytes screen_{};

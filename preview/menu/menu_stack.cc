@@ -109,14 +109,10 @@ std::string MenuStack::dosPathOf(const std::string& hostPath) const {
 }
 
 std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const {
-  const bool fromDescription = source.fromDescription();
   const DriveCheck check{drives_, settings_.path};
   const MenuPreview preview =
-      previewMenu(source.program, source.path, source.size, source.cutTexts, settings_.echoOn, std::nullopt,
-                  fromDescription ? &source.descriptionLines : nullptr, settings_.checkDrives ? &check : nullptr);
-  std::vector<std::string> lines;
-  for (const Warning& warning : preview.warnings) lines.push_back(warningLineOf(source.warnedFile(), warning));
-  return lines;
+      previewMenu(source, settings_.echoOn, std::nullopt, settings_.checkDrives ? &check : nullptr);
+  return warningLines(source, preview.warnings);
 }
 
 void MenuStack::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,

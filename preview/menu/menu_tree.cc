@@ -68,9 +68,7 @@ class TreeBuilder {
     const BatchSource& source = *menu.load.source;
     const DriveCheck check{drives_, options_.path, menu.start,
                            checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms};
-    const MenuPreview preview =
-        previewMenu(source.program, source.path, source.size, source.cutTexts, options_.echoOn, std::nullopt,
-                    source.fromDescription() ? &source.descriptionLines : nullptr, &check);
+    const MenuPreview preview = previewMenu(source, options_.echoOn, std::nullopt, &check);
     std::string text = menu.name + " (" + preview.dosPath + ")\n";
     if (!preview.waits) text += std::string(kIndent) + "waits for no key\n";
     for (const Choice& choice : preview.choices.choices) {
@@ -145,11 +143,11 @@ class TreeBuilder {
 
 // Where FILE lies on the host: the batch program, or the description.
 HostEntry rootOnHost(HostFiles& hostFiles, const std::string& file, const BatchSource& source) {
-  std::string described = source.descriptionPath;
+  std::string described = source.description ? source.description->path : std::string();
   for (char& c : described) {
     if (c == '\\') c = '/';
   }
-  for (const std::string& candidate : {source.fromDescription() ? described : file, file}) {
+  for (const std::string& candidate : {source.description ? described : file, file}) {
     const HostEntry entry = hostFiles.locate(candidate);
     if (entry.kind == HostEntry::Kind::kFile) return entry;
   }

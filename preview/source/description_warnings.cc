@@ -232,13 +232,4 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
   return sortedByLine(std::move(warnings));
 }
 
-std::string rejectionHint(const std::vector<DescriptionLine>& lines) {
-  for (const DescriptionLine& line : lines) {
-    if (line.start.find('\n') == std::string::npos) continue;
-    return "hint: the lines of this description end in LF alone; tolva ends a line only at CR or CR LF, as DOS "
-           "editors write them, so it reads the file as one line: save it with DOS line ends (CR LF)";
-  }
-  return {};
-}
-
 }  // namespace tolva::preview

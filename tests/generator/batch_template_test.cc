@@ -66,6 +66,7 @@ TEST(BatchTemplate, NamesTheDescriptionLinesOfEveryWrittenLine) {
       SCOPED_TRACE(lines[i]);
       const BatchLineOrigin origin = batchLineOrigin(static_cast<std::int64_t>(i) + 1, entries);
       ASSERT_NE(origin.kind, BatchLineKind::kNone);
+      EXPECT_EQ(batchLine(origin.kind, entries, origin.entry), static_cast<std::int64_t>(i) + 1);
       // The texts the table names stand on the line in its order...
       std::size_t from = 0;
       for (const std::int64_t line : origin.descriptionLines) {

@@ -163,6 +163,16 @@ TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {
       {"a second command line", 13, "        cd \\", 13,
        "tolva writes the key test of choice 2 here (\"   elseiff \"%menuevar\" == \"KEY\" then\")", true},
       {"a line after the end", 0, "   rem added", 19, "tolva's program for this menu ends at line 18"},
+      // The numbers of the box and the title are tolva's to say, those of
+      // the choices follow the rule's, and the rule is as wide as the
+      // widest text.
+      {"the title moved", 4, "   scrput 9  36 yellow on blue Programs", 4,
+       "tolva writes \"   scrput 10  36 yellow on blue Programs\" here for this menu"},
+      {"a choice moved", 7, "   scrput 14  32 yellow on blue Leave the menu", 7,
+       "tolva writes the line of choice 2 (\"   scrput 13  32 \" and the colours and text) or the screen line "
+       "after the last choice here"},
+      {"a shown text wider than the rule", 6, "   scrput 12  32 yellow on blue Edit a long document", 6,
+       "a shown text of 20 characters, wider than the rule under the title (15)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
