@@ -20,14 +20,15 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
 
 SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
 
-// What a compile run gave, as a source, or why there is none.
-SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name) {
+// What a compile run gave, as a source, or why there is none; a refusal
+// names the description as descriptionPath does, when it is given.
+SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::string_view descriptionPath = {}) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
       return SourceLoad{sourceOfCompiled(std::move(compiled)), {}};
     case CompiledDescription::Outcome::kFailed: {
       // tolva's own report, then where and how to fix it.
-      const std::string file = descriptionPath.empty() ? explainedFile(compiled) : descriptionPath;
+      const std::string file = descriptionPath.empty() ? explainedFile(compiled) : std::string(descriptionPath);
       return refused(compiled.report + explainedRejectionText(compiled, file));
     }
     case CompiledDescription::Outcome::kNotFound:
@@ -71,7 +72,8 @@ SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
   CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
   const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
-  SourceLoad load = fromCompiled(std::move(compiled), file);
+  const std::string descriptionPath = compiled.descriptionPath;
+  SourceLoad load = fromCompiled(std::move(compiled), file, descriptionPath);
   if (load.source) load.source->input = input;
   return load;
 }
@@ -87,7 +89,7 @@ SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
   }
   MemoryFileSystem memory;
   memory.files["menu.mnu"] = std::move(read.bytes);
-  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath);
+  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, hostPath);
   if (load.source) {
     load.source->path = hostPath.substr(0, hostPath.size() - 4) + ".btm";
     load.source->input = hostFiles.identify(hostPath);
