@@ -185,13 +185,14 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  SourceLoad load = loadBatchSource(hostFiles_, disk_, name_);
-  if (!load.source) return json.text("outcome", "not found").done();
+  // The program tolva wrote is the menu 4DOS runs; the one compile serves both.
+  BatchSource source = sourceOfCompiled(compiled_);
+  source.input = disk_.identify(compiled_.descriptionPath);
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
   (void)drives_->mount("C=.");
   menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
-                                       std::move(*load.source));
+                                       std::move(source));
   menus_->start();
   keepScreen(menus_->screen(), menus_->running());
   return json.text("batchName", utf8OfCp437(compiled_.batchPath)).raw("menus", stackJson("")).done();
