@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_code.h"
@@ -122,6 +123,10 @@ class FileSystem {
   // The identity of the existing file dosPath leads to, found as
   // openForReading finds it; empty when it leads to none.
   virtual std::optional<FileIdentity> identify(std::string_view dosPath) = 0;
+  // The same disk with relative DOS paths looked up from hostFolder (a
+  // folder as the host names it, to which no DOS name rule applies) instead
+  // of the current folder; null for a disk without host folders.
+  virtual std::unique_ptr<FileSystem> fromFolder(const std::string& /*hostFolder*/) { return nullptr; }
 };
 
 }  // namespace tolva

@@ -56,12 +56,17 @@ FailureCode lookUp(const std::string& directory, std::string_view component, Fil
   return codeFromErrno(errno, op);
 }
 
-Resolved resolve(std::string_view dosPath) {
+// A relative path is looked up from base ("" = here).
+Resolved resolve(std::string_view dosPath, const std::string& base) {
   Resolved out;
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
   const DosPathParts parts = splitDosPath(dosPath);
-  if (parts.fromRoot) out.directory.push_back('/');  // a path from the root is looked up from /
+  if (parts.fromRoot) {
+    out.directory.push_back('/');  // a path from the root is looked up from /
+  } else {
+    out.directory = base;
+  }
   if (parts.components.empty()) {
     out.failure = FailureCode::kFileNotFound;
     return out;
@@ -93,14 +98,19 @@ Resolved resolve(std::string_view dosPath) {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  explicit PosixFileSystem(std::string base = {}) : base_(std::move(base)) {}
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
   std::optional<FileIdentity> identify(std::string_view dosPath) override;
+  std::unique_ptr<FileSystem> fromFolder(const std::string& hostFolder) override {
+    return std::make_unique<PosixFileSystem>(hostFolder.empty() ? std::string(".") : hostFolder);
+  }
 
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
 
  private:
+  std::string base_;  // where relative paths start; "" is the current folder
   // The files open for reading, by device and inode, so that creating one of
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
@@ -160,7 +170,7 @@ class PosixInputFile final : public InputFile {
 };
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   if (!where.exists) return {nullptr, FailureCode::kFileNotFound};
   if (!S_ISREG(where.info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
@@ -187,7 +197,7 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound
                                                                   : where.failure};
@@ -212,7 +222,7 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
 }
 
 std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
   return identityOf(where.info);
 }
