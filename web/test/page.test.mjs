@@ -609,7 +609,10 @@ test('timings: the first screen after a load, and one keystroke against tolva-pr
     await fresh.close();
     const name = path.basename(fileURLToPath(url));
     const start = events.find((e) => e.name === 'navigationStart' && (e.args?.data?.documentLoaderURL || '').endsWith(name));
-    const mark = markName ? events.find((e) => e.name === markName).ts : start.ts;
+    // The page's own mark once its screen is drawn; for the static page, the
+    // end of the parse of its HTML.
+    const parsed = events.find((e) => e.name === 'ParseHTML' && e.pid === start.pid && e.ts > start.ts);
+    const mark = markName ? events.find((e) => e.name === markName).ts : parsed.ts + (parsed.dur || 0);
     return (paintEndAfter(events, start, mark) - start.ts) / 1000;
   };
   const loads = [];
