@@ -24,7 +24,7 @@
 
 #include "platform/host_files.h"
 #include "preview/batch/dos_drives.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/screen/screen.h"
 #include "preview/source/batch_source.h"
@@ -99,7 +99,8 @@ class MenuStack {
   DosDrives& drives_;
   MenuStackSettings settings_;
   BatchSource top_;
-  std::vector<std::string> topWarnings_;  // FILE's, shown when no menu is running
+  // FILE's, shown when no menu is running; made when first asked for.
+  mutable std::optional<std::vector<std::string>> topWarnings_;
 
   std::vector<std::unique_ptr<Frame>> frames_;
   DosSession session_;

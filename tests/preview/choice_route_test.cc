@@ -37,8 +37,7 @@ TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
             "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "c:\\fix.btm\n"
             "  waits for no key: a batch program, not a menu\n"
-            // The memory host names the menus it finds on the drive from its root.
-            "  /fix.btm:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
+            "  fix.btm:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
             "its end\n");
 }
 
