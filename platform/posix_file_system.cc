@@ -85,11 +85,12 @@ Resolved resolve(std::string_view dosPath, const std::string& base) {
   }
   const std::string_view last = parts.components.back();
   const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
+  // Not found, path is still where the file would be: the name as given,
+  // or the entry whose name matches without regard to case but leads to no
+  // file (a symbolic link to a file not made yet, which creating it makes).
   if (step == FailureCode::kNone) {
     out.exists = true;
-  } else if (step == FailureCode::kFileNotFound) {
-    out.path = joined(out.directory, withoutTrailingDot(last));
-  } else {
+  } else if (step != FailureCode::kFileNotFound) {
     out.failure = step;
   }
   return out;
@@ -157,6 +158,10 @@ class PosixInputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override {
+    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_)};
+  }
+
  private:
   PosixFileSystem& owner_;
   int fd_;
@@ -178,8 +183,17 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
     return {nullptr, FailureCode::kPathFileAccessError};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Made before it is noted as open, so that running out of memory on the
+  // way leaves neither the descriptor nor the note behind.
+  std::unique_ptr<InputFile> file;
+  try {
+    file = std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   openInputs_.emplace_back(info.st_dev, info.st_ino);
-  return {std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino), FailureCode::kNone};
+  return {std::move(file), FailureCode::kNone};
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {

@@ -117,6 +117,8 @@ class Win32InputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override { return identity_; }
+
  private:
   Win32FileSystem& owner_;
   HANDLE handle_;
@@ -131,6 +133,7 @@ class NulDeviceFile final : public InputFile {
   ReadResult read(std::span<char>) override { return {}; }
   ReadResult readAt(std::uint64_t, std::span<char>) override { return {}; }
   VersionResult version() override { return {}; }
+  FileIdentity identity() const override { return {}; }
 };
 
 // Whether the last name of dosPath is NUL, with or without an extension.
