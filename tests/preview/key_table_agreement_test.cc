@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "preview/batch/key_names.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/menu/key_table.h"
 #include "tests/preview/preview_binary.h"
@@ -229,14 +229,14 @@ TEST(KeyTableAgreement, RowsAndPressesAgreeOnManyPrograms) {
     const std::uint32_t count = 1 + next(25);
     for (std::uint32_t i = 0; i < count; ++i) text += pieces[next(static_cast<std::uint32_t>(pieces.size()))] + "\r\n";
     SCOPED_TRACE(text);
-    BatchInterpreter waiting(text, "c:\\t.btm");
+    KeyPressRun waiting(text, "c:\\t.btm");
     if (!waiting.runToKeyWait()) continue;
     for (const KeyRow& row : keyRows(readChoices(waiting), [](int line) { return line; })) {
       if (row.pressedAs.starts_with("never") || row.pressedAs.starts_with("not read")) continue;
       for (const std::string& name : pressNames(testing::Row{row.line, row.pressedAs, row.runs})) {
         const std::optional<std::string> stored = storedValueOfKey(name);
         ASSERT_TRUE(stored.has_value()) << name;
-        BatchInterpreter fresh(text, "c:\\t.btm");
+        KeyPressRun fresh(text, "c:\\t.btm");
         ASSERT_TRUE(fresh.runToKeyWait());
         EXPECT_EQ(describeOutcome(fresh.press(*stored)), row.runs) << name;
         ++pressesChecked;
