@@ -89,10 +89,10 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
   // along PATH, list.btm along the PATH the menu sets. (The title's "<"
   // has a warning of its own, before these.)
   EXPECT_TRUE(run.err.ends_with(
-      "\ndos/menus/main.mnu:13: warning: c:\\123\\123.exe: no such file on C: (" + root + ")\n"
-      "dos/menus/main.mnu:25: warning: c:\\games: no such folder on C: (" + root + ")\n"
-      "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
-      "D=DIR)\n"))
+      "\ndos/menus/main.mnu:13:1: warning: c:\\123\\123.exe: no such file on C: (" + root + ") [no-such-program]\n"
+      "dos/menus/main.mnu:25:4: warning: c:\\games: no such folder on C: (" + root + ") [no-such-folder]\n"
+      "dos/menus/main.mnu:28:1: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
+      "D=DIR) [drive-not-mounted]\n"))
       << run.err;
   // games.mnu stands in for games.btm: the menu is a description.
   for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:", "mnu:31:"}) {
@@ -107,8 +107,8 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
   const testing::Finished run =
       testing::runPreview(tree.dir.path(), {"dos/menus/main", "--key", "e", "--drive", "c=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
-                         "and no PATH is set (give --path)\n"),
+  EXPECT_NE(run.err.find("dos/menus/main.mnu:19:1: warning: edit: no such program (.com, .exe, .btm or .bat) in "
+                         "c:\\menus, and no PATH is set (give --path) [no-such-program]\n"),
             std::string::npos)
       << run.err;
 }
@@ -121,8 +121,8 @@ TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
             testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
   const testing::Finished run = testing::runPreview(dir.path(), {"dos/menus/start", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
-                     "(give --path)\n");
+  EXPECT_EQ(run.err, "dos/menus/start.mnu:10:17: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
+                     "(give --path) [no-such-program]\n");
   EXPECT_NE(run.out.find("4DOS runs: %comspec%, then the batch program ends: 4DOS is back at its prompt\n"), std::string::npos) << run.out;
 }
 
@@ -145,7 +145,7 @@ TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
   const std::string dos = (std::filesystem::canonical(tree.dir.path()) / "dos").string();
   EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
                          "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
-                         "--drive the folder that holds it, or put the menu on the drive\n");
+                         "--drive the folder that holds it, or put the menu on the drive [off-the-drives]\n");
 }
 
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {

@@ -124,9 +124,9 @@ TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   const Case cases[] = {
       {65535, ""},
       {65536, "big.btm: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
-              "\"Out of memory\""},
+              "\"Out of memory\" [too-large]"},
       {1000000, "big.btm: warning: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
-                "with \"Out of memory\"; only its first 65536 bytes were read"},
+                "with \"Out of memory\"; only its first 65536 bytes were read [too-large]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -146,7 +146,7 @@ TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   EXPECT_EQ(compiled.exitStatus, 0);
   EXPECT_NE(compiled.err.find("long.mnu: warning: the batch program is " + size +
                               " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"; "
-                              "only its first 65536 bytes were read\n"),
+                              "only its first 65536 bytes were read [too-large]\n"),
             std::string::npos)
       << compiled.err;
 }
