@@ -5,13 +5,9 @@
 #include "preview/recovery/description_recovery.h"
 #include "preview/screen/cp437.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/program_name.h"
 
 namespace tolva::preview {
-namespace {
-
-constexpr std::string_view kProgram = "tolva-preview: ";
-
-}  // namespace
 
 int writeDescriptionOf(const PreviewPlatform& platform, const std::string& batchPath,
                        const std::string& descriptionPath) {
