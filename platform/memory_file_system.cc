@@ -112,8 +112,14 @@ Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return openKey(key);
+}
+
+Opened<InputFile> MemoryFileSystem::openKey(const std::string& key) {
+  const auto found = files.find(key);
+  if (found == files.end()) return {nullptr, FailureCode::kFileNotFound};
   openInputs_.insert(key);
-  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
+  return {std::make_unique<MemoryInputFile>(*this, key, found->second), FailureCode::kNone};
 }
 
 Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
@@ -121,6 +127,10 @@ Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) 
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return createKey(key);
+}
+
+Opened<OutputFile> MemoryFileSystem::createKey(const std::string& key) {
   if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,36 @@ inline constexpr int kWroteNothing = -1;
 // signal. Returns 0 when all is written, else the errno of the write that
 // failed, or kWroteNothing.
 int writeAll(int fd, std::string_view bytes);
+
+// A regular file opened for reading, or why not.
+struct OpenedFd {
+  int fd = -1;  // -1 when failure is set
+  struct stat info {};
+  FailureCode failure = FailureCode::kNone;
+};
+
+// Opens path for reading if it is a regular file, refusing anything else
+// (a folder, a pipe, a device) with kPathFileAccessError at once, never
+// waiting for a writer.
+OpenedFd openRegularFile(const std::string& path);
+
+// A regular file open for reading on a descriptor, which it closes.
+class PosixFdInputFile : public InputFile {
+ public:
+  explicit PosixFdInputFile(int fd) : fd_(fd) {}
+  ~PosixFdInputFile() override;
+  PosixFdInputFile(const PosixFdInputFile&) = delete;
+  PosixFdInputFile& operator=(const PosixFdInputFile&) = delete;
+
+  ReadResult read(std::span<char> buffer) override;
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override;
+  // The size, the device and inode, and the times of the last modification
+  // and status change.
+  VersionResult version() override;
+
+ private:
+  int fd_;
+};
 
 // How long the bytes of one key (ESC [ A) may take to arrive from a terminal.
 inline constexpr int kKeySequenceWaitMs = 30;

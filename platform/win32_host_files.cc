@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "platform/buffered_output_file.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_info.h"
 #include "platform/win32_host.h"
@@ -60,22 +62,30 @@ FailureCode readUpTo(HANDLE handle, std::size_t limit, std::string& bytes) {
   return FailureCode::kNone;
 }
 
+// A regular file opened for reading; a folder cannot be opened this way,
+// and a device or a pipe is refused. INVALID_HANDLE_VALUE with the failure.
+HANDLE openRegular(const std::string& path, FailureCode& failure) {
+  const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failure = lastFailure(FileOp::kOpenForReading);
+    return handle;
+  }
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    failure = FailureCode::kPathFileAccessError;
+    return INVALID_HANDLE_VALUE;
+  }
+  failure = FailureCode::kNone;
+  return handle;
+}
+
 class Win32HostFiles final : public HostFiles {
  public:
   HostFileRead readStart(const std::string& path, std::size_t limit) override {
     HostFileRead result;
-    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      result.failure = lastFailure(FileOp::kOpenForReading);
-      return result;
-    }
-    // A folder cannot be opened this way; a device or a pipe is refused.
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
-      ::CloseHandle(handle);
-      result.failure = FailureCode::kPathFileAccessError;
-      return result;
-    }
+    const HANDLE handle = openRegular(path, result.failure);
+    if (handle == INVALID_HANDLE_VALUE) return result;
     result.failure = readUpTo(handle, limit, result.bytes);
     // The size when reading ended, in case the file grew meanwhile.
     LARGE_INTEGER size{};
@@ -86,25 +96,40 @@ class Win32HostFiles final : public HostFiles {
     return result;
   }
 
+  Opened<InputFile> openForReading(const std::string& path) override {
+    FailureCode failure = FailureCode::kNone;
+    const HANDLE handle = openRegular(path, failure);
+    if (handle == INVALID_HANDLE_VALUE) return {nullptr, failure};
+    return {std::make_unique<Win32HandleInputFile>(handle), FailureCode::kNone};
+  }
+
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
+    Opened<OutputFile> output = createForWriting(path);
+    if (output.failure != FailureCode::kNone) return output.failure;
+    if (const FailureCode failure = output.file->write(bytes); failure != FailureCode::kNone) return failure;
+    return output.file->commit();
+  }
+
+  Opened<OutputFile> createForWriting(const std::string& path) override {
     const std::wstring target = widePath(path);
     const std::size_t split = target.find_last_of(L"\\/:");
     const std::wstring directory = split == std::wstring::npos ? L"" : target.substr(0, split + 1);
     const std::wstring name = split == std::wstring::npos ? target : target.substr(split + 1);
-    if (name.empty()) return FailureCode::kPathNotFound;
+    if (name.empty()) return {nullptr, FailureCode::kPathNotFound};
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-      if (const FailureCode refused = mayReplace(target, attributes); refused != FailureCode::kNone) return refused;
+      if (const FailureCode refused = mayReplace(target, attributes); refused != FailureCode::kNone) {
+        return {nullptr, refused};
+      }
     } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-      return lastFailure(FileOp::kCreate);
+      return {nullptr, lastFailure(FileOp::kCreate)};
     }
-    ReplacementFile replacement;
+    auto replacement = std::make_unique<ReplacementFile>();
     const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
-    if (const FailureCode failure = replacement.start(directory, name, kept); failure != FailureCode::kNone) {
-      return failure;
+    if (const FailureCode failure = replacement->start(directory, name, kept); failure != FailureCode::kNone) {
+      return {nullptr, failure};
     }
-    if (const FailureCode failure = replacement.write(bytes); failure != FailureCode::kNone) return failure;
-    return replacement.commit();
+    return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
   }
 
   std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(widePath(path)); }
