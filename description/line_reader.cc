@@ -202,6 +202,33 @@ class MeasuringSink {
   std::int64_t length_ = 0;    // up to the last non-blank so far
 };
 
+// Hands a line's bytes on to another sink and counts them: all of them, and
+// those before the first that is neither a blank nor a NUL.
+template <class Next>
+class CountingSink {
+ public:
+  explicit CountingSink(Next& next) : next_(next) {}
+  void operator()(const char* from, const char* to) {
+    next_(from, to);
+    for (const char* p = from; p != to && !started_; ++p) {
+      if (*p != kBlank && *p != '\0') {
+        started_ = true;
+      } else {
+        ++leading_;
+      }
+    }
+    bytes_ += to - from;
+  }
+  std::int64_t bytes() const { return bytes_; }
+  std::int64_t leading() const { return leading_; }
+
+ private:
+  Next& next_;
+  bool started_ = false;
+  std::int64_t bytes_ = 0;
+  std::int64_t leading_ = 0;
+};
+
 // Takes nothing: for lines whose content does not matter.
 struct SkippingSink {
   void operator()(const char*, const char*) {}
@@ -327,6 +354,22 @@ std::int64_t LineReader::readTrimmedLine(std::size_t keep, std::string& kept) {
   TrimmingSink<PrefixKeep> sink(prefix);
   scanLine(sink);
   return sink.length();
+}
+
+LineReader::LineShape LineReader::readShapedLine(std::size_t keep, std::string& kept) {
+  kept.clear();
+  LineShape shape;
+  if (!startLine()) return shape;
+  const std::uint64_t from = offset();
+  PrefixKeep prefix(kept, keep);
+  TrimmingSink<PrefixKeep> trimming(prefix);
+  CountingSink<TrimmingSink<PrefixKeep>> sink(trimming);
+  scanLine(sink);
+  shape.length = trimming.length();
+  shape.leadingBytes = sink.leading();
+  const std::uint64_t endBytes = offset() - from - static_cast<std::uint64_t>(sink.bytes());
+  shape.end = endBytes == 2 ? LineEnd::kCrLf : endBytes == 1 ? LineEnd::kCr : LineEnd::kEndOfFile;
+  return shape;
 }
 
 void LineReader::skipLine() {

@@ -47,6 +47,17 @@ class LineReader {
   // length of the whole trimmed line.
   std::int64_t readTrimmedLine(std::size_t keep, std::string& kept);
 
+  // How a line lies in the file: where its kept bytes begin and how it ends.
+  enum class LineEnd : std::uint8_t { kCrLf, kCr, kEndOfFile };
+  struct LineShape {
+    std::int64_t length = 0;        // the trimmed line's length
+    std::int64_t leadingBytes = 0;  // the blanks and NULs before its first kept byte
+    LineEnd end = LineEnd::kEndOfFile;
+  };
+  // readTrimmedLine, telling the line's shape too (for messages that point
+  // into a line; slower, so never used by a run).
+  LineShape readShapedLine(std::size_t keep, std::string& kept);
+
   // Reads past the next line, keeping nothing of it.
   void skipLine();
 
@@ -72,6 +83,7 @@ class LineReader {
   template <class Sink>
   void scanLine(Sink& sink);
   bool refill();
+  std::uint64_t offset() const { return bufferStart_ + static_cast<std::uint64_t>(pos_ - buffer_); }
   bool startLine();
   const char* findCarriageReturn(const char* from);
   void passLineFeedAfterReturn();

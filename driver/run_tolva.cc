@@ -44,10 +44,13 @@ bool answeredAboutItself(RunContext& run, std::string_view commandTail) {
 
 }  // namespace
 
-int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
+TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
   RunContext run(platform);
+  const auto ended = [&run](int status, FailureCode failure = FailureCode::kNone, Site site = Site::kStop) {
+    return TolvaRunEnd{status, failure, site, run.state};
+  };
   try {
-    if (answeredAboutItself(run, commandTail)) return kExitNormal;
+    if (answeredAboutItself(run, commandTail)) return ended(kExitNormal);
     setConsoleColours(run);
     print(run, kBanner);
     run.state.descriptionPath = commandText(commandTail);
@@ -58,16 +61,20 @@ int runTolva(const Platform& platform, std::string_view commandTail, std::size_t
       deriveFileNames(run);
       existenceTest(run);
     }
-    if (run.state.descriptionPath == kExitName) return kExitNormal;
+    if (run.state.descriptionPath == kExitName) return ended(kExitNormal);
     const std::int64_t count = countEntries(run);
     LoadedDescription loaded;
     loadDescription(run, count, loaded, longestHeldText);
     const MenuLayout layout = computeLayout(loaded.entryCount(), loaded.menuWidth, loaded.header.title.length());
     writeBatchMenu(run, loaded, layout);
-    return kExitNormal;
-  } catch (const RunEnded& ended) {
-    return ended.status;
+    return ended(kExitNormal);
+  } catch (const RunEnded& end) {
+    return ended(end.status, end.failure, end.site);
   }
+}
+
+int runTolva(const Platform& platform, std::string_view commandTail, std::size_t longestHeldText) {
+  return runTolvaToEnd(platform, commandTail, longestHeldText).status;
 }
 
 }  // namespace tolva

@@ -6,6 +6,7 @@
 
 #include "description/description_reader.h"
 #include "platform/platform.h"
+#include "run/run_context.h"
 
 namespace tolva {
 
@@ -24,5 +25,17 @@ inline constexpr std::string_view kVersionLine = kBanner.substr(0, kBanner.find(
 // texts that way too).
 int runTolva(const Platform& platform, std::string_view commandTail,
              std::size_t longestHeldText = kLongestHeldText);
+
+// How a run ended, for a caller that explains it: the exit status, the
+// failure that ended it and where (kNone for a normal end or a break), and
+// the paths the run was working on then.
+struct TolvaRunEnd {
+  int status = kExitNormal;
+  FailureCode failure = FailureCode::kNone;
+  Site site = Site::kStop;
+  RunState state;
+};
+TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail,
+                          std::size_t longestHeldText = kLongestHeldText);
 
 }  // namespace tolva

@@ -5,19 +5,31 @@
 namespace tolva {
 namespace {
 
-constexpr std::string_view kForbidden = "\"|+,;<=>[]*?:";
+constexpr std::string_view kForbidden = "\"|+,;<=>[]";
+constexpr std::string_view kWildcards = "*?";
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+using Rule = DosNameFault::Rule;
+
+// The rule a single byte of the path breaks, if any.
+Rule ruleOfByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 32 || byte > 126) return Rule::kUnprintable;
+  if (kForbidden.find(c) != std::string_view::npos) return Rule::kForbidden;
+  if (kWildcards.find(c) != std::string_view::npos) return Rule::kWildcard;
+  if (c == ':') return Rule::kColon;
+  return Rule::kNone;
+}
 
 // One name of the path: at most eight characters before its dot and no
 // second dot; "." and ".." are ordinary steps.
-bool isValidComponent(std::string_view name) {
-  if (name == "." || name == "..") return true;
+Rule ruleOfComponent(std::string_view name) {
+  if (name == "." || name == "..") return Rule::kNone;
   const auto dot = name.find('.');
-  if (dot == std::string_view::npos) return true;
-  if (dot > 8) return false;
-  return name.find('.', dot + 1) == std::string_view::npos;
+  if (dot == std::string_view::npos) return Rule::kNone;
+  if (dot > 8) return Rule::kLongName;
+  return name.find('.', dot + 1) == std::string_view::npos ? Rule::kNone : Rule::kSecondDot;
 }
 
 }  // namespace
@@ -26,19 +38,22 @@ bool hasDriveLetter(std::string_view path) {
   return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
-FailureCode checkDosName(std::string_view path) {
-  if (path.size() > kLongestPath) return FailureCode::kBadFileName;
-  const std::string_view rest = hasDriveLetter(path) ? path.substr(2) : path;
-  for (const char c : rest) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte > 126 || kForbidden.find(c) != std::string_view::npos) {
-      return FailureCode::kBadFileName;
+DosNameFault findDosNameFault(std::string_view path) {
+  if (path.size() > kLongestPath) return DosNameFault{Rule::kTooLong, 0, path.size()};
+  const std::size_t from = hasDriveLetter(path) ? 2 : 0;
+  for (std::size_t i = from; i < path.size(); ++i) {
+    if (const Rule rule = ruleOfByte(path[i]); rule != Rule::kNone) return DosNameFault{rule, i, 1};
+  }
+  for (const auto name : splitDosPath(path.substr(from)).components) {
+    if (const Rule rule = ruleOfComponent(name); rule != Rule::kNone) {
+      return DosNameFault{rule, static_cast<std::size_t>(name.data() - path.data()), name.size()};
     }
   }
-  for (const auto name : splitDosPath(rest).components) {
-    if (!isValidComponent(name)) return FailureCode::kBadFileName;
-  }
-  return FailureCode::kNone;
+  return {};
+}
+
+FailureCode checkDosName(std::string_view path) {
+  return findDosNameFault(path).rule == Rule::kNone ? FailureCode::kNone : FailureCode::kBadFileName;
 }
 
 FailureCode checkDosPath(std::string_view path) {

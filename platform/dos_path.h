@@ -2,6 +2,7 @@
 // path splits into its components.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,25 @@ namespace tolva {
 
 // The longest path, counted as given, that a run accepts.
 inline constexpr std::size_t kLongestPath = 129;
+
+// The first rule of DOS names a path breaks, and where: what checkDosName
+// refuses, told so that a message can name the rule.
+struct DosNameFault {
+  enum class Rule : std::uint8_t {
+    kNone,
+    kTooLong,      // more than kLongestPath characters
+    kUnprintable,  // a control character or one above 126
+    kForbidden,    // one of " | + , ; < = > [ ]
+    kWildcard,     // * or ?
+    kColon,        // a colon other than a drive letter's
+    kLongName,     // more than eight characters before a dot
+    kSecondDot     // a second dot within one name
+  };
+  Rule rule = Rule::kNone;
+  std::size_t at = 0;      // the byte at fault, or the start of the name at fault
+  std::size_t length = 0;  // the name at fault (kLongName, kSecondDot)
+};
+DosNameFault findDosNameFault(std::string_view path);
 
 // Checks a path before any file-system access: kBadFileName for a name DOS
 // cannot take, kNone for a valid one. A drive letter may begin it.

@@ -24,7 +24,7 @@ void keyWait(RunContext& run, bool anyway) {
   const std::string text = "\n" + reportLine(failureText(code), site) + "\n";
   anyway ? printAnyway(run, text) : print(run, text);
   keyWait(run, anyway);
-  throw RunEnded{kExitFailure};
+  throw RunEnded{kExitFailure, code, site};
 }
 
 [[noreturn]] void reject(RunContext& run, FailureCode code) {
@@ -32,7 +32,7 @@ void keyWait(RunContext& run, bool anyway) {
   printLine(run, rejectionMessage(code));
   print(run, "\n\n" + reportLine("STOP", Site::kStop) + "\n");
   keyWait(run, false);
-  throw RunEnded{kExitFailure};
+  throw RunEnded{kExitFailure, code, Site::kStop};
 }
 
 }  // namespace

@@ -24,9 +24,12 @@ struct RunState {
 };
 
 // Thrown to end the run once its last words are printed; carries the exit
-// status. Unwinding closes the files and puts the terminal back.
+// status, and the failure that ended it with the place it arose (none for a
+// break). Unwinding closes the files and puts the terminal back.
 struct RunEnded {
   int status;
+  FailureCode failure = FailureCode::kNone;
+  Site site = Site::kStop;
 };
 
 struct RunContext {

@@ -4,14 +4,13 @@
 
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
-#include "preview/machine/batch_interpreter.h"
-#include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_line_roles.h"
-#include "preview/batch/dos_batch_path.h"
 #include "preview/menu/html_page.h"
 #include "preview/batch/key_names.h"
 #include "preview/menu/menu_preview.h"
+#include "preview/menu/menu_tree.h"
+#include "preview/source/batch_source.h"
 #include "preview/source/rejection_place.h"
 #include "web/json_text.h"
 
@@ -93,13 +92,14 @@ std::string keysJson(const std::vector<KeyRow>& rows) {
 
 // The warnings are at the description's lines, so that a click on one can
 // take the editor there.
-std::string warningsJson(const std::vector<Warning>& warnings, std::string_view descriptionPath) {
+std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource& source) {
+  const std::vector<std::string> shown = warningLines(source, warnings);
   std::vector<std::string> items;
-  for (const Warning& warning : warnings) {
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
-                        .number("line", warning.line)
-                        .text("text", utf8OfCp437(warning.text))
-                        .text("shown", utf8OfCp437(warningLineOf(descriptionPath, warning)))
+                        .number("line", warnings[i].line)
+                        .text("text", utf8OfCp437(warnings[i].text))
+                        .text("shown", utf8OfCp437(shown[i]))
                         .done());
   }
   return jsonList(items);
@@ -161,16 +161,31 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  // The screen as previewMenu (report) shows it, without the key table.
-  BatchInterpreter interpreter(programRead(), dosBatchPath(compiled_.batchPath), echoOn);
-  interpreter.takeAsWrittenFromADescription();
-  const bool waits = interpreter.runToKeyWait();
-  keepScreen(interpreter.screen(), waits);
-  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
+  SourceLoad load = loadBatchSource(hostFiles_, disk_, name_);
+  if (!load.source) return json.text("outcome", "not found").done();
+  menus_.reset();
+  drives_ = std::make_unique<DosDrives>(hostFiles_);
+  (void)drives_->mount("C=.");
+  menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
+                                       std::move(*load.source));
+  menus_->start();
+  keepScreen(menus_->screen(), menus_->running());
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).raw("menus", stackJson("")).done();
 }
 
-std::string_view MenuWorkshop::programRead() const {
-  return std::string_view(compiled_.batchProgram).substr(0, kBatchProgramLimit);
+// Where the menus stand: the menu that waits, what the last start or key
+// did, and the waiting menu's warnings.
+std::string MenuWorkshop::stackJson(std::string_view key) {
+  std::vector<std::string> warnings;
+  for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  return JsonObject()
+      .text("event", utf8OfCp437(menus_->event()))
+      .text("menuLine", utf8OfCp437(menus_->menuLine()))
+      .flag("running", menus_->running())
+      .number("beeps", menus_->beeps())
+      .raw("warnings", jsonList(warnings))
+      .text("unknownKey", key)
+      .done();
 }
 
 std::string MenuWorkshop::report() {
@@ -185,24 +200,32 @@ std::string MenuWorkshop::report() {
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
-                                          echoOn_, std::nullopt, &compiled_.descriptionLines);
+  const BatchSource source = sourceOfCompiled(compiled_);
+  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
       .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
-      .raw("warnings", warningsJson(preview.warnings, compiled_.descriptionPath))
+      .raw("warnings", warningsJson(preview.warnings, source))
       .done();
 }
 
 std::string MenuWorkshop::press(std::string_view keyName) {
-  if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
+  if (!menus_) return "null";
   const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
-  if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
-  const MenuPreview preview = previewMenu(programRead(), compiled_.batchPath, compiled_.batchSize, compiled_.cutTexts,
-                                          echoOn_, pressed, &compiled_.descriptionLines);
-  keepScreen(preview.screen, preview.waitsAtTheEnd);
-  return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
+  if (!pressed) return stackJson(keyName);
+  menus_->press(*pressed);
+  keepScreen(menus_->screen(), menus_->running());
+  return stackJson("");
+}
+
+std::string MenuWorkshop::tree() {
+  const MenuTree tree = buildMenuTree(hostFiles_, disk_, name_, TreeOptions{echoOn_, nullptr, std::nullopt});
+  return JsonObject()
+      .text("text", utf8OfCp437Lines(tree.text))
+      .number("warnings", static_cast<std::int64_t>(tree.warnings))
+      .text("refusal", utf8OfCp437Lines(tree.refusal))
+      .done();
 }
 
 }  // namespace tolva::web

@@ -13,6 +13,7 @@ const page = {
   menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
   saveDescription: $('save-description'), saveBatch: $('save-batch'),
   editor: $('editor'), gutter: $('gutter'), layoutNote: $('layout-note'), missing: $('missing'),
+  runningWarnings: $('running-warnings'), treeBox: $('tree-box'), tree: $('tree'), treeCount: $('tree-count'),
 };
 
 // A new menu starts as this: one choice that leaves to the 4DOS prompt.
@@ -121,7 +122,6 @@ function show(result) {
   page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
   page.saveDescription.textContent = `Download ${system.menu.name}`;
   if (compiled) {
-    page.menuLine.textContent = `${result.batchName}, as tolva writes it from ${system.menu.name}.`;
     page.howShown.innerHTML = result.howShown;
     showWarnings(result);
     showKeys(result);
@@ -133,20 +133,35 @@ function show(result) {
     showRejection(result);
   }
   showLayout(result);
-  page.answer.textContent = '';
   const problem = system.nameProblem(system.menu.name, system.current);
   page.nameProblem.textContent = problem;
 }
 
 // Runs the menu being edited to its key wait and draws its screen.
 function startMenu() {
-  library.start(system.menu.name, page.echo.checked);
+  const started = library.start(system.menu.name, page.echo.checked);
   screen.draw(library.screen(), false);
+  if (started.menus) showMenus(started.menus);
+}
+
+// Which menu waits now and what the last key did.
+function showMenus(menus) {
+  page.menuLine.textContent = menus.menuLine;
+  page.answer.textContent = menus.event;
+}
+
+// The tree of the menus the one edited reaches, while its section is open.
+function showTree() {
+  if (!page.treeBox.open) return;
+  const tree = library.tree();
+  page.tree.textContent = tree.refusal || tree.text;
+  page.treeCount.textContent = tree.refusal ? '' : `${tree.warnings} warning${tree.warnings === 1 ? '' : 's'} in the tree.`;
 }
 
 function refresh() {
   startMenu();
   show(library.report());
+  showTree();
   const unsaved = system.save();
   if (unsaved) page.status.textContent = unsaved;
 }
@@ -198,7 +213,13 @@ function press(name) {
   if (!name || last.outcome !== 'compiled') return;
   const result = library.press(name);
   screen.draw(library.screen(), false);
-  page.answer.textContent = result.unknownKey ? `No key is called ${result.unknownKey}` : result.press;
+  if (result.unknownKey) {
+    page.answer.textContent = `No key is called ${result.unknownKey}.`;
+    return;
+  }
+  showMenus(result);
+  page.runningWarnings.replaceChildren(...listOf(result.warnings.filter((w) => !w.startsWith(system.menu.name + ':'))
+    .map((w) => document.createTextNode(w))));
 }
 
 function download(name, bytes, type) {
@@ -315,6 +336,7 @@ function wire() {
     if (event.key === 'Enter') press(page.keyName.value.trim());
   });
   page.echo.addEventListener('change', refresh);
+  page.treeBox.addEventListener('toggle', showTree);
   page.rename.addEventListener('click', renameMenu);
   page.menuName.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') renameMenu();

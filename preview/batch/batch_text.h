@@ -17,4 +17,13 @@ std::string quoted(std::string_view text);
 // The same, cut after 40 characters with "..." so that a warning stays short.
 std::string shortened(std::string_view text);
 
+// The text as a message spells it out, its control bytes named outside the
+// quotes, so that a tab cannot pass for a blank: "\t2" is `a tab, then "2"`,
+// and the empty text is "nothing". Runs of other bytes are shortened.
+std::string spelledOut(std::string_view text);
+
+// The name of a byte a message cannot show as it stands ("a tab", "byte
+// 0x7F"); empty for a printable one.
+std::string byteName(char c);
+
 }  // namespace tolva::preview

@@ -41,6 +41,13 @@ std::optional<std::string> DosDrives::mount(std::string_view mapping) {
   return std::nullopt;
 }
 
+std::optional<std::string> DosDrives::mountAll(const std::vector<std::string>& mappings) {
+  for (const std::string& mapping : mappings) {
+    if (std::optional<std::string> refused = mount(mapping)) return refused;
+  }
+  return std::nullopt;
+}
+
 const std::string* DosDrives::folderOf(char drive) const {
   const auto found = folders_.find(raisedAscii(drive));
   return found == folders_.end() ? nullptr : &found->second;

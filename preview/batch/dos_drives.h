@@ -42,6 +42,8 @@ class DosDrives {
   // Mounts "L=DIR" (any case of the letter); why not, when DIR is no folder
   // or the text no mapping.
   std::optional<std::string> mount(std::string_view mapping);
+  // Mounts each mapping in order; why not, for the first that is refused.
+  std::optional<std::string> mountAll(const std::vector<std::string>& mappings);
   bool any() const { return !folders_.empty(); }
   // The host folder mounted as the drive, or nothing.
   const std::string* folderOf(char drive) const;

@@ -25,8 +25,15 @@ std::string warningLine(const Warning& warning) {
 }
 
 std::string warningLineOf(std::string_view file, const Warning& warning) {
-  const std::string place = warning.line > 0 ? ":" + std::to_string(warning.line) : std::string();
-  return std::string(file) + place + ": warning: " + warning.text;
+  std::string place;
+  if (warning.line > 0) {
+    place = ":" + std::to_string(warning.line);
+    if (warning.column > 0) place += ":" + std::to_string(warning.column);
+  }
+  static constexpr std::string_view kSeverity[] = {": warning: ", ": error: ", ": note: "};
+  std::string text = std::string(file) + place + std::string(kSeverity[static_cast<int>(warning.severity)]) + warning.text;
+  if (warning.code != WarningCode::kNone) text += " [" + std::string(warningCodeName(warning.code)) + "]";
+  return text;
 }
 
 }  // namespace tolva::preview

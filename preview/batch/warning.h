@@ -2,9 +2,12 @@
 // than what the menu's author most likely meant.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "preview/batch/warning_code.h"
 
 namespace tolva::preview {
 
@@ -24,10 +27,17 @@ struct WarningAbout {
   bool operator==(const WarningAbout&) const = default;
 };
 
+// A warning, or an error that stops tolva, or a note that tells more of the
+// one before it.
+enum class Severity : std::uint8_t { kWarning, kError, kNote };
+
 struct Warning {
   int line = 0;  // batch line number, from 1; 0 for the program as a whole
   std::string text;
   WarningAbout about;
+  int column = 0;  // from 1, counting bytes; 0 when it names no column
+  Severity severity = Severity::kWarning;
+  WarningCode code = WarningCode::kNone;
 
   bool operator==(const Warning&) const = default;
 };
@@ -44,7 +54,9 @@ std::vector<Warning> sortedByLine(std::vector<Warning> warnings);
 std::string warningLine(const Warning& warning);
 
 // The warning as editors and compilers write it, so that an editor can jump
-// to it: "FILE:LINE: warning: text", or "FILE: warning: text" for line 0.
+// to it: "FILE:LINE:COL: warning: text [code]"; without ":COL" when it names
+// no column, without ":LINE" too for line 0, and without " [code]" when it
+// has none. An error says "error:", a note "note:".
 std::string warningLineOf(std::string_view file, const Warning& warning);
 
 }  // namespace tolva::preview

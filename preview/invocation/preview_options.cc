@@ -1,82 +1,111 @@
 #include "preview/invocation/preview_options.h"
 
 namespace tolva::preview {
+namespace {
+
+// Reads the words of a command line one by one into options.
+class OptionsReader {
+ public:
+  explicit OptionsReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  OptionsParse read() {
+    OptionsParse parse;
+    for (next_ = 0; next_ < arguments_.size();) {
+      if (!take(arguments_[next_++])) {
+        parse.error = std::move(error_);
+        return parse;
+      }
+    }
+    parse.options = std::move(options_);
+    return parse;
+  }
+
+ private:
+  // Takes one word and the value it needs; false with error_ set when refused.
+  bool take(const std::string& argument) {
+    if (argument == "--help" || argument == "-h") return flag(Option::kHelp);
+    if (argument == "--keys") return flag(Option::kKeys, &options_.keys);
+    if (argument == "--live") return flag(Option::kLive);
+    if (argument == "--strict") return flag(Option::kStrict, &options_.strict);
+    if (argument == "--tree") return flag(Option::kTree);
+    if (argument == "--key") return once(Option::kKey, options_.key, "--key needs a key", "--key is given twice");
+    if (argument == "--echo") return echo();
+    if (argument == "--text" || argument == "--html") return output(argument);
+    if (argument == "--drive") {
+      if (!value("--drive needs a drive letter and a folder (C=DIR)")) return false;
+      options_.given.add(Option::kDrive);
+      options_.drives.push_back(arguments_[next_++]);
+      return true;
+    }
+    if (argument == "--path") {
+      return once(Option::kPath, options_.path, "--path needs the PATH of the DOS machine", "--path is given twice");
+    }
+    if (argument == "--to-description") {
+      return once(Option::kToDescription, options_.descriptionPath,
+                  "--to-description needs the name of the description to write", "--to-description is given twice");
+    }
+    if (argument.starts_with("--")) return refuse("unknown option " + argument);
+    if (options_.given.has(Option::kFile)) return refuse("give only one FILE");
+    options_.given.add(Option::kFile);
+    options_.file = argument;
+    return true;
+  }
+
+  bool flag(Option option, bool* set = nullptr) {
+    options_.given.add(option);
+    if (set != nullptr) *set = true;
+    return true;
+  }
+
+  // An option with a value that may be given once.
+  bool once(Option option, std::optional<std::string>& into, std::string_view needs, std::string_view twice) {
+    if (!value(needs)) return false;
+    if (into) return refuse(std::string(twice));
+    options_.given.add(option);
+    into = arguments_[next_++];
+    return true;
+  }
+
+  bool echo() {
+    if (!value("--echo needs on or off")) return false;
+    const std::string& state = arguments_[next_++];
+    if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
+    options_.given.add(Option::kEcho);
+    options_.echoOn = state == "on";
+    return true;
+  }
+
+  bool output(const std::string& argument) {
+    if (options_.given.has(Option::kOutput)) return refuse("give only one of --text and --html");
+    options_.given.add(Option::kOutput);
+    if (argument == "--text") {
+      options_.output = PreviewOptions::Output::kText;
+      return true;
+    }
+    if (!value("--html needs the name of the page to write")) return false;
+    options_.output = PreviewOptions::Output::kHtml;
+    options_.htmlPath = arguments_[next_++];
+    return true;
+  }
+
+  // Whether a value follows; else refused with needs.
+  bool value(std::string_view needs) { return next_ < arguments_.size() || refuse(std::string(needs)); }
+
+  bool refuse(std::string error) {
+    error_ = std::move(error);
+    return false;
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+  PreviewOptions options_;
+  std::string error_;
+};
+
+}  // namespace
 
 OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments) {
-  OptionsParse parse;
-  PreviewOptions options;
-  bool haveFile = false;
-  bool haveOutput = false;
-  bool haveEcho = false;
-  auto refuse = [&](std::string error) {
-    parse.error = std::move(error);
-    return parse;
-  };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--keys") {
-      options.keys = true;
-    } else if (argument == "--live") {
-      options.live = true;
-    } else if (argument == "--strict") {
-      options.strict = true;
-    } else if (argument == "--key") {
-      if (i + 1 == arguments.size()) return refuse("--key needs a key");
-      if (options.key) return refuse("--key is given twice");
-      options.key = arguments[++i];
-    } else if (argument == "--echo") {
-      if (i + 1 == arguments.size()) return refuse("--echo needs on or off");
-      const std::string& state = arguments[++i];
-      if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
-      options.echoOn = state == "on";
-      haveEcho = true;
-    } else if (argument == "--text" || argument == "--html") {
-      if (haveOutput) return refuse("give only one of --text and --html");
-      haveOutput = true;
-      if (argument == "--text") {
-        options.output = PreviewOptions::Output::kText;
-      } else {
-        if (i + 1 == arguments.size()) return refuse("--html needs the name of the page to write");
-        options.output = PreviewOptions::Output::kHtml;
-        options.htmlPath = arguments[++i];
-      }
-    } else if (argument == "--tree") {
-      options.tree = true;
-    } else if (argument == "--drive") {
-      if (i + 1 == arguments.size()) return refuse("--drive needs a drive letter and a folder (C=DIR)");
-      options.drives.push_back(arguments[++i]);
-    } else if (argument == "--path") {
-      if (i + 1 == arguments.size()) return refuse("--path needs the PATH of the DOS machine");
-      if (options.path) return refuse("--path is given twice");
-      options.path = arguments[++i];
-    } else if (argument == "--to-description") {
-      if (i + 1 == arguments.size()) return refuse("--to-description needs the name of the description to write");
-      if (options.descriptionPath) return refuse("--to-description is given twice");
-      options.descriptionPath = arguments[++i];
-    } else if (argument.starts_with("--")) {
-      return refuse("unknown option " + argument);
-    } else {
-      if (haveFile) return refuse("give only one FILE");
-      haveFile = true;
-      options.file = argument;
-    }
-  }
-  if (!haveFile && !options.help) return refuse("no FILE given");
-  if (options.descriptionPath && (options.key || options.keys || haveOutput || options.strict || haveEcho ||
-                                  !options.drives.empty() || options.path || options.tree || options.live)) {
-    return refuse("--to-description takes only the batch program FILE");
-  }
-  if (options.tree && (options.key || options.keys || haveOutput || options.live)) {
-    return refuse("--tree goes with --echo, --strict, --drive and --path only");
-  }
-  // The live preview shows its screen and warnings on the terminal itself.
-  if (options.live && (options.key || options.keys || haveOutput || options.strict)) {
-    return refuse("--live takes only FILE, --echo, --drive and --path");
-  }
-  parse.options = std::move(options);
-  return parse;
+  return OptionsReader(arguments).read();
 }
 
 }  // namespace tolva::preview

@@ -1,10 +1,13 @@
-// The command line of tolva-preview: FILE [--key K] [--keys] [--echo on|off]
-// [--text | --html OUT] [--strict], or --live FILE, or --to-description OUT
-// FILE.
+// The command line of tolva-preview as given: FILE and the options, each
+// read from its words. Which mode they ask for, and which options go
+// together, the table of modes says (preview/modes/preview_modes.h).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolva::preview {
@@ -16,8 +19,34 @@ inline constexpr std::string_view kUsage =
     "       tolva-preview --tree FILE [--echo on|off] [--strict] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --to-description OUT.mnu FILE.btm\n";
 
+// What a command line can hold; --text and --html are one (the output).
+enum class Option : std::uint8_t {
+  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive,
+};
+
+// A set of options.
+class OptionSet {
+ public:
+  constexpr OptionSet() = default;
+  constexpr OptionSet(std::initializer_list<Option> options) {
+    for (const Option option : options) add(option);
+  }
+  constexpr void add(Option option) { bits_ |= bit(option); }
+  constexpr bool has(Option option) const { return (bits_ & bit(option)) != 0; }
+  // Whether every option here is in other.
+  constexpr bool within(OptionSet other) const { return (bits_ & ~other.bits_) == 0; }
+
+ private:
+  static constexpr std::uint16_t bit(Option option) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(option));
+  }
+
+  std::uint16_t bits_ = 0;
+};
+
 struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
+  OptionSet given;  // what the command line holds
   std::string file;
   std::optional<std::string> key;
   // Batch echo: on as typed at the 4DOS prompt, off (the default) as started
@@ -26,14 +55,11 @@ struct PreviewOptions {
   Output output = Output::kTerminal;
   std::string htmlPath;
   bool keys = false;  // print the key table
-  bool live = false;  // run the menu on the terminal, key by key
-  bool tree = false;  // --tree: every menu reachable from FILE
   std::vector<std::string> drives;  // --drive L=DIR, in order
   std::optional<std::string> path;  // --path: PATH on the DOS machine
   // Write the description of the batch program FILE here instead.
   std::optional<std::string> descriptionPath;
   bool strict = false;
-  bool help = false;
 };
 
 struct OptionsParse {
@@ -41,6 +67,7 @@ struct OptionsParse {
   std::string error;  // why the command line is refused
 };
 
+// Reads each word: an option, its value, or FILE.
 OptionsParse parsePreviewOptions(const std::vector<std::string>& arguments);
 
 }  // namespace tolva::preview

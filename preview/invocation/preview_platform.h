@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "platform/cell_console.h"
 #include "platform/file_system.h"
@@ -33,5 +34,12 @@ struct PreviewPlatform {
   // where screens are shown as its cells instead of a terminal's codes.
   CellConsole* cells = nullptr;
 };
+
+// Says why the run fails on standard error, after the program's name, and
+// gives the exit status of a failed run.
+inline int previewFailed(const PreviewPlatform& platform, std::string_view why) {
+  platform.err << "tolva-preview: " << why << "\n";
+  return kPreviewFailed;
+}
 
 }  // namespace tolva::preview

@@ -19,7 +19,6 @@
 namespace tolva::preview {
 namespace {
 
-constexpr std::string_view kProgram = "tolva-preview: ";
 // Warnings shown when the terminal does not say how many rows it has.
 constexpr int kWarningRowsUnknown = 5;
 constexpr char kBell = '\a';
@@ -172,18 +171,15 @@ std::optional<std::string> terminalRefusal(const std::unique_ptr<RawKeyboard>& k
 
 int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& options) {
   std::unique_ptr<RawKeyboard> keyboard = platform.openKeyboard();
+  // The keyboard gives the terminal back before anything is said.
   if (const std::optional<std::string> refused = terminalRefusal(keyboard)) {
     keyboard.reset();
-    platform.err << kProgram << *refused << "\n";
-    return kPreviewFailed;
+    return previewFailed(platform, *refused);
   }
   DosDrives drives(platform.hostFiles);
-  for (const std::string& mapping : options.drives) {
-    if (const std::optional<std::string> refused = drives.mount(mapping)) {
-      keyboard.reset();
-      platform.err << kProgram << *refused << "\n";
-      return kPreviewFailed;
-    }
+  if (const std::optional<std::string> refused = drives.mountAll(options.drives)) {
+    keyboard.reset();
+    return previewFailed(platform, *refused);
   }
   SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
   if (!load.source) {

@@ -51,18 +51,47 @@ void warnAboutWhatKeysRun(const ChoiceModel& model, std::vector<Warning>& warnin
   if (model.refused) add(*model.refused);
 }
 
+// Where the choices' commands start on the drives, and what 4DOS finds
+// there of what they run.
+void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& batchPlace,
+                   const BatchInterpreter& interpreter, MenuPreview& preview, std::vector<Warning>& warnings) {
+  preview.driveStart = drives.start;
+  if (!preview.driveStart) {
+    std::optional<std::string> path = drives.path;
+    if (!path) {
+      const auto set = interpreter.variables().find("PATH");
+      if (set != interpreter.variables().end()) path = set->second;
+    }
+    preview.driveStart = startingSession(drives.drives, batchPlace, std::move(path));
+  }
+  warnAboutChoicesOnDrives(drives.drives, *preview.driveStart, preview.choices, drives.warn, warnings);
+}
+
+// "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
+// the key leaves.
+void pressKey(BatchInterpreter& interpreter, const std::string& pressed, MenuPreview& preview) {
+  const std::string start = "Key " + keyDisplayName(pressed) + ": ";
+  if (!preview.waits) {
+    preview.pressLine = start + "the batch program never waits for a key";
+    return;
+  }
+  const PressOutcome outcome = interpreter.press(pressed);
+  preview.pressLine = start + describeOutcome(outcome);
+  preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
+}
+
 }  // namespace
 
-MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
-                        const std::vector<DescriptionLine>* descriptionLines, const DriveCheck* drives) {
+MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optional<std::string>& pressed,
+                        const DriveCheck* drives) {
+  const std::vector<DescriptionLine>* descriptionLines = source.description ? &source.description->lines : nullptr;
   const bool onDrives = drives != nullptr && drives->drives.any();
   const std::optional<DosPathPlace> batchPlace =
-      onDrives ? drives->drives.placeOf(std::string(batchPath)) : std::optional<DosPathPlace>();
+      onDrives ? drives->drives.placeOf(source.path) : std::optional<DosPathPlace>();
   MenuPreview preview;
-  preview.dosPath = dosBatchPath(batchPath, batchPlace);
-  BatchInterpreter interpreter(program, preview.dosPath, echoOn);
-  if (descriptionLines != nullptr) interpreter.takeAsWrittenFromADescription();
+  preview.dosPath = dosBatchPath(source.path, batchPlace);
+  BatchInterpreter interpreter(source.program, preview.dosPath, echoOn);
+  if (source.fromDescription()) interpreter.takeAsWrittenFromADescription();
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
@@ -75,32 +104,12 @@ MenuPreview previewMenu(std::string_view program, std::string_view batchPath, st
     preview.keys = keyRows(preview.choices, lineOf);
     warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
     warnAboutWhatKeysRun(preview.choices, warnings);
-    if (onDrives) {
-      preview.driveStart = drives->start;
-      if (!preview.driveStart) {
-        std::optional<std::string> path = drives->path;
-        if (!path) {
-          const auto set = interpreter.variables().find("PATH");
-          if (set != interpreter.variables().end()) path = set->second;
-        }
-        preview.driveStart = startingSession(drives->drives, batchPlace, std::move(path));
-      }
-      warnAboutChoicesOnDrives(drives->drives, *preview.driveStart, preview.choices, drives->warn, warnings);
-    }
+    if (onDrives) checkOnDrives(*drives, batchPlace, interpreter, preview, warnings);
   }
-  if (pressed) {
-    const std::string start = "Key " + keyDisplayName(*pressed) + ": ";
-    if (preview.waits) {
-      const PressOutcome outcome = interpreter.press(*pressed);
-      preview.pressLine = start + describeOutcome(outcome);
-      preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
-    } else {
-      preview.pressLine = start + "the batch program never waits for a key";
-    }
-  }
+  if (pressed) pressKey(interpreter, *pressed, preview);
   preview.screen = interpreter.screen();
-  warnAboutSize(programSize, program.size(), warnings);
-  warnAboutCutTexts(cutTexts, warnings);
+  warnAboutSize(source.size, source.program.size(), warnings);
+  if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
   for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
     addWarning(warnings, interpreter.lastLine(),

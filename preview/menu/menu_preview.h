@@ -15,8 +15,7 @@
 #include "preview/menu/drive_commands.h"
 #include "preview/menu/key_table.h"
 #include "preview/screen/screen.h"
-#include "preview/source/cut_texts.h"
-#include "preview/source/description_lines.h"
+#include "preview/source/batch_source.h"
 
 namespace tolva::preview {
 
@@ -34,16 +33,8 @@ struct MenuPreview {
   std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
 };
 
-// program is at most the first kBatchProgramLimit bytes of a program of
-// programSize bytes; batchPath is the path it was read from or would be
-// written to; cutTexts are the shown texts tolva cut when it compiled the
-// program from a description; echoOn runs it as typed at the 4DOS prompt;
-// pressed is the stored value of the key to press (see key_names.h).
-// Given the lines of the description the program was compiled from, the
-// warnings and the key table's lines are the description's lines (see
-// description_warnings.h); otherwise they are the program's. Given drives
-// with any mounted, what each choice runs is looked up on them (see
-// drive_commands.h), with the PATH given or else the one the menu sets.
+// Given drives with any mounted, what each choice runs is looked up on them
+// (see drive_commands.h), with the PATH given or else the one the menu sets.
 struct DriveCheck {
   const DosDrives& drives;
   std::optional<std::string> path;
@@ -52,9 +43,15 @@ struct DriveCheck {
   std::optional<DosSession> start{};
   DriveWarnings warn = DriveWarnings::kEverything;
 };
-MenuPreview previewMenu(std::string_view program, std::string_view batchPath, std::uint64_t programSize,
-                        const std::vector<CutText>& cutTexts, bool echoOn, const std::optional<std::string>& pressed,
-                        const std::vector<DescriptionLine>* descriptionLines = nullptr,
+
+// Runs the source's program (its first kBatchProgramLimit bytes, of its
+// whole size) as 4DOS runs it from where it was read or would be written.
+// echoOn runs it as typed at the 4DOS prompt; pressed is the stored value
+// of the key to press (see key_names.h). For a program compiled from a
+// description, the warnings and the key table's lines are the
+// description's lines (see description_warnings.h), and the shown texts
+// tolva cut are warned of; otherwise they are the program's.
+MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optional<std::string>& pressed,
                         const DriveCheck* drives = nullptr);
 
 }  // namespace tolva::preview

@@ -68,9 +68,7 @@ class TreeBuilder {
     const BatchSource& source = *menu.load.source;
     const DriveCheck check{drives_, options_.path, menu.start,
                            checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms};
-    const MenuPreview preview =
-        previewMenu(source.program, source.path, source.size, source.cutTexts, options_.echoOn, std::nullopt,
-                    source.fromDescription() ? &source.descriptionLines : nullptr, &check);
+    const MenuPreview preview = previewMenu(source, options_.echoOn, std::nullopt, &check);
     std::string text = menu.name + " (" + preview.dosPath + ")\n";
     if (!preview.waits) text += std::string(kIndent) + "waits for no key\n";
     for (const Choice& choice : preview.choices.choices) {
@@ -124,6 +122,11 @@ class TreeBuilder {
 
   // A path below the folder of FILE from there, any other whole.
   std::string shownName(const std::string& hostPath) const {
+    // The root folder itself ("/") ends with its separator.
+    const bool rootEndsInSeparator = !rootFolder_.empty() && (rootFolder_.back() == '/' || rootFolder_.back() == '\\');
+    if (rootEndsInSeparator && hostPath.size() > rootFolder_.size() && hostPath.starts_with(rootFolder_)) {
+      return hostPath.substr(rootFolder_.size());
+    }
     if (!rootFolder_.empty() && hostPath.size() > rootFolder_.size() + 1 && hostPath.starts_with(rootFolder_) &&
         (hostPath[rootFolder_.size()] == '/' || hostPath[rootFolder_.size()] == '\\')) {
       return hostPath.substr(rootFolder_.size() + 1);
@@ -145,11 +148,11 @@ class TreeBuilder {
 
 // Where FILE lies on the host: the batch program, or the description.
 HostEntry rootOnHost(HostFiles& hostFiles, const std::string& file, const BatchSource& source) {
-  std::string described = source.descriptionPath;
+  std::string described = source.description ? source.description->path : std::string();
   for (char& c : described) {
     if (c == '\\') c = '/';
   }
-  for (const std::string& candidate : {source.fromDescription() ? described : file, file}) {
+  for (const std::string& candidate : {source.description ? described : file, file}) {
     const HostEntry entry = hostFiles.locate(candidate);
     if (entry.kind == HostEntry::Kind::kFile) return entry;
   }

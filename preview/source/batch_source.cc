@@ -6,8 +6,8 @@
 #include "platform/memory_file_system.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
-#include "preview/source/description_warnings.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/rejection_explanation.h"
 
 namespace tolva::preview {
 namespace {
@@ -20,20 +20,16 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
 
 SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
 
-// What a compile run gave, as a source; descriptionPath names it in warnings.
-SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::optional<FileIdentity> input,
-                        std::string batchPath, std::string descriptionPath) {
+// What a compile run gave, as a source, or why there is none; a refusal
+// names the description as descriptionPath does, when it is given.
+SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::string_view descriptionPath = {}) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
-      return SourceLoad{BatchSource{std::move(compiled.batchProgram), std::move(batchPath), compiled.batchSize,
-                                    input, std::move(compiled.cutTexts), std::move(descriptionPath),
-                                    std::move(compiled.descriptionLines)},
-                        {}};
+      return SourceLoad{sourceOfCompiled(std::move(compiled)), {}};
     case CompiledDescription::Outcome::kFailed: {
-      std::string text = compiled.report;
-      const std::string hint = rejectionHint(compiled.descriptionLines);
-      if (!hint.empty()) text += std::string(kProgram) + hint + "\n";
-      return refused(std::move(text));
+      // tolva's own report, then where and how to fix it.
+      const std::string file = descriptionPath.empty() ? explainedFile(compiled) : std::string(descriptionPath);
+      return refused(compiled.report + explainedRejectionText(compiled, file));
     }
     case CompiledDescription::Outcome::kNotFound:
       return refused(std::string(kProgram) + "no description " + std::string(name) +
@@ -54,6 +50,21 @@ SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
 
 }  // namespace
 
+BatchSource sourceOfCompiled(CompiledDescription compiled) {
+  std::string program = std::move(compiled.batchProgram);
+  if (program.size() > kBatchProgramLimit) program.resize(kBatchProgramLimit);
+  return BatchSource{std::move(program), std::move(compiled.batchPath), compiled.batchSize, std::nullopt,
+                     SourceDescription{std::move(compiled.descriptionPath), std::move(compiled.descriptionLines),
+                                       std::move(compiled.cutTexts)}};
+}
+
+std::vector<std::string> warningLines(const BatchSource& source, const std::vector<Warning>& warnings) {
+  std::vector<std::string> lines;
+  lines.reserve(warnings.size());
+  for (const Warning& warning : warnings) lines.push_back(warningLineOf(source.warnedFile(), warning));
+  return lines;
+}
+
 bool namesBatchProgram(std::string_view file) { return endsWithIgnoringCase(file, ".btm"); }
 bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file, ".mnu"); }
 
@@ -61,9 +72,10 @@ SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
   CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
   const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
-  std::string batchPath = compiled.batchPath;
-  std::string descriptionPath = compiled.descriptionPath;
-  return fromCompiled(std::move(compiled), file, input, std::move(batchPath), std::move(descriptionPath));
+  const std::string descriptionPath = compiled.descriptionPath;
+  SourceLoad load = fromCompiled(std::move(compiled), file, descriptionPath);
+  if (load.source) load.source->input = input;
+  return load;
 }
 
 SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
@@ -77,9 +89,13 @@ SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
   }
   MemoryFileSystem memory;
   memory.files["menu.mnu"] = std::move(read.bytes);
-  const std::string batchPath = hostPath.substr(0, hostPath.size() - 4) + ".btm";
-  return fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath,
-                      hostFiles.identify(hostPath), batchPath, hostPath);
+  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, hostPath);
+  if (load.source) {
+    load.source->path = hostPath.substr(0, hostPath.size() - 4) + ".btm";
+    load.source->input = hostFiles.identify(hostPath);
+    load.source->description->path = hostPath;
+  }
+  return load;
 }
 
 }  // namespace tolva::preview

@@ -9,24 +9,43 @@
 
 #include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "preview/batch/warning.h"
+#include "preview/source/compile_description.h"
 #include "preview/source/cut_texts.h"
 #include "preview/source/description_lines.h"
 
 namespace tolva::preview {
+
+// The description a program was compiled from.
+struct SourceDescription {
+  std::string path;  // as the warnings name it
+  std::vector<DescriptionLine> lines;
+  std::vector<CutText> cutTexts;  // the shown texts tolva cut
+};
 
 struct BatchSource {
   std::string program;  // at most the first kBatchProgramLimit bytes
   std::string path;     // the program's path, read or as tolva would write it
   std::uint64_t size = 0;  // the whole program's size
   std::optional<FileIdentity> input;  // the file previewed: the program or its description
-  std::vector<CutText> cutTexts{};    // of a description: the shown texts tolva cut
-  std::string descriptionPath{};      // of a description; empty for a batch program given as such
-  std::vector<DescriptionLine> descriptionLines{};
+  // The description it was compiled from; none for a batch program read as
+  // such. A program tolva wrote from a description is read as written from
+  // one, its warnings and key table name the description's lines, and the
+  // menus it starts are looked for as descriptions too.
+  std::optional<SourceDescription> description{};
 
-  bool fromDescription() const { return !descriptionPath.empty(); }
+  bool fromDescription() const { return description.has_value(); }
   // The file whose lines the warnings name: the description, else the program.
-  const std::string& warnedFile() const { return fromDescription() ? descriptionPath : path; }
+  const std::string& warnedFile() const { return description ? description->path : path; }
 };
+
+// A compiled description as a source: its first kBatchProgramLimit bytes,
+// and its description by the path tolva read it at. No input identity.
+BatchSource sourceOfCompiled(CompiledDescription compiled);
+
+// Each warning as the line that names the file its author edits and the
+// line in it, "FILE:LINE: warning: ...", as compilers write them.
+std::vector<std::string> warningLines(const BatchSource& source, const std::vector<Warning>& warnings);
 
 struct SourceLoad {
   std::optional<BatchSource> source;

@@ -18,7 +18,7 @@ std::string afterBanner(const std::string& output) {
 CompiledDescription compileDescription(FileSystem& files, std::string_view name, std::size_t bound) {
   MemoryConsole console;
   MemoryOutputFileSystem memory(files, bound);
-  const int status = runTolva(Platform{console, memory}, name);
+  const TolvaRunEnd end = runTolvaToEnd(Platform{console, memory}, name);
   CompiledDescription compiled;
   compiled.descriptionPath = memory.lastRead();
   if (!compiled.descriptionPath.empty()) {
@@ -26,9 +26,15 @@ CompiledDescription compileDescription(FileSystem& files, std::string_view name,
   }
   if (console.prompted) {
     compiled.outcome = CompiledDescription::Outcome::kNotFound;
-  } else if (status != kExitNormal) {
+  } else if (end.status != kExitNormal) {
     compiled.outcome = CompiledDescription::Outcome::kFailed;
     compiled.report = afterBanner(console.output);
+    compiled.failure = end.failure;
+    compiled.failureSite = end.site;
+    compiled.paths = end.state;
+    if (!compiled.descriptionPath.empty()) {
+      compiled.lineCount = countDescriptionLines(files, compiled.descriptionPath);
+    }
   } else if (!memory.created().empty()) {
     compiled.outcome = CompiledDescription::Outcome::kCompiled;
     compiled.batchPath = memory.created().begin()->first;

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "preview/source/cut_texts.h"
 #include "preview/source/description_lines.h"
+#include "run/run_context.h"
 
 namespace tolva::preview {
 
@@ -27,6 +28,12 @@ struct CompiledDescription {
   std::string batchProgram;     // its first bytes, at most the bound
   std::uint64_t batchSize = 0;  // the whole program's size
   std::string report;           // tolva's console text after its banner
+  // When failed: the failure tolva ended with, where it arose, and the
+  // paths tolva derived (the one it could not open among them).
+  FailureCode failure = FailureCode::kNone;
+  Site failureSite = Site::kStop;
+  RunState paths;
+  std::int64_t lineCount = 0;   // when failed: the lines tolva reads in the description
   // When tolva read a description: its lines as tolva reads them, kept
   // short (see description_lines.h).
   std::vector<DescriptionLine> descriptionLines;

@@ -91,6 +91,7 @@ void showMissing(DescriptionLayout& layout, const ShiftRange& range) {
     line.fit = LineRole::Fit::kShifted;
     line.seems = roleOfPlace(*shift.placeOf(i));
   }
+  layout.found = DescriptionLayout::Found::kMissing;
   const std::string missing = linesWord(range.delta) + (range.delta == 1 ? " seems" : " seem") + " to be missing";
   if (range.latest > count) {
     layout.lineToLookAt = count;
@@ -123,6 +124,7 @@ void showExtra(DescriptionLayout& layout, const std::vector<DescriptionLine>& li
     }
   }
   const std::int64_t extra = -range.delta;
+  layout.found = DescriptionLayout::Found::kExtra;
   layout.lineToLookAt = from;
   layout.whatIsWrong = (extra == 1 ? "Line " + std::to_string(from) + " seems to be one line"
                                    : "Lines " + std::to_string(from) + " and " + std::to_string(from + 1) + " seem to be two lines") +
@@ -141,6 +143,7 @@ void showUnplaced(DescriptionLayout& layout) {
   }
   for (std::int64_t i = first; i <= count; ++i) layout.lines[static_cast<std::size_t>(i - 1)].fit = LineRole::Fit::kExtra;
   if (countFits(count)) return;
+  layout.found = DescriptionLayout::Found::kCount;
   layout.lineToLookAt = count;
   layout.whatIsWrong = "The description has " + std::to_string(count) + " lines; a menu has 8 lines and 3 for each choice, from 1 to " +
                        std::to_string(kMaxEntries) + " choices (11, 14, 17, ... or " + std::to_string(kMostLines) + " lines).";

@@ -28,6 +28,10 @@ struct LineRole {
 };
 
 struct DescriptionLayout {
+  // What the second reading found: every line in place, a count that no
+  // reading mends, or lines missing or too many.
+  enum class Found { kInPlace, kCount, kMissing, kExtra };
+  Found found = Found::kInPlace;
   std::vector<LineRole> lines;  // line i of the description is lines[i - 1]
   // When lines do not line up: the line to look at, and what seems to be
   // wrong there, in a sentence; 0 and empty when every line is in place.

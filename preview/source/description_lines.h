@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "description/line_reader.h"
 #include "platform/file_system.h"
 
 namespace tolva::preview {
@@ -15,11 +16,17 @@ namespace tolva::preview {
 struct DescriptionLine {
   std::string start;       // the first bytes of the trimmed line
   std::int64_t length = 0; // the trimmed line's whole length
+  std::int64_t column = 1; // where its first kept byte stands, from 1, counting bytes
+  LineReader::LineEnd end = LineReader::LineEnd::kCrLf;
 };
 
 // Up to mostLines lines of the description at path, as tolva reads them;
 // fewer when the file ends or cannot be read.
 std::vector<DescriptionLine> readDescriptionLines(FileSystem& files, const std::string& path, std::size_t mostLines);
+
+// The number of lines tolva reads in the description at path; 0 when it
+// cannot be read.
+std::int64_t countDescriptionLines(FileSystem& files, const std::string& path);
 
 // One line more than a description can have: enough to tell any accepted
 // description whole, and the start of any other.

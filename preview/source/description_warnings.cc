@@ -6,6 +6,7 @@
 #include "generator/batch_template.h"
 #include "platform/ascii_text.h"
 #include "preview/batch/batch_text.h"
+#include "preview/source/description_content_warnings.h"
 #include "preview/screen/cp437.h"
 
 namespace tolva::preview {
@@ -229,16 +230,8 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     addWarning(warnings, static_cast<int>(line), gatheredText(line, cause, shape, lines));
   }
   checkDescriptionText(lines, warnings);
+  warnAboutDescriptionContent(lines, warnings);
   return sortedByLine(std::move(warnings));
-}
-
-std::string rejectionHint(const std::vector<DescriptionLine>& lines) {
-  for (const DescriptionLine& line : lines) {
-    if (line.start.find('\n') == std::string::npos) continue;
-    return "hint: the lines of this description end in LF alone; tolva ends a line only at CR or CR LF, as DOS "
-           "editors write them, so it reads the file as one line: save it with DOS line ends (CR LF)";
-  }
-  return {};
 }
 
 }  // namespace tolva::preview

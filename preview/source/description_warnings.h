@@ -3,7 +3,7 @@
 // the description line its author edits, and the warnings that one cause
 // sets off on several batch lines (a title too wide for the screen) become
 // one. The description's own lines add what editors do to it: UTF-8 text,
-// a byte-order mark, line ends of LF alone, and a text cut at 80.
+// a byte-order mark, and a text cut at 80.
 #pragma once
 
 #include <string>
@@ -22,9 +22,5 @@ int descriptionLineOfBatchLine(int line, const std::vector<DescriptionLine>& lin
 // The warnings for an accepted description, at its lines, in order.
 std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnings,
                                          const std::vector<DescriptionLine>& lines);
-
-// For a description tolva rejects: what to tell after tolva's report, or
-// nothing. (Lines that end in LF alone are one line to tolva.)
-std::string rejectionHint(const std::vector<DescriptionLine>& lines);
 
 }  // namespace tolva::preview

@@ -31,6 +31,34 @@ TEST(CheckDosPath, RefusesBadNames) {
   EXPECT_EQ(checkDosPath(longPath.substr(2)), FailureCode::kNone);
 }
 
+TEST(FindDosNameFault, NamesTheFirstRuleBrokenAndWhere) {
+  using Rule = DosNameFault::Rule;
+  struct Case {
+    std::string_view path;
+    Rule rule;
+    std::size_t at;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"menus\\utilities.mnu", Rule::kLongName, 6, 13},
+      {"a.b.mnu", Rule::kSecondDot, 0, 7},
+      {"c:a+b.mnu", Rule::kForbidden, 3, 1},
+      {"m*.mnu", Rule::kWildcard, 1, 1},
+      {"q:a:b", Rule::kColon, 3, 1},
+      {"ta\tb.mnu", Rule::kUnprintable, 2, 1},
+      {"a+b.c.d", Rule::kForbidden, 1, 1},  // the characters come before the names
+      {std::string_view("c:\\menus\\main.mnu"), Rule::kNone, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DosNameFault fault = findDosNameFault(c.path);
+    EXPECT_EQ(fault.rule, c.rule);
+    EXPECT_EQ(fault.at, c.at);
+    EXPECT_EQ(fault.length, c.length);
+  }
+  EXPECT_EQ(findDosNameFault(std::string(130, 'a')).rule, Rule::kTooLong);
+}
+
 TEST(CheckDosPath, DriveLettersAreUnavailable) {
   for (const std::string_view path : {"q:menu.mnu", "C:\\menus\\main.mnu", "c:main."}) {
     SCOPED_TRACE(path);

@@ -61,10 +61,5 @@ TEST(DescriptionWarnings, LinesThatCouldNotBeReadLeaveTheWarningAtTheProgram) {
   EXPECT_EQ(moved[0].text, "box");
 }
 
-TEST(DescriptionWarnings, LineFeedsAloneGiveAHint) {
-  EXPECT_TRUE(rejectionHint({{"white\nblack\nyellow", 18}}).starts_with("hint: the lines of this description end in LF alone"));
-  EXPECT_EQ(rejectionHint(oneChoice("Menu")), "");
-}
-
 }  // namespace
 }  // namespace tolva::preview

@@ -648,18 +648,23 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const Finished rejected = runPreview(dir.path(), {"bad", "--text"});
   EXPECT_EQ(rejected.exitStatus, 1);
   EXPECT_EQ(rejected.out, "");
-  EXPECT_EQ(rejected.err, "\nBorder style must be in the range 1-4\n\n\n" + reportText("STOP", "1F4A:00A2") + "\n");
+  // tolva's report, then where and how to fix it.
+  EXPECT_EQ(rejected.err, "\nBorder style must be in the range 1-4\n\n\n" + reportText("STOP", "1F4A:00A2") +
+                              "\nbad.mnu:7:1: error: line 7, the border style, holds \"7\"; the border style is 1, 2, "
+                              "3 or 4 alone on the line (1 single lines, 2 double, 3 single across and double down, "
+                              "4 double across and single down) [border-style]\n");
 
-  // Lines ending in LF alone are one line to tolva: its report, then a hint.
+  // Lines ending in LF alone are one line to tolva.
   std::string unixText = description("1", "Unix", {{"Go", "go.exe", "g"}});
   std::erase(unixText, '\r');
   dir.write("unix.mnu", unixText);
   const Finished unix = runPreview(dir.path(), {"unix", "--text"});
   EXPECT_EQ(unix.exitStatus, 1);
   EXPECT_EQ(unix.err, "\nIncorrect number of lines for proper format\n\n\n" + reportText("STOP", "1F4A:00A2") +
-                          "\ntolva-preview: hint: the lines of this description end in LF alone; tolva ends a line "
-                          "only at CR or CR LF, as DOS editors write them, so it reads the file as one line: save it "
-                          "with DOS line ends (CR LF)\n");
+                          "\nunix.mnu:1:6: error: the lines end in LF alone, as Linux editors save them, and "
+                          "tolva ends a line only at CR LF (or CR), so it reads the 11 lines an editor shows from "
+                          "here on as one line. Convert the file with \"unix2dos unix.mnu\", or save it with DOS "
+                          "line ends (CR LF) from the editor [line-ends]\n");
 
   const Finished missing = runPreview(dir.path(), {"gone.btm"});
   EXPECT_EQ(missing.exitStatus, 1);

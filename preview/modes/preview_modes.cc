@@ -1,0 +1,71 @@
+#include "preview/modes/preview_modes.h"
+
+#include <array>
+
+#include "preview/live/live_preview.h"
+#include "preview/modes/show_mode.h"
+#include "preview/modes/tree_mode.h"
+#include "preview/recovery/to_description.h"
+
+namespace tolva::preview {
+namespace {
+
+int showHelp(const PreviewPlatform& platform, const PreviewOptions&) {
+  platform.out << kUsage;
+  return kPreviewShown;
+}
+
+int writeDescription(const PreviewPlatform& platform, const PreviewOptions& options) {
+  return writeDescriptionOf(platform, options.file, *options.descriptionPath);
+}
+
+constexpr OptionSet kEverything = {Option::kKey,  Option::kKeys,          Option::kEcho, Option::kOutput,
+                                   Option::kStrict, Option::kDrive,       Option::kPath, Option::kHelp,
+                                   Option::kToDescription, Option::kTree, Option::kLive};
+
+constexpr std::array kModes = {
+    PreviewMode{Mode::kHelp, "--help", Option::kHelp, false, kEverything, {}, showHelp},
+    PreviewMode{Mode::kToDescription, "--to-description", Option::kToDescription, true, {},
+                "--to-description takes only the batch program FILE", writeDescription},
+    PreviewMode{Mode::kTree, "--tree", Option::kTree, true,
+                {Option::kEcho, Option::kStrict, Option::kDrive, Option::kPath},
+                "--tree goes with --echo, --strict, --drive and --path only", runTreeMode},
+    // The live preview shows its screen and warnings on the terminal itself.
+    PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kDrive, Option::kPath},
+                "--live takes only FILE, --echo, --drive and --path", runLivePreview},
+    PreviewMode{Mode::kShow, "FILE", std::nullopt, true,
+                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kDrive,
+                 Option::kPath},
+                {}, runShowMode},
+};
+
+bool asked(const PreviewMode& row, const PreviewOptions& options) {
+  return !row.option || options.given.has(*row.option);
+}
+
+}  // namespace
+
+std::span<const PreviewMode> previewModes() { return kModes; }
+
+ModeChoice chooseMode(const PreviewOptions& options) {
+  const PreviewMode* chosen = nullptr;
+  for (const PreviewMode& row : kModes) {
+    if (asked(row, options)) {
+      chosen = &row;
+      break;
+    }
+  }
+  if (chosen->needsFile && !options.given.has(Option::kFile)) return {nullptr, "no FILE given"};
+  for (const PreviewMode& row : kModes) {
+    if (!row.option || !asked(row, options)) continue;
+    // --help goes with anything, and shows only the usage.
+    OptionSet allowed = row.takes;
+    allowed.add(Option::kFile);
+    allowed.add(Option::kHelp);
+    allowed.add(*row.option);
+    if (!options.given.within(allowed)) return {nullptr, std::string(row.refusal)};
+  }
+  return {chosen, {}};
+}
+
+}  // namespace tolva::preview

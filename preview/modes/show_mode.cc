@@ -1,0 +1,128 @@
+#include "preview/modes/show_mode.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preview/batch/dos_drives.h"
+#include "preview/batch/key_names.h"
+#include "preview/menu/html_page.h"
+#include "preview/menu/key_table.h"
+#include "preview/menu/menu_preview.h"
+#include "preview/screen/cp437.h"
+#include "preview/screen/screen_text.h"
+#include "preview/source/batch_source.h"
+#include "preview/source/host_file_message.h"
+
+namespace tolva::preview {
+namespace {
+
+// Why no key press gives the value --key names.
+std::string keyRefusal(const std::string& key) {
+  if (key.starts_with('@')) return "no key press gives " + key + ": " + keyFix(key);
+  return "no key is called " + key + " (give one character, @ and a key code, or a name such as F1, Enter, Esc)";
+}
+
+// The page is never written over the file being previewed.
+bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
+                           const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
+  return platform.hostFiles.identify(options.htmlPath) == source.input;
+}
+
+// The screen standard output shows: none beside a page; with --key or
+// --keys only when --text asks for it; in the terminal's colours on a
+// terminal, unless --text asks for text.
+enum class ScreenShown { kNone, kTerminal, kText };
+ScreenShown screenShown(const PreviewPlatform& platform, const PreviewOptions& options) {
+  using Output = PreviewOptions::Output;
+  if (options.output == Output::kHtml) return ScreenShown::kNone;
+  const bool answersOnly = options.key || options.keys;
+  if (options.output == Output::kTerminal && platform.outputIsTerminal && !answersOnly) return ScreenShown::kTerminal;
+  if (!answersOnly || options.output == Output::kText) return ScreenShown::kText;
+  return ScreenShown::kNone;
+}
+
+void writeWarnings(const PreviewPlatform& platform, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) platform.err << utf8OfCp437(warning) << "\n";
+  platform.err.flush();
+}
+
+std::optional<int> writePage(const PreviewPlatform& platform, const PreviewOptions& options,
+                             const BatchSource& source, const MenuPreview& preview,
+                             const std::vector<std::string>& warnings) {
+  const HtmlPageInput page{.title = source.path,
+                           .screen = preview.screen,
+                           .showCursor = preview.waitsAtTheEnd,
+                           .echoOn = options.echoOn,
+                           .keys = preview.waits ? &preview.keys : nullptr,
+                           .warnings = warnings};
+  const FailureCode failure = platform.hostFiles.writeWhole(options.htmlPath, htmlPage(page));
+  if (failure == FailureCode::kNone) return std::nullopt;
+  return previewFailed(platform, hostFileMessage(HostFileUse::kWrite, options.htmlPath, failure));
+}
+
+// The screen on the terminal. It comes after the warnings, so that the
+// terminal's cursor stays on the cell where 4DOS leaves its own.
+void showOnTerminal(const PreviewPlatform& platform, const Screen& screen, std::vector<std::string>& warnings) {
+  writeWarnings(platform, warnings);
+  warnings.clear();
+  if (platform.cells != nullptr) {
+    platform.out.flush();
+    platform.cells->showBelowText(consoleCellsOf(screen));
+  } else {
+    platform.out << ansiScreenText(screen, platform.terminalColours);
+  }
+}
+
+// What standard output shows, then the warnings left to write.
+int show(const PreviewPlatform& platform, const PreviewOptions& options, const BatchSource& source,
+         const MenuPreview& preview, std::vector<std::string> warnings) {
+  const bool warned = !warnings.empty();
+  if (options.output == PreviewOptions::Output::kHtml) {
+    if (const std::optional<int> failed = writePage(platform, options, source, preview, warnings)) return *failed;
+  }
+  switch (screenShown(platform, options)) {
+    case ScreenShown::kTerminal: showOnTerminal(platform, preview.screen, warnings); break;
+    case ScreenShown::kText: platform.out << plainScreenText(preview.screen); break;
+    case ScreenShown::kNone: break;
+  }
+  if (options.keys && options.output != PreviewOptions::Output::kHtml) {
+    platform.out << (preview.waits ? utf8OfCp437Lines(keyTableText(preview.keys))
+                                   : std::string("The batch program never waits for a key.\n"));
+  }
+  if (options.key) platform.out << utf8OfCp437(preview.pressLine) << "\n";
+  platform.out.flush();
+  writeWarnings(platform, warnings);
+  return options.strict && warned ? kPreviewWarned : kPreviewShown;
+}
+
+}  // namespace
+
+int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) {
+  std::optional<std::string> pressed;
+  if (options.key) {
+    pressed = storedValueOfKey(*options.key);
+    if (!pressed) return previewFailed(platform, keyRefusal(*options.key));
+  }
+  DosDrives drives(platform.hostFiles);
+  if (const std::optional<std::string> refused = drives.mountAll(options.drives)) {
+    return previewFailed(platform, *refused);
+  }
+  const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+  if (!load.source) {
+    platform.err << load.refusal;
+    return kPreviewFailed;
+  }
+  const BatchSource& source = *load.source;
+  if (pageWouldReplaceInput(platform, options, source)) {
+    return previewFailed(platform, "will not write the page over " + options.htmlPath + ": it is the file being previewed");
+  }
+  // A menu kept as a description starts the menus kept beside it as descriptions.
+  drives.letDescriptionsStandIn(source.fromDescription());
+  const DriveCheck driveCheck{drives, options.path};
+  const MenuPreview preview = previewMenu(source, options.echoOn, pressed, &driveCheck);
+  return show(platform, options, source, preview, warningLines(source, preview.warnings));
+}
+
+}  // namespace tolva::preview

@@ -1,0 +1,69 @@
+// The modes as peers: which one a command line asks for, and the options
+// each goes with, as one table says; a refused command line says why, then
+// the usage.
+#include <gtest/gtest.h>
+
+#include "preview/invocation/preview_options.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/preview/preview_support.h"
+
+namespace tolva::testing {
+namespace {
+
+TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string refusal;  // empty for a command line taken
+  };
+  const std::vector<Case> cases = {
+      {{"--tree", "main", "--key", "a"}, "--tree goes with --echo, --strict, --drive and --path only"},
+      {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --drive and --path only"},
+      {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --drive and --path"},
+      {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --drive and --path"},
+      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE"},
+      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE"},
+      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE"},
+      // --help goes with any mode, but not with what a mode given beside it refuses.
+      {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --drive and --path"},
+      {{"--help", "--to-description", "x.mnu"}, ""},
+      {{"-h", "main", "--key", "nonsense"}, ""},
+      // FILE is checked before what goes together.
+      {{"--live", "--key", "a"}, "no FILE given"},
+      {{}, "no FILE given"},
+      {{"main", "--tree", "--echo", "on", "--strict", "--drive", "C=.", "--path", "c:\\"}, ""},
+      {{"main", "--live", "--echo", "on", "--drive", "C=.", "--path", "c:\\"}, ""},
+      // Words the reading refuses, before any mode is chosen.
+      {{"--live", "main", "--bogus"}, "unknown option --bogus"},
+      {{"main", "--text", "--html", "x.html"}, "give only one of --text and --html"},
+      {{"main", "other"}, "give only one FILE"},
+      {{"main", "--echo", "maybe"}, "--echo takes on or off, not maybe"},
+      {{"main", "--path", "a", "--path", "b"}, "--path is given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    SCOPED_TRACE(line);
+    MemoryHost host;
+    host.write("main.mnu", kTwoChoiceMenu);
+    // Without a terminal --live stops at once, after its options are taken.
+    const PreviewRun run = host.run(c.args);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.err.find(std::string(preview::kUsage)), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "tolva-preview: " + c.refusal + "\n" + std::string(preview::kUsage));
+    }
+  }
+}
+
+TEST(PreviewModes, HelpShowsTheUsageOnStandardOutput) {
+  MemoryHost host;
+  const PreviewRun run = host.run({"--help"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, preview::kUsage);
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace tolva::testing
