@@ -60,4 +60,8 @@ class HostFiles {
   virtual HostEntry findEntry(const std::string& folder, std::string_view name) = 0;
 };
 
+// What readStart gives, from a file opened for reading: at most limit bytes
+// from its start, and its size.
+HostFileRead readStartOf(InputFile& file, std::size_t limit);
+
 }  // namespace tolva

@@ -31,7 +31,8 @@ class MemoryFileSystem final : public FileSystem {
   // The identity of the file or directory with this key.
   static FileIdentity identityOf(const std::string& key);
 
-  // Internal to the disk's input files.
+  // Internal to the disk's input files, each noted while it is open.
+  void inputOpened(const std::string& key) { openInputs_.insert(key); }
   void inputClosed(const std::string& key) { openInputs_.erase(openInputs_.find(key)); }
 
  private:

@@ -22,6 +22,17 @@ inline constexpr int kWroteNothing = -1;
 // failed, or kWroteNothing.
 int writeAll(int fd, std::string_view bytes);
 
+// How long the bytes of one key (ESC [ A) may take to arrive from a terminal.
+inline constexpr int kKeySequenceWaitMs = 30;
+
+// Whether input is waiting on fd, or arrives within timeoutMs.
+bool inputWithin(int fd, int timeoutMs);
+
+// The identity of the file that info describes: its device and inode.
+inline FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 // A regular file opened for reading, or why not.
 struct OpenedFd {
   int fd = -1;  // -1 when failure is set
@@ -37,7 +48,8 @@ OpenedFd openRegularFile(const std::string& path);
 // A regular file open for reading on a descriptor, which it closes.
 class PosixFdInputFile : public InputFile {
  public:
-  explicit PosixFdInputFile(int fd) : fd_(fd) {}
+  // fd is open on the file that info describes.
+  PosixFdInputFile(int fd, const struct stat& info) : fd_(fd), identity_(identityOf(info)) {}
   ~PosixFdInputFile() override;
   PosixFdInputFile(const PosixFdInputFile&) = delete;
   PosixFdInputFile& operator=(const PosixFdInputFile&) = delete;
@@ -47,21 +59,12 @@ class PosixFdInputFile : public InputFile {
   // The size, the device and inode, and the times of the last modification
   // and status change.
   VersionResult version() override;
+  FileIdentity identity() const override { return identity_; }
 
  private:
   int fd_;
+  FileIdentity identity_;
 };
-
-// How long the bytes of one key (ESC [ A) may take to arrive from a terminal.
-inline constexpr int kKeySequenceWaitMs = 30;
-
-// Whether input is waiting on fd, or arrives within timeoutMs.
-bool inputWithin(int fd, int timeoutMs);
-
-// The identity of the file that info describes: its device and inode.
-inline FileIdentity identityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
 
 // directory and name joined with "/"; name alone for the directory "".
 std::string joined(const std::string& directory, std::string_view name);

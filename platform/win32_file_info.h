@@ -13,6 +13,9 @@
 
 namespace tolva {
 
+// A host path as main's arguments give it, in the system's ANSI code page.
+std::wstring wideHostPath(const std::string& path);
+
 // An existing file opened only to read what it is: no other program is
 // disturbed, and a folder opens too. INVALID_HANDLE_VALUE when it cannot be.
 HANDLE openToInspect(const std::wstring& path);
@@ -26,7 +29,7 @@ std::optional<FileIdentity> identityAt(const std::wstring& path);
 // its offset, so that readAt leaves where read goes on as it was.
 class Win32HandleInputFile : public InputFile {
  public:
-  explicit Win32HandleInputFile(HANDLE handle) : handle_(handle) {}
+  Win32HandleInputFile(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
   ~Win32HandleInputFile() override;
   Win32HandleInputFile(const Win32HandleInputFile&) = delete;
   Win32HandleInputFile& operator=(const Win32HandleInputFile&) = delete;
@@ -36,9 +39,11 @@ class Win32HandleInputFile : public InputFile {
   // The size, the volume and file index, and the times of the last write
   // and change.
   VersionResult version() override;
+  FileIdentity identity() const override { return identity_; }
 
  private:
   HANDLE handle_;
+  FileIdentity identity_;
   std::uint64_t next_ = 0;
 };
 

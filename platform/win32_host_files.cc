@@ -16,16 +16,6 @@
 namespace tolva {
 namespace {
 
-constexpr std::size_t kReadBuffer = 64 * 1024;
-
-std::wstring widePath(const std::string& path) {
-  if (path.empty()) return {};
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-  return wide;
-}
-
 std::string narrowPath(const std::wstring& path) {
   if (path.empty()) return {};
   const int length =
@@ -46,26 +36,10 @@ HostEntry::Kind kindAt(const std::wstring& path) {
 
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
 
-// Reads from handle until limit bytes are in bytes or the file ends.
-FailureCode readUpTo(HANDLE handle, std::size_t limit, std::string& bytes) {
-  std::string buffer(kReadBuffer, '\0');
-  while (bytes.size() < limit) {
-    DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min(buffer.size(), limit - bytes.size()));
-    if (!::ReadFile(handle, buffer.data(), wanted, &got, nullptr)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      return lastFailure(FileOp::kRead);
-    }
-    if (got == 0) break;
-    bytes.append(buffer.data(), got);
-  }
-  return FailureCode::kNone;
-}
-
 // A regular file opened for reading; a folder cannot be opened this way,
 // and a device or a pipe is refused. INVALID_HANDLE_VALUE with the failure.
 HANDLE openRegular(const std::string& path, FailureCode& failure) {
-  const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const HANDLE handle = ::CreateFileW(wideHostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     failure = lastFailure(FileOp::kOpenForReading);
@@ -83,24 +57,26 @@ HANDLE openRegular(const std::string& path, FailureCode& failure) {
 class Win32HostFiles final : public HostFiles {
  public:
   HostFileRead readStart(const std::string& path, std::size_t limit) override {
-    HostFileRead result;
-    const HANDLE handle = openRegular(path, result.failure);
-    if (handle == INVALID_HANDLE_VALUE) return result;
-    result.failure = readUpTo(handle, limit, result.bytes);
-    // The size when reading ended, in case the file grew meanwhile.
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(handle, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
-    ::CloseHandle(handle);
-    if (result.failure != FailureCode::kNone) result.bytes.clear();
-    result.size = std::max<std::uint64_t>(result.size, result.bytes.size());
-    return result;
+    const Opened<InputFile> input = openForReading(path);
+    if (input.failure != FailureCode::kNone) return {{}, 0, input.failure};
+    return readStartOf(*input.file, limit);
   }
 
   Opened<InputFile> openForReading(const std::string& path) override {
     FailureCode failure = FailureCode::kNone;
     const HANDLE handle = openRegular(path, failure);
     if (handle == INVALID_HANDLE_VALUE) return {nullptr, failure};
-    return {std::make_unique<Win32HandleInputFile>(handle), FailureCode::kNone};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
+      ::CloseHandle(handle);
+      return {nullptr, lastFailure(FileOp::kOpenForReading)};
+    }
+    try {
+      return {std::make_unique<Win32HandleInputFile>(handle, identityOf(info)), FailureCode::kNone};
+    } catch (...) {
+      ::CloseHandle(handle);
+      throw;
+    }
   }
 
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
@@ -111,7 +87,7 @@ class Win32HostFiles final : public HostFiles {
   }
 
   Opened<OutputFile> createForWriting(const std::string& path) override {
-    const std::wstring target = widePath(path);
+    const std::wstring target = wideHostPath(path);
     const std::size_t split = target.find_last_of(L"\\/:");
     const std::wstring directory = split == std::wstring::npos ? L"" : target.substr(0, split + 1);
     const std::wstring name = split == std::wstring::npos ? target : target.substr(split + 1);
@@ -132,10 +108,10 @@ class Win32HostFiles final : public HostFiles {
     return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
   }
 
-  std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(widePath(path)); }
+  std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(wideHostPath(path)); }
 
   HostEntry locate(const std::string& path) override {
-    const std::wstring wide = widePath(path);
+    const std::wstring wide = wideHostPath(path);
     const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0) return {};
     std::wstring full(length, L'\0');
@@ -154,10 +130,10 @@ class Win32HostFiles final : public HostFiles {
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     const std::size_t folderLength = path.size();
     path += name;
-    const HostEntry::Kind kind = kindAt(widePath(path));
+    const HostEntry::Kind kind = kindAt(wideHostPath(path));
     if (kind == HostEntry::Kind::kNothing) return {};
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(widePath(path).c_str(), &found);
+    const HANDLE search = ::FindFirstFileW(wideHostPath(path).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
       path = path.substr(0, folderLength) + narrowPath(found.cFileName);
       ::FindClose(search);

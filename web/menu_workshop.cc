@@ -11,6 +11,7 @@
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_tree.h"
 #include "preview/source/batch_source.h"
+#include "preview/source/rejection_explanation.h"
 #include "preview/source/rejection_place.h"
 #include "web/json_text.h"
 
@@ -67,13 +68,35 @@ std::string layoutJson(const DescriptionLayout& layout) {
   return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
 }
 
+std::string_view severityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+  }
+  return "warning";
+}
+
+// tolva's own text at the line it is about, and tolva-preview's explanation
+// of it, line by line.
 std::string rejectionJson(const CompiledDescription& compiled, const std::vector<DescriptionLine>& lines) {
   if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
   const RejectionPlace place = rejectionPlace(compiled.report, lines);
+  const std::string file = explainedFile(compiled);
+  std::vector<std::string> explained;
+  for (const Warning& line : explainRejection(compiled, file)) {
+    explained.push_back(JsonObject()
+                            .number("line", line.line)
+                            .number("column", line.column)
+                            .text("severity", severityName(line.severity))
+                            .text("shown", utf8OfCp437(warningLineOf(file, line)))
+                            .done());
+  }
   return JsonObject()
       .number("line", place.line)
       .number("otherLine", place.otherLine)
       .text("text", utf8OfCp437(place.message))
+      .raw("explained", jsonList(explained))
       .done();
 }
 
@@ -98,6 +121,7 @@ std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
                         .number("line", warnings[i].line)
+                        .number("column", warnings[i].column)
                         .text("text", utf8OfCp437(warnings[i].text))
                         .text("shown", utf8OfCp437(shown[i]))
                         .done());
@@ -161,23 +185,28 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  SourceLoad load = loadBatchSource(hostFiles_, disk_, name_);
-  if (!load.source) return json.text("outcome", "not found").done();
+  // The program tolva wrote is the menu 4DOS runs; the one compile serves both.
+  BatchSource source = sourceOfCompiled(compiled_);
+  source.input = disk_.identify(compiled_.descriptionPath);
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
   (void)drives_->mount("C=.");
   menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
-                                       std::move(*load.source));
+                                       std::move(source));
   menus_->start();
+  startLine_ = menus_->menuLine();
   keepScreen(menus_->screen(), menus_->running());
   return json.text("batchName", utf8OfCp437(compiled_.batchPath)).raw("menus", stackJson("")).done();
 }
 
 // Where the menus stand: the menu that waits, what the last start or key
-// did, and the waiting menu's warnings.
+// did, and, when another menu than the one started waits, its warnings
+// (the started one's come with report(), and are not made twice).
 std::string MenuWorkshop::stackJson(std::string_view key) {
   std::vector<std::string> warnings;
-  for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  if (menus_->running() && menus_->menuLine() != startLine_) {
+    for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  }
   return JsonObject()
       .text("event", utf8OfCp437(menus_->event()))
       .text("menuLine", utf8OfCp437(menus_->menuLine()))

@@ -8,7 +8,7 @@ const page = {
   menuList: $('menu-list'), status: $('system-status'),
   holder: $('screen-holder'), canvas: $('screen'), screenText: $('screen-text'), menuLine: $('menu-line'),
   answer: $('answer'), keyName: $('key-name'), echo: $('echo'), howShown: $('how-shown'),
-  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), report: $('report'),
+  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), explained: $('explained'), report: $('report'),
   results: $('results'), warnings: $('warnings'), keysBox: $('keys-box'), keys: document.querySelector('#keys tbody'),
   menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
   saveDescription: $('save-description'), saveBatch: $('save-batch'),
@@ -74,11 +74,12 @@ function showRejection(result) {
   const also = place.otherLine > 0 ? ` (the key of line ${place.otherLine})` : '';
   page.rejectionPlace.replaceWith(page.rejectionPlace = placeButton(`${where}${place.text}${also}`, place.line, 0));
   page.rejectionPlace.id = 'rejection-place';
+  page.explained.replaceChildren(...listOf((place.explained || []).map((e) => placeButton(e.shown, e.line, e.column))));
   page.report.textContent = result.console;
 }
 
 function showWarnings(result) {
-  const items = result.warnings.map((w) => placeButton(w.shown, w.line, 0));
+  const items = result.warnings.map((w) => placeButton(w.shown, w.line, w.column));
   if (items.length === 0) items.push(document.createTextNode('None: the menu does what it says.'));
   page.warnings.replaceChildren(...listOf(items));
 }
@@ -103,6 +104,7 @@ function showLayout(result) {
   const marks = new Map();
   result.warnings?.forEach((w) => marks.set(w.line, 'warning'));
   if (result.rejection && result.rejection.line > 0) marks.set(result.rejection.line, 'error');
+  result.rejection?.explained.forEach((e) => { if (e.severity === 'error' && e.line > 0) marks.set(e.line, 'error'); });
   editor.showLines(result.layout, marks);
   page.layoutNote.replaceChildren(...(result.layout.text ? [placeButton(result.layout.text, result.layout.line, 0)] : []));
   page.missing.replaceChildren(...listOf(result.missing.map((m) => placeButton(
@@ -141,7 +143,12 @@ function show(result) {
 function startMenu() {
   const started = library.start(system.menu.name, page.echo.checked);
   screen.draw(library.screen(), false);
-  if (started.menus) showMenus(started.menus);
+  page.runningWarnings.replaceChildren();
+  if (started.menus) {
+    showMenus(started.menus);
+  } else {
+    page.answer.textContent = '';
+  }
 }
 
 // Which menu waits now and what the last key did.
@@ -218,8 +225,7 @@ function press(name) {
     return;
   }
   showMenus(result);
-  page.runningWarnings.replaceChildren(...listOf(result.warnings.filter((w) => !w.startsWith(system.menu.name + ':'))
-    .map((w) => document.createTextNode(w))));
+  page.runningWarnings.replaceChildren(...listOf(result.warnings.map((w) => document.createTextNode(w))));
 }
 
 function download(name, bytes, type) {

@@ -1,6 +1,7 @@
-// What tolva-preview reads and writes: no more of a batch program than 4DOS
-// would take, nothing that is not a regular file, and a page put in place
-// whole, never over the file being previewed.
+// What tolva-preview reads and writes: FILE as the one argument it is, no
+// more of a batch program than 4DOS would take, nothing that is not a
+// regular file, and a page put in place whole, never over the file being
+// previewed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +18,33 @@ namespace tolva::testing {
 namespace {
 
 const std::string kMenu = description("2", "Programs", {{"Edit a document", "edit letter.txt", "E"}});
+
+// A folder of the host, blanks and long names in it, is no DOS name: only
+// the name that becomes the DOS name is held to DOS's rules, and where it
+// breaks one the preview says which.
+TEST(PreviewFiles, FileIsOneArgumentAndOnlyItsNameIsADosName) {
+  TempDir dir;
+  dir.write("my menus/Long folder name.d/Main.mnu", kMenu);
+  dir.write("my menus/a b.mnu", kMenu);
+  dir.write("my menus/abcdefghi.mnu", kMenu);
+  for (const std::string file : {"my menus/Long folder name.d/main", "my menus/Long folder name.d/MAIN.MNU"}) {
+    SCOPED_TRACE(file);
+    const Finished run = runPreview(dir.path(), {file, "--keys"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("4DOS runs: edit letter.txt"), std::string::npos) << run.out;
+  }
+  // The name itself is held to the rules, and the explanation names FILE.
+  const Finished blank = runPreview(dir.path(), {"my menus/a b.mnu"});
+  EXPECT_EQ(blank.exitStatus, 1);
+  EXPECT_NE(blank.err.find("\nmy menus/a b.mnu: error: the name holds a blank"), std::string::npos) << blank.err;
+  const Finished longName = runPreview(dir.path(), {"my menus/abcdefghi.mnu"});
+  EXPECT_EQ(longName.exitStatus, 1);
+  EXPECT_NE(longName.err.find("Bad file name in line 0"), std::string::npos) << longName.err;
+  EXPECT_NE(longName.err.find("\nmy menus/abcdefghi.mnu: error: \"abcdefghi.mnu\" has 9 characters before its dot"),
+            std::string::npos)
+      << longName.err;
+}
 
 TEST(PreviewFiles, PageIsNeverWrittenOverTheFileBeingPreviewed) {
   TempDir dir;

@@ -683,6 +683,12 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
   EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
                              "--html OUT.html] [--strict]\n") != std::string::npos);
+  // /? and -? ask for the usage too, as they ask tolva and Windows programs.
+  for (const std::string ask : {"--help", "-h", "/?", "-?"}) {
+    const Finished help = runPreview(dir.path(), {ask});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out, preview::kUsage) << ask;
+  }
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 

@@ -282,6 +282,14 @@ test('a rejection clears what no longer holds and points at its line', async () 
   assert.equal(native.batch, null);
   assert.equal(await page.$eval('#report', (r) => r.textContent), native.output);
   assert.equal(await page.$eval('#rejection-place', (b) => b.textContent), 'line 7: Border style must be in the range 1-4');
+  // tolva-preview's explanation of it, line by line, at its lines.
+  const bad = fs.mkdtempSync(path.join(work, 'rejected-'));
+  fs.writeFileSync(path.join(bad, 'demo.mnu'), demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1');
+  const explained = spawnSync(tolvaPreview, ['demo.mnu'], { cwd: bad, encoding: 'utf8' });
+  const nativeLines = (explained.stdout + explained.stderr).split('\n').filter((l) => /^demo\.mnu:\d+:\d+: (error|note)/.test(l));
+  assert.ok(nativeLines.length > 0);
+  assert.deepEqual(await texts('#explained li'), nativeLines);
+  assert.equal(await page.$eval('#answer', (a) => a.textContent), '');
   // No warnings, keys or menu screen of the menu that was: the screen shows what tolva prints.
   assert.equal(await page.$eval('#results', (r) => r.hidden), true);
   assert.deepEqual(await texts('#warnings li'), []);
@@ -587,17 +595,31 @@ test('the page works from a static web server as well', async () => {
 // Timings, each measured at the end of the browser's paint of the frame that
 // shows it, beside the native program run interleaved with it.
 test('timings: the first screen after a load, and one keystroke against tolva-preview --key ... --html', async () => {
-  const loads = [];
-  for (let i = 0; i < 5; ++i) {
+  // The yardstick of a load: tolva-preview's own HTML page of the same
+  // screen, opened in the same browser and measured the same way.
+  const nativePage = path.join(work, 'native-page.html');
+  nativePreview('--html', nativePage);
+  const paintAfterLoad = async (url, markName) => {
     const fresh = await browser.newPage();
     const events = await traced(fresh, async () => {
-      await fresh.goto(pageUrl);
-      await fresh.waitForSelector('body[data-ready="yes"]');
+      await fresh.goto(url);
+      if (markName) await fresh.waitForSelector('body[data-ready="yes"]');
+      await fresh.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
     });
-    const start = events.find((e) => e.name === 'navigationStart' && (e.args?.data?.documentLoaderURL || '').endsWith('index.html'));
-    const mark = events.find((e) => e.name === 'tolva-screen-drawn');
-    loads.push((paintEndAfter(events, start, mark.ts) - start.ts) / 1000);
     await fresh.close();
+    const name = path.basename(fileURLToPath(url));
+    const start = events.find((e) => e.name === 'navigationStart' && (e.args?.data?.documentLoaderURL || '').endsWith(name));
+    // The page's own mark once its screen is drawn; for the static page, the
+    // end of the parse of its HTML.
+    const parsed = events.find((e) => e.name === 'ParseHTML' && e.pid === start.pid && e.ts > start.ts);
+    const mark = markName ? events.find((e) => e.name === markName).ts : parsed.ts + (parsed.dur || 0);
+    return (paintEndAfter(events, start, mark) - start.ts) / 1000;
+  };
+  const loads = [];
+  const nativeLoads = [];
+  for (let i = 0; i < 5; ++i) {
+    loads.push(await paintAfterLoad(pageUrl, 'tolva-screen-drawn'));
+    nativeLoads.push(await paintAfterLoad(pathToFileURL(nativePage).href, null));
   }
   const html = path.join(work, 'key.html');
   const keys = [];
@@ -622,9 +644,10 @@ test('timings: the first screen after a load, and one keystroke against tolva-pr
     const ns = +execFileSync('bash', ['-c', script, tolvaPreview, path.join(root, 'examples/demo.mnu'), key, html], { encoding: 'utf8' });
     natives.push(ns / runs / 1e6);
   }
-  const [load, key, native] = [median(loads), median(keys), median(natives)];
-  console.log(`the first screen painted ${load.toFixed(0)} ms after the load began (median of ${loads.length}: ` +
-    `${loads.map((t) => t.toFixed(0)).join(', ')})`);
+  const [load, nativeLoad, key, native] = [median(loads), median(nativeLoads), median(keys), median(natives)];
+  console.log(`the first screen painted ${load.toFixed(0)} ms after the load began; tolva-preview's own --html page ` +
+    `of it: ${nativeLoad.toFixed(0)} ms; ratio ${(load / nativeLoad).toFixed(2)}x (medians of ${loads.length}: ` +
+    `${loads.map((t) => t.toFixed(0)).join(', ')} and ${nativeLoads.map((t) => t.toFixed(0)).join(', ')})`);
   console.log(`one keystroke, keydown to the end of its paint: ${key.toFixed(1)} ms; tolva-preview --key ... --html: ` +
     `${native.toFixed(1)} ms; ratio ${(key / native).toFixed(2)}x (medians of ${keys.length})`);
 });
