@@ -116,7 +116,13 @@ Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
+  return openKey(key);
+}
+
+Opened<InputFile> MemoryFileSystem::openKey(const std::string& key) {
+  const auto found = files.find(key);
+  if (found == files.end()) return {nullptr, FailureCode::kFileNotFound};
+  return {std::make_unique<MemoryInputFile>(*this, key, found->second), FailureCode::kNone};
 }
 
 Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
@@ -124,6 +130,10 @@ Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) 
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return createKey(key);
+}
+
+Opened<OutputFile> MemoryFileSystem::createKey(const std::string& key) {
   if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }

@@ -23,6 +23,11 @@ class MemoryFileSystem final : public FileSystem {
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
   std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
+  // The file with exactly this key, opened or created as the two above do
+  // but without the DOS name rules: for files named by host path.
+  Opened<InputFile> openKey(const std::string& key);
+  Opened<OutputFile> createKey(const std::string& key);
+
   // The identity of the file or directory with this key.
   static FileIdentity identityOf(const std::string& key);
 

@@ -234,18 +234,22 @@ class ChoiceReader {
 
 ChoiceModel readChoices(const KeyPressRun& waiting) { return ChoiceReader(waiting).read(); }
 
-std::string describeOutcome(const PressOutcome& outcome) {
-  if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
-  if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
+std::string commandsText(const std::vector<RunCommand>& commands) {
   std::string shown;
   bool piped = false;  // the last command shown pipes into the next
-  for (const RunCommand& command : outcome.commands) {
-    // BEEP and GOTO are told by what follows them.
+  for (const RunCommand& command : commands) {
     if (command.name == "beep" || command.name == "goto") continue;
     if (!shown.empty()) shown += piped ? " | " : " ^ ";
     shown += command.text;
     piped = command.pipesInto;
   }
+  return shown;
+}
+
+std::string describeOutcome(const PressOutcome& outcome) {
+  if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
+  if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
+  const std::string shown = commandsText(outcome.commands);
   if (outcome.ending == Ending::kEnds && outcome.missingLabel) {
     const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
     return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;

@@ -46,6 +46,10 @@ ChoiceModel readChoices(const KeyPressRun& waiting);
 // draws the menu again", ...
 std::string describeOutcome(const PressOutcome& outcome);
 
+// The commands as describeOutcome lists them, "a ^ b | c": BEEP and GOTO
+// left out, as what follows them tells them.
+std::string commandsText(const std::vector<RunCommand>& commands);
+
 // The choice that a key press with the stored value takes, if any.
 const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue);
 

@@ -83,14 +83,14 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
 
 // "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
 // the key leaves.
-void pressKey(KeyPressRun& run, const std::string& pressed, MenuPreview& preview) {
+void pressKey(KeyPressRun& run, const std::string& pressed, const OutcomeText& describe, MenuPreview& preview) {
   const std::string start = "Key " + keyDisplayName(pressed) + ": ";
   if (!preview.waits) {
     preview.pressLine = start + "the batch program never waits for a key";
     return;
   }
   const PressOutcome outcome = run.press(pressed);
-  preview.pressLine = start + describeOutcome(outcome);
+  preview.pressLine = start + describe(outcome);
   preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
 }
 
@@ -115,14 +115,22 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
   const LineNamer lineOf = [&](int line) {
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
+  // On the drives, what a key runs is told to where it takes 4DOS.
+  OutcomeText describe = describeOutcome;
   if (preview.waits) {
     preview.choices = readChoices(run);
-    preview.keys = keyRows(preview.choices, lineOf);
     warnAboutKeys(preview.choices, machine.waitingLine(), lineOf, warnings);
     warnAboutWhatKeysRun(preview.choices, warnings);
-    if (onDrives) checkOnDrives(*drives, batchPlace, machine, preview, warnings);
+    if (onDrives) {
+      checkOnDrives(*drives, batchPlace, machine, preview, warnings);
+      describe = [&preview, drives](const PressOutcome& outcome) {
+        return describeRoute(outcome, routeOf(outcome, RouteContext{drives->drives, *preview.driveStart, drives->kinds,
+                                                                   preview.dosPath, {}}));
+      };
+    }
+    preview.keys = keyRows(preview.choices, lineOf, describe);
   }
-  if (pressed) pressKey(run, *pressed, preview);
+  if (pressed) pressKey(run, *pressed, describe, preview);
   preview.screen = machine.screen();
   warnAboutSize(source.size, source.program.size(), warnings);
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
