@@ -1,6 +1,7 @@
-// What tolva-preview reads and writes: no more of a batch program than 4DOS
-// would take, nothing that is not a regular file, and a page put in place
-// whole, never over the file being previewed.
+// What the built tolva-preview reads and writes on the host: nothing that
+// is not a regular file, and a page put in place whole, with its permission
+// bits, never over the file being previewed by any name. (How much of a
+// batch program it reads is in tests/preview/preview_screens_test.cc.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,8 +10,8 @@
 
 #include <filesystem>
 
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
@@ -35,7 +36,7 @@ TEST(PreviewFiles, PageIsNeverWrittenOverTheFileBeingPreviewed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " onto " + c.page);
-    const Finished run = runPreview(dir.path(), {c.file, "--html", c.page});
+    const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {c.file, "--html", c.page});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "tolva-preview: will not write the page over " + c.page + ": it is the file being previewed\n");
   }
@@ -49,7 +50,7 @@ TEST(PreviewFiles, PageReplacesAnOldOneWholeAndKeepsItsPermissions) {
   dir.write("menu.mnu", kMenu);
   dir.write("page.html", std::string(200000, 'x'));
   ASSERT_EQ(::chmod((dir.path() / "page.html").c_str(), 0640), 0);
-  const Finished run = runPreview(dir.path(), {"menu", "--html", "page.html"});
+  const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {"menu", "--html", "page.html"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const std::string page = dir.read("page.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 40);
@@ -61,7 +62,7 @@ TEST(PreviewFiles, PageReplacesAnOldOneWholeAndKeepsItsPermissions) {
 
   // A read-only page stays as it is.
   ASSERT_EQ(::chmod((dir.path() / "page.html").c_str(), 0444), 0);
-  const Finished refused = runPreview(dir.path(), {"menu", "--html", "page.html"});
+  const Finished refused = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {"menu", "--html", "page.html"});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.err, "tolva-preview: cannot write page.html: Path/File access error\n");
   EXPECT_EQ(dir.read("page.html"), page);
@@ -84,45 +85,6 @@ TEST(PreviewFiles, PageOnAFullDiskLeavesTheOldOne) {
   EXPECT_EQ(dir.listing(), "menu.mnu\npage.html\n");
 }
 
-// 4DOS refuses a batch program of 64K bytes or more; the preview reads at
-// most 65536 bytes of one, and of one it compiles keeps no more, and says so.
-TEST(PreviewFiles, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
-  TempDir dir;
-  const std::string start = ":menulabel\r\n   cls white on black\r\n";
-  struct Case {
-    std::size_t size;
-    std::string warning;  // empty: none
-  };
-  const Case cases[] = {
-      {65535, ""},
-      {65536, "big.btm: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
-              "\"Out of memory\""},
-      {1000000, "big.btm: warning: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
-                "with \"Out of memory\"; only its first 65536 bytes were read"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
-    dir.write("big.btm", start + std::string(c.size - start.size() - 2, 'r') + "\r\n");
-    const Finished run = runPreview(dir.path(), {"big.btm", "--text"});
-    EXPECT_EQ(run.exitStatus, 0);
-    const bool warned = run.err.find(c.warning + "\n") != std::string::npos;
-    EXPECT_TRUE(c.warning.empty() ? run.err.find("big.btm: warning") == std::string::npos : warned) << run.err;
-  }
-
-  // A description whose program is larger: the size is that of the program
-  // tolva writes.
-  dir.write("long.mnu", description("2", std::string(300000, 'T'), {{"Go", "go.exe", "g"}}));
-  ASSERT_EQ(runPiped(dir.path(), {"long"}).exitStatus, 0);
-  const std::string size = std::to_string(std::filesystem::file_size(dir.path() / "long.btm"));
-  const Finished compiled = runPreview(dir.path(), {"long", "--text"});
-  EXPECT_EQ(compiled.exitStatus, 0);
-  EXPECT_NE(compiled.err.find("long.mnu: warning: the batch program is " + size +
-                              " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"; "
-                              "only its first 65536 bytes were read\n"),
-            std::string::npos)
-      << compiled.err;
-}
-
 TEST(PreviewFiles, RefusesWhatIsNoRegularFileWithoutWaiting) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir.path() / "pipe.btm").c_str(), 0600), 0);
@@ -130,7 +92,7 @@ TEST(PreviewFiles, RefusesWhatIsNoRegularFileWithoutWaiting) {
   std::filesystem::create_directory(dir.path() / "folder.btm");
   for (const std::string file : {"pipe.btm", "zero.btm", "folder.btm"}) {
     SCOPED_TRACE(file);
-    const Finished run = runPreview(dir.path(), {file, "--text"});
+    const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {file, "--text"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "tolva-preview: cannot read " + file + ": Path/File access error\n");
   }
