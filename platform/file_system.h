@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_code.h"
@@ -39,6 +40,16 @@ struct VersionResult {
   FailureCode failure = FailureCode::kNone;
 };
 
+// What tells one file from another however it is named: equal identities
+// are the same file. What the numbers are is the host's affair (a device and
+// an inode, a volume and a file index, a name on an in-memory disk).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file open for reading, read forward; parts of it can also be read again
 // by position. Destroying it closes it.
 class InputFile {
@@ -55,6 +66,9 @@ class InputFile {
   virtual ReadResult readAt(std::uint64_t offset, std::span<char> buffer) = 0;
   // The version of this open file now.
   virtual VersionResult version() = 0;
+  // Which file this is: what FileSystem::identify gives for a name that
+  // leads to it, whatever has since been renamed over that name.
+  virtual FileIdentity identity() const = 0;
 };
 
 // A batch program being written, as a file that will replace its target in
@@ -90,16 +104,6 @@ class OutputFile {
   virtual FailureCode commit() = 0;
 };
 
-// What tells one file from another however it is named: equal identities
-// are the same file. What the numbers are is the host's affair (a device and
-// an inode, a volume and a file index, a name on an in-memory disk).
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
-
 template <class File>
 struct Opened {
   std::unique_ptr<File> file;  // null when failure is set
@@ -119,6 +123,10 @@ class FileSystem {
   // The identity of the existing file dosPath leads to, found as
   // openForReading finds it; empty when it leads to none.
   virtual std::optional<FileIdentity> identify(std::string_view dosPath) = 0;
+  // The same disk with relative DOS paths looked up from hostFolder (a
+  // folder as the host names it, to which no DOS name rule applies) instead
+  // of the current folder; null for a disk without host folders.
+  virtual std::unique_ptr<FileSystem> fromFolder(const std::string& /*hostFolder*/) { return nullptr; }
 };
 
 }  // namespace tolva

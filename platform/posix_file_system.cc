@@ -56,12 +56,17 @@ FailureCode lookUp(const std::string& directory, std::string_view component, Fil
   return codeFromErrno(errno, op);
 }
 
-Resolved resolve(std::string_view dosPath) {
+// A relative path is looked up from base ("" = here).
+Resolved resolve(std::string_view dosPath, const std::string& base) {
   Resolved out;
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
   const DosPathParts parts = splitDosPath(dosPath);
-  if (parts.fromRoot) out.directory.push_back('/');  // a path from the root is looked up from /
+  if (parts.fromRoot) {
+    out.directory.push_back('/');  // a path from the root is looked up from /
+  } else {
+    out.directory = base;
+  }
   if (parts.components.empty()) {
     out.failure = FailureCode::kFileNotFound;
     return out;
@@ -80,11 +85,12 @@ Resolved resolve(std::string_view dosPath) {
   }
   const std::string_view last = parts.components.back();
   const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
+  // Not found, path is still where the file would be: the name as given,
+  // or the entry whose name matches without regard to case but leads to no
+  // file (a symbolic link to a file not made yet, which creating it makes).
   if (step == FailureCode::kNone) {
     out.exists = true;
-  } else if (step == FailureCode::kFileNotFound) {
-    out.path = joined(out.directory, withoutTrailingDot(last));
-  } else {
+  } else if (step != FailureCode::kFileNotFound) {
     out.failure = step;
   }
   return out;
@@ -92,14 +98,19 @@ Resolved resolve(std::string_view dosPath) {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  explicit PosixFileSystem(std::string base = {}) : base_(std::move(base)) {}
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
   std::optional<FileIdentity> identify(std::string_view dosPath) override;
+  std::unique_ptr<FileSystem> fromFolder(const std::string& hostFolder) override {
+    return std::make_unique<PosixFileSystem>(hostFolder.empty() ? std::string(".") : hostFolder);
+  }
 
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
 
  private:
+  std::string base_;  // where relative paths start; "" is the current folder
   // The files open for reading, by device and inode, so that creating one of
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
@@ -147,6 +158,10 @@ class PosixInputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override {
+    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_)};
+  }
+
  private:
   PosixFileSystem& owner_;
   int fd_;
@@ -155,7 +170,7 @@ class PosixInputFile final : public InputFile {
 };
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   if (!where.exists) return {nullptr, FailureCode::kFileNotFound};
   if (!S_ISREG(where.info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
@@ -168,12 +183,21 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
     return {nullptr, FailureCode::kPathFileAccessError};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Made before it is noted as open, so that running out of memory on the
+  // way leaves neither the descriptor nor the note behind.
+  std::unique_ptr<InputFile> file;
+  try {
+    file = std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   openInputs_.emplace_back(info.st_dev, info.st_ino);
-  return {std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino), FailureCode::kNone};
+  return {std::move(file), FailureCode::kNone};
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound
                                                                   : where.failure};
@@ -198,7 +222,7 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
 }
 
 std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath);
+  const Resolved where = resolve(dosPath, base_);
   if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
   return identityOf(where.info);
 }

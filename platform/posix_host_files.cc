@@ -72,25 +72,19 @@ HostFileRead PosixHostFiles::readStart(const std::string& path, std::size_t limi
 }
 
 FailureCode PosixHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
-  // A symbolic link stays, and the file it leads to is the one replaced.
-  std::string target = path;
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
+  // Through a symbolic link stat sees the file it leads to, the one the
+  // replacement puts in place.
   std::optional<mode_t> keptMode;
-  if (::stat(target.c_str(), &info) == 0) {
-    if (const FailureCode refused = mayReplace(target, info); refused != FailureCode::kNone) return refused;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (const FailureCode refused = mayReplace(path, info); refused != FailureCode::kNone) return refused;
     keptMode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     return codeFromErrno(errno, FileOp::kCreate);
   }
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : slash == 0 ? "/" : target.substr(0, slash);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return FailureCode::kPathNotFound;
   ReplacementFile replacement;
   if (const FailureCode failure = replacement.start(directory, name, keptMode); failure != FailureCode::kNone) {

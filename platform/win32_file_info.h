@@ -11,6 +11,9 @@
 
 namespace tolva {
 
+// A host path as main's arguments give it, in the system's ANSI code page.
+std::wstring wideHostPath(const std::string& path);
+
 // An existing file opened only to read what it is: no other program is
 // disturbed, and a folder opens too. INVALID_HANDLE_VALUE when it cannot be.
 HANDLE openToInspect(const std::wstring& path);

@@ -38,7 +38,9 @@ struct HostPath {
 
 std::wstring widened(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-HostPath hostPath(std::string_view dosPath) {
+// A relative path without a drive is looked up from base ("" = the current
+// folder), which ends in a separator.
+HostPath hostPath(std::string_view dosPath, const std::wstring& base) {
   HostPath out;
   out.failure = checkDosName(dosPath);
   if (out.failure != FailureCode::kNone) return out;
@@ -59,7 +61,11 @@ HostPath hostPath(std::string_view dosPath) {
     out.failure = FailureCode::kFileNotFound;
     return out;
   }
-  if (parts.fromRoot) out.directory += L"\\";
+  if (parts.fromRoot) {
+    out.directory += L"\\";
+  } else if (out.directory.empty()) {
+    out.directory = base;
+  }
   for (std::size_t i = 0; i + 1 < parts.components.size(); ++i) {
     out.directory += widened(withoutTrailingDot(parts.components[i])) + L"\\";
   }
@@ -111,6 +117,8 @@ class Win32InputFile final : public InputFile {
     return result;
   }
 
+  FileIdentity identity() const override { return identity_; }
+
  private:
   Win32FileSystem& owner_;
   HANDLE handle_;
@@ -125,6 +133,7 @@ class NulDeviceFile final : public InputFile {
   ReadResult read(std::span<char>) override { return {}; }
   ReadResult readAt(std::uint64_t, std::span<char>) override { return {}; }
   VersionResult version() override { return {}; }
+  FileIdentity identity() const override { return {}; }
 };
 
 // Whether the last name of dosPath is NUL, with or without an extension.
@@ -175,9 +184,15 @@ ExistingFile lookAt(const HostPath& where) {
 
 class Win32FileSystem final : public FileSystem {
  public:
+  explicit Win32FileSystem(std::wstring base = {}) : base_(std::move(base)) {}
   Opened<InputFile> openForReading(std::string_view dosPath) override;
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
   std::optional<FileIdentity> identify(std::string_view dosPath) override;
+  std::unique_ptr<FileSystem> fromFolder(const std::string& hostFolder) override {
+    std::wstring base = wideHostPath(hostFolder);
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/' && base.back() != L':') base += L'\\';
+    return std::make_unique<Win32FileSystem>(std::move(base));
+  }
 
   void forget(const FileIdentity& identity) {
     const auto it = std::find(openInputs_.begin(), openInputs_.end(), identity);
@@ -185,6 +200,7 @@ class Win32FileSystem final : public FileSystem {
   }
 
  private:
+  std::wstring base_;  // where relative paths start; "" is the current folder
   // The files open for reading, so that creating one of them is refused
   // however its name is spelt.
   std::vector<FileIdentity> openInputs_;
@@ -196,7 +212,7 @@ Win32InputFile::~Win32InputFile() {
 }
 
 Opened<InputFile> Win32FileSystem::openForReading(std::string_view dosPath) {
-  const HostPath where = hostPath(dosPath);
+  const HostPath where = hostPath(dosPath, base_);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   const std::wstring path = where.full();
   // Others may read it meanwhile, but not change it.
@@ -222,7 +238,7 @@ Opened<InputFile> Win32FileSystem::openForReading(std::string_view dosPath) {
 }
 
 Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
-  const HostPath where = hostPath(dosPath);
+  const HostPath where = hostPath(dosPath, base_);
   if (where.failure != FailureCode::kNone) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound : where.failure};
   }
@@ -246,7 +262,7 @@ Opened<OutputFile> Win32FileSystem::createForWriting(std::string_view dosPath) {
 }
 
 std::optional<FileIdentity> Win32FileSystem::identify(std::string_view dosPath) {
-  const HostPath where = hostPath(dosPath);
+  const HostPath where = hostPath(dosPath, base_);
   if (where.failure != FailureCode::kNone) return std::nullopt;
   return identityAt(where.full());
 }

@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::size_t kReadBuffer = 64 * 1024;
 
-std::wstring widePath(const std::string& path) {
-  if (path.empty()) return {};
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-  return wide;
-}
-
 std::string narrowPath(const std::wstring& path) {
   if (path.empty()) return {};
   const int length =
@@ -64,7 +56,7 @@ class Win32HostFiles final : public HostFiles {
  public:
   HostFileRead readStart(const std::string& path, std::size_t limit) override {
     HostFileRead result;
-    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE handle = ::CreateFileW(wideHostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       result.failure = lastFailure(FileOp::kOpenForReading);
@@ -87,7 +79,7 @@ class Win32HostFiles final : public HostFiles {
   }
 
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
-    const std::wstring target = widePath(path);
+    const std::wstring target = wideHostPath(path);
     const std::size_t split = target.find_last_of(L"\\/:");
     const std::wstring directory = split == std::wstring::npos ? L"" : target.substr(0, split + 1);
     const std::wstring name = split == std::wstring::npos ? target : target.substr(split + 1);
@@ -107,10 +99,10 @@ class Win32HostFiles final : public HostFiles {
     return replacement.commit();
   }
 
-  std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(widePath(path)); }
+  std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(wideHostPath(path)); }
 
   HostEntry locate(const std::string& path) override {
-    const std::wstring wide = widePath(path);
+    const std::wstring wide = wideHostPath(path);
     const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0) return {};
     std::wstring full(length, L'\0');
@@ -129,10 +121,10 @@ class Win32HostFiles final : public HostFiles {
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     const std::size_t folderLength = path.size();
     path += name;
-    const HostEntry::Kind kind = kindAt(widePath(path));
+    const HostEntry::Kind kind = kindAt(wideHostPath(path));
     if (kind == HostEntry::Kind::kNothing) return {};
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(widePath(path).c_str(), &found);
+    const HANDLE search = ::FindFirstFileW(wideHostPath(path).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
       path = path.substr(0, folderLength) + narrowPath(found.cFileName);
       ::FindClose(search);

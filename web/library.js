@@ -63,6 +63,11 @@ class TolvaLibrary {
     return this.json(this.withStrings([key], (k) => this.module._tolva_press(k)));
   }
 
+  // The tree of the menus the menu started last reaches, as --tree shows it.
+  tree() {
+    return this.json(this.module._tolva_tree());
+  }
+
   // The screen 4DOS shows now: a character and an attribute per cell,
   // then the cursor's row and column (255 when none is shown).
   screen() {

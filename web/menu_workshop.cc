@@ -4,13 +4,14 @@
 
 #include "driver/run_tolva.h"
 #include "platform/ascii_text.h"
-#include "preview/machine/batch_interpreter.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/description_line_roles.h"
-#include "preview/batch/dos_batch_path.h"
 #include "preview/menu/html_page.h"
 #include "preview/batch/key_names.h"
 #include "preview/menu/menu_preview.h"
+#include "preview/menu/menu_tree.h"
+#include "preview/source/batch_source.h"
+#include "preview/source/rejection_explanation.h"
 #include "preview/source/rejection_place.h"
 #include "web/json_text.h"
 
@@ -67,13 +68,35 @@ std::string layoutJson(const DescriptionLayout& layout) {
   return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
 }
 
+std::string_view severityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+  }
+  return "warning";
+}
+
+// tolva's own text at the line it is about, and tolva-preview's explanation
+// of it, line by line.
 std::string rejectionJson(const CompiledDescription& compiled, const std::vector<DescriptionLine>& lines) {
   if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
   const RejectionPlace place = rejectionPlace(compiled.report, lines);
+  const std::string file = explainedFile(compiled);
+  std::vector<std::string> explained;
+  for (const Warning& line : explainRejection(compiled, file)) {
+    explained.push_back(JsonObject()
+                            .number("line", line.line)
+                            .number("column", line.column)
+                            .text("severity", severityName(line.severity))
+                            .text("shown", utf8OfCp437(warningLineOf(file, line)))
+                            .done());
+  }
   return JsonObject()
       .number("line", place.line)
       .number("otherLine", place.otherLine)
       .text("text", utf8OfCp437(place.message))
+      .raw("explained", jsonList(explained))
       .done();
 }
 
@@ -98,6 +121,7 @@ std::string warningsJson(const std::vector<Warning>& warnings, const BatchSource
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     items.push_back(JsonObject()
                         .number("line", warnings[i].line)
+                        .number("column", warnings[i].column)
                         .text("text", utf8OfCp437(warnings[i].text))
                         .text("shown", utf8OfCp437(shown[i]))
                         .done());
@@ -161,13 +185,36 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  source_ = sourceOfCompiled(compiled_);
-  // The screen as previewMenu (report) shows it, without the key table.
-  BatchInterpreter interpreter(source_.program, dosBatchPath(compiled_.batchPath), echoOn);
-  interpreter.takeAsWrittenFromADescription();
-  const bool waits = interpreter.runToKeyWait();
-  keepScreen(interpreter.screen(), waits);
-  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).flag("waits", waits).done();
+  // The program tolva wrote is the menu 4DOS runs; the one compile serves both.
+  BatchSource source = sourceOfCompiled(compiled_);
+  source.input = disk_.identify(compiled_.descriptionPath);
+  menus_.reset();
+  drives_ = std::make_unique<DosDrives>(hostFiles_);
+  (void)drives_->mount("C=.");
+  menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
+                                       std::move(source));
+  menus_->start();
+  startLine_ = menus_->menuLine();
+  keepScreen(menus_->screen(), menus_->running());
+  return json.text("batchName", utf8OfCp437(compiled_.batchPath)).raw("menus", stackJson("")).done();
+}
+
+// Where the menus stand: the menu that waits, what the last start or key
+// did, and, when another menu than the one started waits, its warnings
+// (the started one's come with report(), and are not made twice).
+std::string MenuWorkshop::stackJson(std::string_view key) {
+  std::vector<std::string> warnings;
+  if (menus_->running() && menus_->menuLine() != startLine_) {
+    for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  }
+  return JsonObject()
+      .text("event", utf8OfCp437(menus_->event()))
+      .text("menuLine", utf8OfCp437(menus_->menuLine()))
+      .flag("running", menus_->running())
+      .number("beeps", menus_->beeps())
+      .raw("warnings", jsonList(warnings))
+      .text("unknownKey", key)
+      .done();
 }
 
 std::string MenuWorkshop::report() {
@@ -182,22 +229,32 @@ std::string MenuWorkshop::report() {
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const MenuPreview preview = previewMenu(source_, echoOn_, std::nullopt);
+  const BatchSource source = sourceOfCompiled(compiled_);
+  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)
       .raw("keys", preview.waits ? keysJson(preview.keys) : "[]")
-      .raw("warnings", warningsJson(preview.warnings, source_))
+      .raw("warnings", warningsJson(preview.warnings, source))
       .done();
 }
 
 std::string MenuWorkshop::press(std::string_view keyName) {
-  if (!compiled()) return JsonObject().text("press", "").text("unknownKey", "").done();
+  if (!menus_) return "null";
   const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
-  if (!pressed) return JsonObject().text("press", "").text("unknownKey", keyName).done();
-  const MenuPreview preview = previewMenu(source_, echoOn_, pressed);
-  keepScreen(preview.screen, preview.waitsAtTheEnd);
-  return JsonObject().text("press", utf8OfCp437(preview.pressLine)).text("unknownKey", "").done();
+  if (!pressed) return stackJson(keyName);
+  menus_->press(*pressed);
+  keepScreen(menus_->screen(), menus_->running());
+  return stackJson("");
+}
+
+std::string MenuWorkshop::tree() {
+  const MenuTree tree = buildMenuTree(hostFiles_, disk_, name_, TreeOptions{echoOn_, nullptr, std::nullopt});
+  return JsonObject()
+      .text("text", utf8OfCp437Lines(tree.text))
+      .number("warnings", static_cast<std::int64_t>(tree.warnings))
+      .text("refusal", utf8OfCp437Lines(tree.refusal))
+      .done();
 }
 
 }  // namespace tolva::web

@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "preview/source/batch_source.h"
+#include "platform/memory_host_files.h"
+#include "preview/batch/dos_drives.h"
+#include "preview/menu/menu_stack.h"
 #include "preview/source/compile_description.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/screen.h"
@@ -41,10 +44,14 @@ class MenuWorkshop {
   // JSON: tolva's rejection and the line it is about, the role of each line,
   // and for a menu tolva writes its keys and warnings.
   std::string report();
-  // The key named (as --key names it) pressed at the key wait of the menu
-  // started last, as JSON: what it does; the screen 4DOS then shows is left
-  // in screen().
+  // The key named (as --key names it) pressed in the menu that waits, as
+  // 4DOS goes on from key to key: into the menus of the system a key starts
+  // and back, to the prompt when the last one ends (then a key starts the
+  // menu started last again). Returns, as JSON, what the key did, which menu
+  // waits and its warnings; the screen 4DOS then shows is left in screen().
   std::string press(std::string_view keyName);
+  // The tree of the menus the one started last reaches, as --tree shows it, as JSON.
+  std::string tree();
   const ScreenBytes& screen() const { return screen_; }
   // The program tolva writes from the description started last; empty when
   // it writes none.
@@ -54,14 +61,19 @@ class MenuWorkshop {
 
  private:
   void keepScreen(const preview::Screen& screen, bool showCursor);
+  std::string stackJson(std::string_view key);
   bool compiled() const;
 
   MemoryFileSystem disk_;
+  // The same files by host path, the folder of the menus being drive C.
+  MemoryHostFiles hostFiles_{disk_};
+  std::unique_ptr<preview::DosDrives> drives_;
+  std::unique_ptr<preview::MenuStack> menus_;  // the menu started last, as 4DOS runs it
+  std::string startLine_;                      // its menu line as it first waits
   // The description started last, and what tolva made of it.
   std::string name_;
   bool echoOn_ = false;
   preview::CompiledDescription compiled_;
-  preview::BatchSource source_;  // when compiled: the program as 4DOS reads it, and its description
   // The characters CP437 does not have, by the name as given.
   std::map<std::string, std::vector<preview::Cp437Text::Missing>, std::less<>> missing_;
   ScreenBytes screen_{};

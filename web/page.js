@@ -8,11 +8,12 @@ const page = {
   menuList: $('menu-list'), status: $('system-status'),
   holder: $('screen-holder'), canvas: $('screen'), screenText: $('screen-text'), menuLine: $('menu-line'),
   answer: $('answer'), keyName: $('key-name'), echo: $('echo'), howShown: $('how-shown'),
-  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), report: $('report'),
+  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), explained: $('explained'), report: $('report'),
   results: $('results'), warnings: $('warnings'), keysBox: $('keys-box'), keys: document.querySelector('#keys tbody'),
   menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
   saveDescription: $('save-description'), saveBatch: $('save-batch'),
   editor: $('editor'), gutter: $('gutter'), layoutNote: $('layout-note'), missing: $('missing'),
+  runningWarnings: $('running-warnings'), treeBox: $('tree-box'), tree: $('tree'), treeCount: $('tree-count'),
 };
 
 // A new menu starts as this: one choice that leaves to the 4DOS prompt.
@@ -73,11 +74,12 @@ function showRejection(result) {
   const also = place.otherLine > 0 ? ` (the key of line ${place.otherLine})` : '';
   page.rejectionPlace.replaceWith(page.rejectionPlace = placeButton(`${where}${place.text}${also}`, place.line, 0));
   page.rejectionPlace.id = 'rejection-place';
+  page.explained.replaceChildren(...listOf((place.explained || []).map((e) => placeButton(e.shown, e.line, e.column))));
   page.report.textContent = result.console;
 }
 
 function showWarnings(result) {
-  const items = result.warnings.map((w) => placeButton(w.shown, w.line, 0));
+  const items = result.warnings.map((w) => placeButton(w.shown, w.line, w.column));
   if (items.length === 0) items.push(document.createTextNode('None: the menu does what it says.'));
   page.warnings.replaceChildren(...listOf(items));
 }
@@ -102,6 +104,7 @@ function showLayout(result) {
   const marks = new Map();
   result.warnings?.forEach((w) => marks.set(w.line, 'warning'));
   if (result.rejection && result.rejection.line > 0) marks.set(result.rejection.line, 'error');
+  result.rejection?.explained.forEach((e) => { if (e.severity === 'error' && e.line > 0) marks.set(e.line, 'error'); });
   editor.showLines(result.layout, marks);
   page.layoutNote.replaceChildren(...(result.layout.text ? [placeButton(result.layout.text, result.layout.line, 0)] : []));
   page.missing.replaceChildren(...listOf(result.missing.map((m) => placeButton(
@@ -121,7 +124,6 @@ function show(result) {
   page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
   page.saveDescription.textContent = `Download ${system.menu.name}`;
   if (compiled) {
-    page.menuLine.textContent = `${result.batchName}, as tolva writes it from ${system.menu.name}.`;
     page.howShown.innerHTML = result.howShown;
     showWarnings(result);
     showKeys(result);
@@ -133,20 +135,40 @@ function show(result) {
     showRejection(result);
   }
   showLayout(result);
-  page.answer.textContent = '';
   const problem = system.nameProblem(system.menu.name, system.current);
   page.nameProblem.textContent = problem;
 }
 
 // Runs the menu being edited to its key wait and draws its screen.
 function startMenu() {
-  library.start(system.menu.name, page.echo.checked);
+  const started = library.start(system.menu.name, page.echo.checked);
   screen.draw(library.screen(), false);
+  page.runningWarnings.replaceChildren();
+  if (started.menus) {
+    showMenus(started.menus);
+  } else {
+    page.answer.textContent = '';
+  }
+}
+
+// Which menu waits now and what the last key did.
+function showMenus(menus) {
+  page.menuLine.textContent = menus.menuLine;
+  page.answer.textContent = menus.event;
+}
+
+// The tree of the menus the one edited reaches, while its section is open.
+function showTree() {
+  if (!page.treeBox.open) return;
+  const tree = library.tree();
+  page.tree.textContent = tree.refusal || tree.text;
+  page.treeCount.textContent = tree.refusal ? '' : `${tree.warnings} warning${tree.warnings === 1 ? '' : 's'} in the tree.`;
 }
 
 function refresh() {
   startMenu();
   show(library.report());
+  showTree();
   const unsaved = system.save();
   if (unsaved) page.status.textContent = unsaved;
 }
@@ -198,7 +220,12 @@ function press(name) {
   if (!name || last.outcome !== 'compiled') return;
   const result = library.press(name);
   screen.draw(library.screen(), false);
-  page.answer.textContent = result.unknownKey ? `No key is called ${result.unknownKey}` : result.press;
+  if (result.unknownKey) {
+    page.answer.textContent = `No key is called ${result.unknownKey}.`;
+    return;
+  }
+  showMenus(result);
+  page.runningWarnings.replaceChildren(...listOf(result.warnings.map((w) => document.createTextNode(w))));
 }
 
 function download(name, bytes, type) {
@@ -315,6 +342,7 @@ function wire() {
     if (event.key === 'Enter') press(page.keyName.value.trim());
   });
   page.echo.addEventListener('change', refresh);
+  page.treeBox.addEventListener('toggle', showTree);
   page.rename.addEventListener('click', renameMenu);
   page.menuName.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') renameMenu();

@@ -87,6 +87,7 @@ const char* tolva_start(const char* name, int echoOn) {
 }
 const char* tolva_report() { return tolva::web::answered(tolva::web::workshop().report()); }
 const char* tolva_press(const char* keyName) { return tolva::web::answered(tolva::web::workshop().press(keyName)); }
+const char* tolva_tree() { return tolva::web::answered(tolva::web::workshop().tree()); }
 
 // The screen 4DOS shows now (kScreenBytes bytes, see menu_workshop.h).
 const unsigned char* tolva_screen() { return tolva::web::workshop().screen().data(); }

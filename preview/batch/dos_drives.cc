@@ -31,10 +31,12 @@ std::string DosFolder::pathOf(std::string_view name) const {
 std::string driveName(char drive) { return std::string(1, raisedAscii(drive)) + ":"; }
 
 std::optional<std::string> DosDrives::mount(std::string_view mapping) {
-  if (mapping.size() < 3 || !isDriveLetter(mapping[0]) || mapping[1] != '=') {
+  // The drive as DOS writes it, with its colon, is the drive too: C:=DIR.
+  const std::size_t equals = mapping.size() > 1 && mapping[1] == ':' ? 2 : 1;
+  if (mapping.size() < equals + 2 || !isDriveLetter(mapping[0]) || mapping[equals] != '=') {
     return "--drive takes a drive letter, = and a folder (C=DIR), not " + std::string(mapping);
   }
-  const std::string folder(mapping.substr(2));
+  const std::string folder(mapping.substr(equals + 1));
   const HostEntry found = files_.locate(folder);
   if (found.kind != HostEntry::Kind::kFolder) return "--drive " + std::string(mapping) + ": no folder " + folder;
   folders_[raisedAscii(mapping[0])] = found.path;

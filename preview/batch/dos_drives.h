@@ -39,12 +39,14 @@ class DosDrives {
  public:
   explicit DosDrives(HostFiles& files) : files_(files) {}
 
-  // Mounts "L=DIR" (any case of the letter); why not, when DIR is no folder
-  // or the text no mapping.
+  // Mounts "L=DIR" or "L:=DIR" (any case of the letter); why not, when DIR
+  // is no folder or the text no mapping.
   std::optional<std::string> mount(std::string_view mapping);
   // Mounts each mapping in order; why not, for the first that is refused.
   std::optional<std::string> mountAll(const std::vector<std::string>& mappings);
   bool any() const { return !folders_.empty(); }
+  // Each drive mounted and its absolute host folder, by letter.
+  const std::map<char, std::string>& mounted() const { return folders_; }
   // The host folder mounted as the drive, or nothing.
   const std::string* folderOf(char drive) const;
   // The first drive mounted, C when it is.

@@ -14,6 +14,11 @@ constexpr WarningCodeRow kRows[] = {
     {WarningCode::kDosName, "dos-name"},
     {WarningCode::kDriveLetter, "drive-letter"},
     {WarningCode::kBlankInName, "blank-in-name"},
+    {WarningCode::kEmptyTitle, "empty-title"},
+    {WarningCode::kEmptyCommand, "empty-command"},
+    {WarningCode::kEmptyChoice, "empty-choice"},
+    {WarningCode::kInvisibleText, "invisible-text"},
+    {WarningCode::kTabInText, "tab-in-text"},
 };
 
 }  // namespace

@@ -22,6 +22,12 @@ enum class WarningCode : std::uint8_t {
   kDosName,         // a name DOS cannot take
   kDriveLetter,     // a drive letter tolva cannot reach here
   kBlankInName,     // a name of two words
+  // What 4DOS shows otherwise than meant in a description tolva takes.
+  kEmptyTitle,      // no title
+  kEmptyCommand,    // a choice that runs nothing
+  kEmptyChoice,     // three empty lines read as a choice
+  kInvisibleText,   // a text in its background's colour
+  kTabInText,       // a tab in a shown text
 };
 
 struct WarningCodeRow {

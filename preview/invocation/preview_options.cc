@@ -23,7 +23,8 @@ class OptionsReader {
  private:
   // Takes one word and the value it needs; false with error_ set when refused.
   bool take(const std::string& argument) {
-    if (argument == "--help" || argument == "-h") return flag(Option::kHelp);
+    // /? and -? too, as tolva and Windows programs take them.
+    if (argument == "--help" || argument == "-h" || argument == "/?" || argument == "-?") return flag(Option::kHelp);
     if (argument == "--keys") return flag(Option::kKeys, &options_.keys);
     if (argument == "--live") return flag(Option::kLive);
     if (argument == "--strict") return flag(Option::kStrict, &options_.strict);

@@ -51,6 +51,20 @@ void warnAboutWhatKeysRun(const ChoiceModel& model, std::vector<Warning>& warnin
   if (model.refused) add(*model.refused);
 }
 
+// A menu outside the folders mounted as drives is no file of the DOS
+// machine's: its commands are looked up from the first drive's root, where
+// its sub-menus are rarely found.
+void warnAboutPlaceOffTheDrives(const DosDrives& drives, const std::string& dosPath, std::vector<Warning>& warnings) {
+  std::string mounted;
+  for (const auto& [drive, folder] : drives.mounted()) {
+    mounted += (mounted.empty() ? "" : ", ") + driveName(drive) + " " + folder;
+  }
+  addWarning(warnings, 0,
+             "this menu lies outside the folders given to --drive (" + mounted + "): the preview takes it as " +
+                 dosPath + " and looks up what its keys run from there; give --drive the folder that holds it, or "
+                 "put the menu on the drive");
+}
+
 // Where the choices' commands start on the drives, and what 4DOS finds
 // there of what they run.
 void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& batchPlace,
@@ -95,6 +109,7 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
   preview.waits = interpreter.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
+  if (onDrives && !batchPlace) warnAboutPlaceOffTheDrives(drives->drives, preview.dosPath, warnings);
   // For a description, the key table and the warnings name the lines its author edits.
   const LineNamer lineOf = [&](int line) {
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;

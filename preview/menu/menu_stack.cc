@@ -51,7 +51,9 @@ struct MenuStack::Frame {
   BatchInterpreter interpreter;
   bool called = false;  // by CALL: its caller goes on when it ends
   bool waits = false;   // its INKEY waits
-  std::vector<std::string> warnings;
+  // Made when first asked for: a front that shows the screen first need
+  // not wait for them.
+  std::optional<std::vector<std::string>> warnings;
 };
 
 MenuStack::MenuStack(HostFiles& hostFiles, DosDrives& drives, MenuStackSettings settings, BatchSource top)
@@ -65,7 +67,13 @@ MenuStack::~MenuStack() = default;
 const Screen& MenuStack::screen() const { return frames_.empty() ? lastScreen_ : frames_.back()->interpreter.screen(); }
 
 const std::vector<std::string>& MenuStack::warnings() const {
-  return frames_.empty() ? topWarnings_ : frames_.back()->warnings;
+  if (frames_.empty()) {
+    if (!topWarnings_) topWarnings_ = warningsOf(top_);
+    return *topWarnings_;
+  }
+  Frame& frame = *frames_.back();
+  if (!frame.warnings) frame.warnings = warningsOf(frame.source);
+  return *frame.warnings;
 }
 
 std::string MenuStack::menuLine() const {
@@ -81,7 +89,6 @@ void MenuStack::start() {
   event_.clear();
   beeps_ = 0;
   enter(top_, false, Screen(), Variables(), settings_.echoOn);
-  topWarnings_ = frames_.back()->warnings;
   if (frames_.back()->waits) {
     tell(frames_.back()->dosPath + " waits for a key");
   } else {
@@ -118,10 +125,8 @@ std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const 
 void MenuStack::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
                       bool echoOn) {
   const std::string dosPath = dosPathOf(source.path);
-  std::vector<std::string> warnings = warningsOf(source);
   frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
-  frame.warnings = std::move(warnings);
   frame.interpreter.continueOnScreen(screen);
   frame.interpreter.continueWithVariables(variables);
   frame.waits = frame.interpreter.runToKeyWait();

@@ -99,7 +99,8 @@ class MenuStack {
   DosDrives& drives_;
   MenuStackSettings settings_;
   BatchSource top_;
-  std::vector<std::string> topWarnings_;  // FILE's, shown when no menu is running
+  // FILE's, shown when no menu is running; made when first asked for.
+  mutable std::optional<std::vector<std::string>> topWarnings_;
 
   std::vector<std::unique_ptr<Frame>> frames_;
   DosSession session_;

@@ -122,6 +122,11 @@ class TreeBuilder {
 
   // A path below the folder of FILE from there, any other whole.
   std::string shownName(const std::string& hostPath) const {
+    // The root folder itself ("/") ends with its separator.
+    const bool rootEndsInSeparator = !rootFolder_.empty() && (rootFolder_.back() == '/' || rootFolder_.back() == '\\');
+    if (rootEndsInSeparator && hostPath.size() > rootFolder_.size() && hostPath.starts_with(rootFolder_)) {
+      return hostPath.substr(rootFolder_.size());
+    }
     if (!rootFolder_.empty() && hostPath.size() > rootFolder_.size() + 1 && hostPath.starts_with(rootFolder_) &&
         (hostPath[rootFolder_.size()] == '/' || hostPath[rootFolder_.size()] == '\\')) {
       return hostPath.substr(rootFolder_.size() + 1);

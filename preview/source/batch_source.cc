@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/ascii_text.h"
+#include "platform/dos_path.h"
 #include "platform/memory_file_system.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
@@ -20,15 +21,20 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
 
 SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
 
-// What a compile run gave, as a source, or why there is none; a refusal
-// names the description as descriptionPath does, when it is given.
-SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std::string_view descriptionPath = {}) {
+// What a compile run gave, as a source, or why there is none. tolva ran in
+// folder (a host path with its last separator, or empty): the paths it
+// names are in there. The explanation of a refusal names explainedAs when
+// given, else the file tolva names.
+SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, const std::string& folder,
+                        const std::optional<std::string>& explainedAs = std::nullopt) {
   switch (compiled.outcome) {
     case CompiledDescription::Outcome::kCompiled:
+      compiled.batchPath = folder + compiled.batchPath;
+      compiled.descriptionPath = folder + compiled.descriptionPath;
       return SourceLoad{sourceOfCompiled(std::move(compiled)), {}};
     case CompiledDescription::Outcome::kFailed: {
       // tolva's own report, then where and how to fix it.
-      const std::string file = descriptionPath.empty() ? explainedFile(compiled) : std::string(descriptionPath);
+      const std::string file = explainedAs ? *explainedAs : folder + explainedFile(compiled);
       return refused(compiled.report + explainedRejectionText(compiled, file));
     }
     case CompiledDescription::Outcome::kNotFound:
@@ -38,6 +44,24 @@ SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, std
       return refused(std::string(kProgram) + "tolva writes no batch program for " + std::string(name) + "\n");
   }
   return refused({});
+}
+
+// FILE as tolva is given it. tolva reads its command line as DOS names, cut
+// at blanks: a FILE that is a DOS path without blanks goes to it whole, as
+// `tolva FILE` takes it; of any other only the last name does, looked up in
+// FILE's folder as the host names it, so that a folder such as
+// "C:\Users\First Last" breaks no DOS name rule.
+struct TolvaName {
+  std::string folder;  // with its last separator; empty for FILE whole
+  std::string name;
+};
+
+TolvaName tolvaNameOf(const std::string& file) {
+  const bool blankWithin = trimmedOfBlanks(file).find(' ') != std::string_view::npos;
+  if (!blankWithin && checkDosName(file) == FailureCode::kNone) return {{}, file};
+  const std::size_t split = file.find_last_of("/\\");
+  if (split == std::string::npos) return {{}, file};
+  return {file.substr(0, split + 1), file.substr(split + 1)};
 }
 
 SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
@@ -70,10 +94,12 @@ bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file,
 
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file) {
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
-  CompiledDescription compiled = compileDescription(dosFiles, file, kBatchProgramLimit);
-  const std::optional<FileIdentity> input = dosFiles.identify(compiled.descriptionPath);
-  const std::string descriptionPath = compiled.descriptionPath;
-  SourceLoad load = fromCompiled(std::move(compiled), file, descriptionPath);
+  const TolvaName name = tolvaNameOf(file);
+  const std::unique_ptr<FileSystem> inFolder = name.folder.empty() ? nullptr : dosFiles.fromFolder(name.folder);
+  FileSystem& files = inFolder ? *inFolder : dosFiles;
+  CompiledDescription compiled = compileDescription(files, inFolder ? name.name : file, kBatchProgramLimit);
+  const std::optional<FileIdentity> input = files.identify(compiled.descriptionPath);
+  SourceLoad load = fromCompiled(std::move(compiled), file, inFolder ? name.folder : std::string());
   if (load.source) load.source->input = input;
   return load;
 }
@@ -89,7 +115,7 @@ SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
   }
   MemoryFileSystem memory;
   memory.files["menu.mnu"] = std::move(read.bytes);
-  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, hostPath);
+  SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, {}, hostPath);
   if (load.source) {
     load.source->path = hostPath.substr(0, hostPath.size() - 4) + ".btm";
     load.source->input = hostFiles.identify(hostPath);

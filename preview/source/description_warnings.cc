@@ -6,6 +6,7 @@
 #include "generator/batch_template.h"
 #include "platform/ascii_text.h"
 #include "preview/batch/batch_text.h"
+#include "preview/source/description_content_warnings.h"
 #include "preview/screen/cp437.h"
 
 namespace tolva::preview {
@@ -229,6 +230,7 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     addWarning(warnings, static_cast<int>(line), gatheredText(line, cause, shape, lines));
   }
   checkDescriptionText(lines, warnings);
+  warnAboutDescriptionContent(lines, warnings);
   return sortedByLine(std::move(warnings));
 }
 

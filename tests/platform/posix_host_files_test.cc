@@ -58,8 +58,8 @@ TEST(HostFilesTest, ReadsTheStartOfARegularFileOnly) {
 }
 
 // A page replaces the old one in one step: its permission bits stay, a
-// symbolic link stays and leads to the new page, a read-only page is left
-// alone, and no temporary file remains.
+// symbolic link stays and leads to the new page (made if it is not there
+// yet), a read-only page is left alone, and no temporary file remains.
 TEST(HostFilesTest, WritesByReplacingTheOldFile) {
   testing::TempDir dir;
   const auto host = makeHostPlatform();
@@ -77,7 +77,15 @@ TEST(HostFilesTest, WritesByReplacingTheOldFile) {
   ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
   EXPECT_EQ(files.writeWhole(page, "newer"), FailureCode::kPathFileAccessError);
   EXPECT_EQ(dir.read("page.html"), "new");
-  EXPECT_EQ(dir.listing(), "link.html\npage.html\n");
+
+  // A link to a page not written yet makes that page, and stays a link.
+  std::filesystem::create_symlink("pages/first.html", dir.path() / "first.html");
+  dir.write("pages/.keep", "");
+  ASSERT_EQ(files.writeWhole((dir.path() / "first.html").string(), "first"), FailureCode::kNone);
+  EXPECT_EQ(dir.read("pages/first.html"), "first");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "first.html"));
+  EXPECT_EQ(dir.listing(), "first.html\nlink.html\npage.html\npages\n");
+  EXPECT_EQ(dir.listing("pages"), ".keep\nfirst.html\n");
 }
 
 TEST(HostFilesTest, IdentifiesAFileByWhatItIsNotByItsName) {

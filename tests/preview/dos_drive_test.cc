@@ -122,6 +122,28 @@ TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
   EXPECT_NE(run.out.find("4DOS runs: %comspec%\n"), std::string::npos) << run.out;
 }
 
+TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {
+  DosTree tree;
+  const testing::PreviewRun colon = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C:=dos"});
+  const testing::PreviewRun plain = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(colon.exitStatus, plain.exitStatus);
+  EXPECT_EQ(colon.out, plain.out);
+  EXPECT_EQ(colon.err, plain.err);
+}
+
+// A menu the drives do not hold is taken as if it lay in the root of C:,
+// where its sub-menus are not; the warning names the menu and the folders.
+TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
+  DosTree tree;
+  tree.dir.write("elsewhere/menu.mnu", testing::description("1", "Away", {{"Back", "quit", "b"}}));
+  const testing::PreviewRun run = tree.dir.run({"elsewhere/menu", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string dos = tree.dir.path() + "/dos";
+  EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
+                         "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
+                         "--drive the folder that holds it, or put the menu on the drive\n");
+}
+
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
   DosTree tree;
   for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {

@@ -603,6 +603,34 @@ TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   EXPECT_NE(run.out.find("│ Help │"), std::string::npos) << run.out;
 }
 
+// A folder of the host, blanks and long names in it, is no DOS name: only
+// the name that becomes the DOS name is held to DOS's rules, and where it
+// breaks one the preview says which.
+TEST(PreviewScreen, FileIsOneArgumentAndOnlyItsNameIsADosName) {
+  const std::string kMenu = description("2", "Programs", {{"Edit a document", "edit letter.txt", "E"}});
+  MemoryHost dir;
+  dir.write("my menus/Long folder name.d/Main.mnu", kMenu);
+  dir.write("my menus/a b.mnu", kMenu);
+  dir.write("my menus/abcdefghi.mnu", kMenu);
+  for (const std::string file : {"my menus/Long folder name.d/main", "my menus/Long folder name.d/MAIN.MNU"}) {
+    SCOPED_TRACE(file);
+    const PreviewRun run = dir.run({file, "--keys"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("4DOS runs: edit letter.txt"), std::string::npos) << run.out;
+  }
+  // The name itself is held to the rules, and the explanation names FILE.
+  const PreviewRun blank = dir.run({"my menus/a b.mnu"});
+  EXPECT_EQ(blank.exitStatus, 1);
+  EXPECT_NE(blank.err.find("\nmy menus/a b.mnu: error: the name holds a blank"), std::string::npos) << blank.err;
+  const PreviewRun longName = dir.run({"my menus/abcdefghi.mnu"});
+  EXPECT_EQ(longName.exitStatus, 1);
+  EXPECT_NE(longName.err.find("Bad file name in line 0"), std::string::npos) << longName.err;
+  EXPECT_NE(longName.err.find("\nmy menus/abcdefghi.mnu: error: \"abcdefghi.mnu\" has 9 characters before its dot"),
+            std::string::npos)
+      << longName.err;
+}
+
 // 4DOS refuses a batch program of 64K bytes or more; the preview reads at
 // most 65536 bytes of one, and of one it compiles keeps no more, and says so.
 TEST(PreviewScreen, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
@@ -683,6 +711,12 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
   EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
                              "--html OUT.html] [--strict]\n") != std::string::npos);
+  // /? and -? ask for the usage too, as they ask tolva and Windows programs.
+  for (const std::string ask : {"--help", "-h", "/?", "-?"}) {
+    const PreviewRun help = dir.run({ask});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out, preview::kUsage) << ask;
+  }
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
 

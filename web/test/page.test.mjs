@@ -282,6 +282,14 @@ test('a rejection clears what no longer holds and points at its line', async () 
   assert.equal(native.batch, null);
   assert.equal(await page.$eval('#report', (r) => r.textContent), native.output);
   assert.equal(await page.$eval('#rejection-place', (b) => b.textContent), 'line 7: Border style must be in the range 1-4');
+  // tolva-preview's explanation of it, line by line, at its lines.
+  const bad = fs.mkdtempSync(path.join(work, 'rejected-'));
+  fs.writeFileSync(path.join(bad, 'demo.mnu'), demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1');
+  const explained = spawnSync(tolvaPreview, ['demo.mnu'], { cwd: bad, encoding: 'utf8' });
+  const nativeLines = (explained.stdout + explained.stderr).split('\n').filter((l) => /^demo\.mnu:\d+:\d+: (error|note)/.test(l));
+  assert.ok(nativeLines.length > 0);
+  assert.deepEqual(await texts('#explained li'), nativeLines);
+  assert.equal(await page.$eval('#answer', (a) => a.textContent), '');
   // No warnings, keys or menu screen of the menu that was: the screen shows what tolva prints.
   assert.equal(await page.$eval('#results', (r) => r.hidden), true);
   assert.deepEqual(await texts('#warnings li'), []);
@@ -304,11 +312,17 @@ test('a rejection clears what no longer holds and points at its line', async () 
 
 test('keys pressed on the screen answer as --key does; Tab leaves the screen, and any key can be named', async () => {
   await setDescription(demoText);
-  for (const key of ['w', 'q', 'F1', 'Escape']) {
+  // Each of these beeps and draws the menu again, so the next one finds it waiting.
+  for (const key of ['q', 'F1', 'Escape']) {
     const name = key === 'Escape' ? 'Esc' : key;
-    assert.equal(await pressOnScreen(key), nativePreview('--key', name).trim());
+    // The live preview names a key by its value too: "Key F1 (@59): ...".
+    assert.equal((await pressOnScreen(key)).replace(/ \(@\d+\)/, ''), `${nativePreview('--key', name).trim()}.`);
   }
   assert.deepEqual(await screenRows(), nativeRows('--key', 'Esc'));
+  // w runs WordPerfect, and the menu's program ends there.
+  assert.equal(await pressOnScreen('w'), `${nativePreview('--key', 'w').trim()}. c:\\demo.btm ends: 4DOS is back at its prompt.`);
+  assert.equal(await page.$eval('#menu-line', (l) => l.textContent), 'A key starts c:\\demo.btm again.');
+  await pressOnScreen('x');
   await page.focus('#screen-holder');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'key-name');
@@ -317,11 +331,53 @@ test('keys pressed on the screen answer as --key does; Tab leaves the screen, an
   await page.keyboard.up('Shift');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen-holder');
   // Tab as a 4DOS key, by name.
+  await setDescription(demoText);
   await page.type('#key-name', 'Tab');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('answer').textContent.startsWith('Key Tab'));
-  assert.equal(await page.$eval('#answer', (a) => a.textContent), nativePreview('--key', 'Tab').trim());
+  assert.equal(await page.$eval('#answer', (a) => a.textContent), `${nativePreview('--key', 'Tab').trim()}.`);
   await page.$eval('#key-name', (input) => { input.value = ''; });
+});
+
+test('a system of three menus is tried key by key across its menus, and shown as a tree', async () => {
+  const dir = fs.mkdtempSync(path.join(work, 'system-'));
+  const files = {
+    'main.mnu': 'white\r\nblue\r\nwhite\r\nblue\r\nyellow\r\nblue\r\n2\r\nMain\r\nG  Games\r\ncall games\r\ng\r\n' +
+      'U  Utilities\r\nutil\r\nu\r\nX  Exit\r\nquit\r\nx\r\n',
+    'games.mnu': 'white\r\nblack\r\nwhite\r\nblack\r\nwhite\r\nblack\r\n1\r\nGames\r\nD  Doom\r\n' +
+      'cd c:\\doom ^ doom.exe ^ cd \\\r\nd\r\nB  Back\r\nquit\r\nb\r\n',
+    'util.mnu': 'white\r\nblack\r\nwhite\r\nblack\r\nwhite\r\nblack\r\n3\r\nUtilities\r\nN  Norton\r\n' +
+      'c:\\nc\\nc.exe ^ main\r\nn\r\n',
+  };
+  for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), text, 'latin1');
+  const input = await page.$('#open-files-input');
+  await input.uploadFile(...Object.keys(files).map((name) => path.join(dir, name)));
+  await page.waitForFunction(() => document.querySelectorAll('#menu-list button').length === 4);
+  await page.click('#menu-list li:nth-child(2) button');
+  await page.waitForFunction(() => document.getElementById('menu-line').textContent.startsWith('Menu c:\\main.btm'));
+  const title = async () => (await screenRows()).find((row) => /[A-Za-z]/.test(row)).replace(/^[^A-Za-z]+|[^A-Za-z]+$/g, '');
+  assert.equal(await title(), 'Main');
+  assert.match(await pressOnScreen('g'), /Into c:\\games\.btm \(called\)/);
+  assert.equal(await title(), 'Games');
+  assert.match(await page.$eval('#menu-line', (l) => l.textContent), /^Menu c:\\games\.btm, called from c:\\main\.btm\./);
+  // Back in main after the call, 4DOS goes on past the choice's command to
+  // the end of main.btm and is at its prompt: the screen stays as it was.
+  assert.match(await pressOnScreen('b'), /back in c:\\main\.btm after the call\. c:\\main\.btm ends: 4DOS is back at its prompt/);
+  assert.equal(await title(), 'Games');
+  assert.equal(await page.$eval('#menu-line', (l) => l.textContent), 'A key starts c:\\main.btm again.');
+  await pressOnScreen('x');
+  assert.equal(await title(), 'Main');
+  assert.match(await pressOnScreen('u'), /Into c:\\util\.btm/);
+  assert.match(await page.$eval('#menu-line', (l) => l.textContent), /^Menu c:\\util\.btm\./);
+  assert.match(await pressOnScreen('n'), /Into c:\\main\.btm/);
+  assert.equal(await title(), 'Main');
+  // The tree, as tolva-preview --tree shows it.
+  await page.click('#tree-box summary');
+  await page.waitForFunction(() => document.getElementById('tree').textContent !== '');
+  const native = spawnSync(tolvaPreview, ['main.mnu', '--tree'], { cwd: dir, encoding: 'utf8' });
+  assert.equal(await page.$eval('#tree', (t) => t.textContent), native.stdout);
+  await page.click('#tree-box summary');
+  await startAgain();
 });
 
 test('a warning keeps its blanks, marks its line, and a click on it puts the caret there', async () => {
@@ -539,17 +595,31 @@ test('the page works from a static web server as well', async () => {
 // Timings, each measured at the end of the browser's paint of the frame that
 // shows it, beside the native program run interleaved with it.
 test('timings: the first screen after a load, and one keystroke against tolva-preview --key ... --html', async () => {
-  const loads = [];
-  for (let i = 0; i < 5; ++i) {
+  // The yardstick of a load: tolva-preview's own HTML page of the same
+  // screen, opened in the same browser and measured the same way.
+  const nativePage = path.join(work, 'native-page.html');
+  nativePreview('--html', nativePage);
+  const paintAfterLoad = async (url, markName) => {
     const fresh = await browser.newPage();
     const events = await traced(fresh, async () => {
-      await fresh.goto(pageUrl);
-      await fresh.waitForSelector('body[data-ready="yes"]');
+      await fresh.goto(url);
+      if (markName) await fresh.waitForSelector('body[data-ready="yes"]');
+      await fresh.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
     });
-    const start = events.find((e) => e.name === 'navigationStart' && (e.args?.data?.documentLoaderURL || '').endsWith('index.html'));
-    const mark = events.find((e) => e.name === 'tolva-screen-drawn');
-    loads.push((paintEndAfter(events, start, mark.ts) - start.ts) / 1000);
     await fresh.close();
+    const name = path.basename(fileURLToPath(url));
+    const start = events.find((e) => e.name === 'navigationStart' && (e.args?.data?.documentLoaderURL || '').endsWith(name));
+    // The page's own mark once its screen is drawn; for the static page, the
+    // end of the parse of its HTML.
+    const parsed = events.find((e) => e.name === 'ParseHTML' && e.pid === start.pid && e.ts > start.ts);
+    const mark = markName ? events.find((e) => e.name === markName).ts : parsed.ts + (parsed.dur || 0);
+    return (paintEndAfter(events, start, mark) - start.ts) / 1000;
+  };
+  const loads = [];
+  const nativeLoads = [];
+  for (let i = 0; i < 5; ++i) {
+    loads.push(await paintAfterLoad(pageUrl, 'tolva-screen-drawn'));
+    nativeLoads.push(await paintAfterLoad(pathToFileURL(nativePage).href, null));
   }
   const html = path.join(work, 'key.html');
   const keys = [];
@@ -557,7 +627,8 @@ test('timings: the first screen after a load, and one keystroke against tolva-pr
   await setDescription(demoText);
   await page.focus('#screen-holder');
   for (let i = 0; i < 9; ++i) {
-    const key = i % 2 ? 'w' : 'F1';
+    // Keys that beep and draw the menu again, so that the menu waits for the next.
+    const key = i % 2 ? 'q' : 'F1';
     const before = await page.$eval('#answer', (a) => a.textContent);
     const events = await traced(page, async () => {
       await page.keyboard.press(key);
@@ -573,9 +644,10 @@ test('timings: the first screen after a load, and one keystroke against tolva-pr
     const ns = +execFileSync('bash', ['-c', script, tolvaPreview, path.join(root, 'examples/demo.mnu'), key, html], { encoding: 'utf8' });
     natives.push(ns / runs / 1e6);
   }
-  const [load, key, native] = [median(loads), median(keys), median(natives)];
-  console.log(`the first screen painted ${load.toFixed(0)} ms after the load began (median of ${loads.length}: ` +
-    `${loads.map((t) => t.toFixed(0)).join(', ')})`);
+  const [load, nativeLoad, key, native] = [median(loads), median(nativeLoads), median(keys), median(natives)];
+  console.log(`the first screen painted ${load.toFixed(0)} ms after the load began; tolva-preview's own --html page ` +
+    `of it: ${nativeLoad.toFixed(0)} ms; ratio ${(load / nativeLoad).toFixed(2)}x (medians of ${loads.length}: ` +
+    `${loads.map((t) => t.toFixed(0)).join(', ')} and ${nativeLoads.map((t) => t.toFixed(0)).join(', ')})`);
   console.log(`one keystroke, keydown to the end of its paint: ${key.toFixed(1)} ms; tolva-preview --key ... --html: ` +
     `${native.toFixed(1)} ms; ratio ${(key / native).toFixed(2)}x (medians of ${keys.length})`);
 });
