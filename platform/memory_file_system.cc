@@ -153,7 +153,13 @@ Opened<InputFile> MemoryFileSystem::openForReadingIn(std::string_view base, std:
   if (const FailureCode failure = locate(base, dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
+  return openKey(key);
+}
+
+Opened<InputFile> MemoryFileSystem::openKey(const std::string& key) {
+  const auto found = files.find(key);
+  if (found == files.end()) return {nullptr, FailureCode::kFileNotFound};
+  return {std::make_unique<MemoryInputFile>(*this, key, found->second), FailureCode::kNone};
 }
 
 Opened<OutputFile> MemoryFileSystem::createForWritingIn(std::string_view base, std::string_view dosPath) {
@@ -161,6 +167,10 @@ Opened<OutputFile> MemoryFileSystem::createForWritingIn(std::string_view base, s
   if (const FailureCode failure = locate(base, dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return createKey(key);
+}
+
+Opened<OutputFile> MemoryFileSystem::createKey(const std::string& key) {
   if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }

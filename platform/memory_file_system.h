@@ -29,6 +29,11 @@ class MemoryFileSystem final : public FileSystem {
   // disk's life.
   std::unique_ptr<FileSystem> fromFolder(const std::string& hostFolder) override;
 
+  // The file with exactly this key, opened or created as the two above do
+  // but without the DOS name rules: for files named by host path.
+  Opened<InputFile> openKey(const std::string& key);
+  Opened<OutputFile> createKey(const std::string& key);
+
   // The identity of the file or directory with this key.
   static FileIdentity identityOf(const std::string& key);
 
