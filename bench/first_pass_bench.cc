@@ -30,6 +30,7 @@ class MemoryInputFile final : public InputFile {
     return {count, FailureCode::kNone};
   }
   VersionResult version() override { return {{bytes_.size(), {}}, FailureCode::kNone}; }
+  FileIdentity identity() const override { return {}; }
 
  private:
   std::string_view bytes_;

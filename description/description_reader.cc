@@ -59,6 +59,7 @@ void noteDescriptionVersion(RunContext& run, LoadedDescription& loaded) {
 
 std::int64_t countEntries(RunContext& run) {
   openDescription(run, Site::kCountOpen);
+  if (run.description) run.countedDescription = run.description->identity();
   LineReader reader(run, Site::kCountRead);
   // Every line is counted; only the key lines, the 11th, 14th, ..., are
   // measured, and the first one too long stops the pass there.

@@ -1,6 +1,7 @@
 #include "driver/run_tolva.h"
 
 #include <cstdint>
+#include <new>
 
 #include "description/description_reader.h"
 #include "driver/file_names.h"
@@ -70,6 +71,8 @@ TolvaRunEnd runTolvaToEnd(const Platform& platform, std::string_view commandTail
     return ended(kExitNormal);
   } catch (const RunEnded& end) {
     return ended(end.status, end.failure, end.site);
+  } catch (const std::bad_alloc&) {
+    return ended(endOutOfMemory(run), FailureCode::kOutOfMemory, Site::kOutOfMemory);
   }
 }
 

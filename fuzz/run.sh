@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each of them, side by side, for SECONDS seconds from the seeds in
-# fuzz/seeds/<target>. What the fuzzer adds to the corpus, its logs and any
+# fuzz/seeds/<target>, with the dictionary fuzz/<target>.dict where there is one. What the fuzzer adds to the corpus, its logs and any
 # crashing input stay in the build directory, outside the sources.
 #
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: typed_name pipeline)
@@ -37,8 +37,10 @@ pids=()
 for target in "${targets[@]}"; do
   work="$build/fuzz-work/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
+  dictionary=()
+  [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
   echo "== fuzz_$target for ${seconds}s (corpus $work/corpus)"
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${dictionary[@]}" \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "$root/fuzz/seeds/$target" >"$work/log" 2>&1 &
   pids+=($!)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/file_names.h"
+#include "driver/help_request.h"
 #include "driver/typed_item.h"
 #include "fuzz/require.h"
 #include "platform/dos_path.h"
@@ -181,8 +182,8 @@ void checkCommandTail(std::string_view tail) {
 }
 
 // A whole run: the command tail first, then the typed lines, then the end of
-// input. It must end with a known status, having printed the banner, with
-// every file closed.
+// input. It must end with a known status, having printed the banner (or,
+// asked for them, only the usage or the version), with every file closed.
 void checkWholeRun(std::string_view input) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
@@ -197,7 +198,17 @@ void checkWholeRun(std::string_view input) {
   for (std::size_t i = 1; i < pieces.size(); ++i) fake.console.typeLine(std::string(pieces[i]));
   const int status = fake.run(pieces[0]);
   require(status == kExitNormal || status == kExitFailure, "a run ends with a known status");
-  require(fake.console.output.rfind(testing::kBannerText, 0) == 0, "a run starts with the banner");
+  switch (requestOf(pieces[0])) {
+    case Request::kHelp:
+      require(status == kExitNormal && fake.console.output == kHelpText, "a request for help gets the usage");
+      break;
+    case Request::kVersion:
+      require(status == kExitNormal && fake.console.output == "Tolva Version 1.0\n", "--version gets the version");
+      break;
+    case Request::kCompile:
+      require(fake.console.output.rfind(testing::kBannerText, 0) == 0, "a run starts with the banner");
+      break;
+  }
   require(fake.files.openCount() == 0, "a run leaves files open");
 }
 

@@ -2,14 +2,15 @@
 // one write; a text too big for the buffer (a title may be any length) is
 // passed straight through instead of being copied. A text left in the
 // description is copied from it through a buffer of fixed size, and the
-// program is put in place only if the description is still the version the
-// texts were found in.
+// program is put in place only if the description's name still leads to the
+// file and the version it was read from.
 #include "generator/batch_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,11 +25,6 @@ constexpr std::size_t kLineBuffer = 4096;
 // Bytes per read of a text copied from the description, and per write of a
 // long rule: few system calls, little memory.
 constexpr std::size_t kCopyBuffer = 256 * 1024;
-
-// What a description changed under the run is reported as: another program
-// wrote the file this run holds open, which DOS refuses as a sharing
-// violation, "Permission denied".
-constexpr FailureCode kDescriptionChanged = FailureCode::kPermissionDenied;
 
 // Removes the NUL bytes from bytes, in place; returns how many remain.
 std::size_t withoutNuls(std::span<char> bytes) {
@@ -89,9 +85,6 @@ class LineWriter {
     return *this;
   }
 
-  // Whether a text was copied from the description.
-  bool copied() const { return copied_; }
-
   // Ends the line and writes it.
   void end() {
     text(kBatchLineEnd);
@@ -122,7 +115,6 @@ class LineWriter {
   // Copies bytes [from, to) of the open description, less its NULs. A file
   // that ends before `to` has changed since the texts were found.
   void copyFromDescription(std::uint64_t from, std::uint64_t to) {
-    copied_ = true;
     if (!run_.description) {
       raiseFailure(run_, FailureCode::kBadFileNameOrNumber, Site::kCopyDescription);
       return;
@@ -147,7 +139,6 @@ class LineWriter {
   RunContext& run_;
   std::string line_;
   std::unique_ptr<char[]> copy_;  // made at the first long text or rule
-  bool copied_ = false;
 };
 
 void createOutput(RunContext& run) {
@@ -159,17 +150,27 @@ void createOutput(RunContext& run) {
   run.batchProgram = std::move(opened.file);
 }
 
-// A program with texts copied from the description is whole only if the
-// description did not change since those texts were found in it.
+// Whether descriptionPath still leads to the open description, and to the
+// file the first pass read: an editor that saves by writing a new file and
+// renaming it over the old one leaves the run reading the old one.
+bool stillTheDescriptionNamed(RunContext& run) {
+  const FileIdentity open = run.description->identity();
+  const std::optional<FileIdentity> named = run.files.identify(run.state.descriptionPath);
+  return named && *named == open && open == run.countedDescription;
+}
+
+// The program is the description's only if the description is still the
+// file and the version its texts were read from: one changed in place or
+// replaced under the run (a text may still be copied from it, and a program
+// newer than its description is never made again) fails the run.
 void checkDescriptionUnchanged(RunContext& run, const LoadedDescription& loaded) {
-  if (!run.description) {
-    raiseFailure(run, FailureCode::kBadFileNameOrNumber, Site::kCheckDescription);
-    return;
-  }
+  // The loading pass leaves the description open; without it nothing was
+  // read from a file (a text copied from it has failed already).
+  if (!run.description) return;
   const VersionResult now = run.description->version();
   if (now.failure != FailureCode::kNone) {
     raiseFailure(run, now.failure, Site::kCheckDescription);
-  } else if (now.version != loaded.descriptionVersion) {
+  } else if (now.version != loaded.descriptionVersion || !stillTheDescriptionNamed(run)) {
     raiseFailure(run, kDescriptionChanged, Site::kCheckDescription);
   }
 }
@@ -231,7 +232,7 @@ void writeBatchMenu(RunContext& run, const LoadedDescription& loaded, const Menu
   LineWriter out(run);
   writeScreen(out, loaded, layout);
   writeKeyTests(out, loaded);
-  if (out.copied()) checkDescriptionUnchanged(run, loaded);
+  checkDescriptionUnchanged(run, loaded);
   closeOutput(run);
 }
 

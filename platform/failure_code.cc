@@ -9,6 +9,7 @@ namespace {
 using Row = std::pair<FailureCode, std::string_view>;
 
 constexpr std::array kStandardTexts{
+    Row{FailureCode::kOutOfMemory, "Out of memory"},
     Row{FailureCode::kSubscriptOutOfRange, "Subscript out of range"},
     Row{FailureCode::kDeviceTimeout, "Device timeout"},
     Row{FailureCode::kDeviceFault, "Device fault"},

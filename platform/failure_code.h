@@ -10,6 +10,7 @@ namespace tolva {
 // from the DOS run-time; 53 and 100-105 are the program's own.
 enum class FailureCode : std::uint8_t {
   kNone = 0,
+  kOutOfMemory = 7,
   kSubscriptOutOfRange = 9,
   kDeviceTimeout = 24,
   kDeviceFault = 25,

@@ -40,6 +40,16 @@ struct VersionResult {
   FailureCode failure = FailureCode::kNone;
 };
 
+// What tells one file from another however it is named: equal identities
+// are the same file. What the numbers are is the host's affair (a device and
+// an inode, a volume and a file index, a name on an in-memory disk).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file open for reading, read forward; parts of it can also be read again
 // by position. Destroying it closes it.
 class InputFile {
@@ -56,6 +66,9 @@ class InputFile {
   virtual ReadResult readAt(std::uint64_t offset, std::span<char> buffer) = 0;
   // The version of this open file now.
   virtual VersionResult version() = 0;
+  // Which file this is: what FileSystem::identify gives for a name that
+  // leads to it, whatever has since been renamed over that name.
+  virtual FileIdentity identity() const = 0;
 };
 
 // A batch program being written, as a file that will replace its target in
@@ -89,16 +102,6 @@ class OutputFile {
   // in place of the target and makes that durable. After a failure the
   // target is unchanged, except when only the last step failed (above).
   virtual FailureCode commit() = 0;
-};
-
-// What tells one file from another however it is named: equal identities
-// are the same file. What the numbers are is the host's affair (a device and
-// an inode, a volume and a file index, a name on an in-memory disk).
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-
-  bool operator==(const FileIdentity&) const = default;
 };
 
 template <class File>

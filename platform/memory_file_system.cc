@@ -26,7 +26,9 @@ std::string normalised(std::string_view dosPath) {
 class MemoryInputFile final : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem& disk, std::string key, std::string bytes)
-      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {}
+      : disk_(disk), key_(std::move(key)), opened_(std::move(bytes)) {
+    disk_.inputOpened(key_);
+  }
   ~MemoryInputFile() override { disk_.inputClosed(key_); }
 
   ReadResult read(std::span<char> buffer) override {
@@ -45,6 +47,8 @@ class MemoryInputFile final : public InputFile {
     result.version.marks[0] = std::hash<std::string>{}(bytes);
     return result;
   }
+
+  FileIdentity identity() const override { return MemoryFileSystem::identityOf(key_); }
 
  private:
   const std::string& contents() const {
@@ -112,8 +116,13 @@ Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
   if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  openInputs_.insert(key);
-  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
+  return openKey(key);
+}
+
+Opened<InputFile> MemoryFileSystem::openKey(const std::string& key) {
+  const auto found = files.find(key);
+  if (found == files.end()) return {nullptr, FailureCode::kFileNotFound};
+  return {std::make_unique<MemoryInputFile>(*this, key, found->second), FailureCode::kNone};
 }
 
 Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
@@ -121,6 +130,10 @@ Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) 
   if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return createKey(key);
+}
+
+Opened<OutputFile> MemoryFileSystem::createKey(const std::string& key) {
   if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }

@@ -23,10 +23,16 @@ class MemoryFileSystem final : public FileSystem {
   Opened<OutputFile> createForWriting(std::string_view dosPath) override;
   std::optional<FileIdentity> identify(std::string_view dosPath) override;
 
+  // The file with exactly this key, opened or created as the two above do
+  // but without the DOS name rules: for files named by host path.
+  Opened<InputFile> openKey(const std::string& key);
+  Opened<OutputFile> createKey(const std::string& key);
+
   // The identity of the file or directory with this key.
   static FileIdentity identityOf(const std::string& key);
 
-  // Internal to the disk's input files.
+  // Internal to the disk's input files, each noted while it is open.
+  void inputOpened(const std::string& key) { openInputs_.insert(key); }
   void inputClosed(const std::string& key) { openInputs_.erase(openInputs_.find(key)); }
 
  private:

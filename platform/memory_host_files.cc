@@ -52,27 +52,47 @@ HostEntry MemoryHostFiles::entryOf(const std::string& key) const {
   return {kind, "/" + key};
 }
 
+FailureCode MemoryHostFiles::readRefusal(const std::string& key) const {
+  switch (kindOf(key)) {
+    case HostEntry::Kind::kNothing:
+      // As on a host: a file taken for a folder is a path that is not there.
+      return kindOf(parentOf(key)) == HostEntry::Kind::kFile ? FailureCode::kPathNotFound
+                                                              : FailureCode::kFileNotFound;
+    case HostEntry::Kind::kFile: return FailureCode::kNone;
+    default: return FailureCode::kPathFileAccessError;
+  }
+}
+
+FailureCode MemoryHostFiles::writeRefusal(const std::string& key) const {
+  if (kindOf(key) == HostEntry::Kind::kFolder) return FailureCode::kPathFileAccessError;
+  if (kindOf(parentOf(key)) != HostEntry::Kind::kFolder) return FailureCode::kPathNotFound;
+  return FailureCode::kNone;
+}
+
 HostFileRead MemoryHostFiles::readStart(const std::string& path, std::size_t limit) {
   const std::string key = keyOf(path);
-  switch (kindOf(key)) {
-    case HostEntry::Kind::kNothing: {
-      // As on a host: a file taken for a folder is a path that is not there.
-      const bool throughAFile = kindOf(parentOf(key)) == HostEntry::Kind::kFile;
-      return {{}, 0, throughAFile ? FailureCode::kPathNotFound : FailureCode::kFileNotFound};
-    }
-    case HostEntry::Kind::kFile: break;
-    default: return {{}, 0, FailureCode::kPathFileAccessError};
-  }
+  if (const FailureCode refused = readRefusal(key); refused != FailureCode::kNone) return {{}, 0, refused};
   const std::string& bytes = disk_.files.at(key);
   return {bytes.substr(0, limit), bytes.size(), FailureCode::kNone};
 }
 
+Opened<InputFile> MemoryHostFiles::openForReading(const std::string& path) {
+  const std::string key = keyOf(path);
+  if (const FailureCode refused = readRefusal(key); refused != FailureCode::kNone) return {nullptr, refused};
+  return disk_.openKey(key);
+}
+
 FailureCode MemoryHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
   const std::string key = keyOf(path);
-  if (kindOf(key) == HostEntry::Kind::kFolder) return FailureCode::kPathFileAccessError;
-  if (kindOf(parentOf(key)) != HostEntry::Kind::kFolder) return FailureCode::kPathNotFound;
+  if (const FailureCode refused = writeRefusal(key); refused != FailureCode::kNone) return refused;
   disk_.files[key] = std::string(bytes);
   return FailureCode::kNone;
+}
+
+Opened<OutputFile> MemoryHostFiles::createForWriting(const std::string& path) {
+  const std::string key = keyOf(path);
+  if (const FailureCode refused = writeRefusal(key); refused != FailureCode::kNone) return {nullptr, refused};
+  return disk_.createKey(key);
 }
 
 std::optional<FileIdentity> MemoryHostFiles::identify(const std::string& path) {

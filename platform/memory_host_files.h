@@ -19,8 +19,11 @@ class MemoryHostFiles final : public HostFiles {
   explicit MemoryHostFiles(MemoryFileSystem& disk) : disk_(disk) {}
 
   HostFileRead readStart(const std::string& path, std::size_t limit) override;
+  Opened<InputFile> openForReading(const std::string& path) override;
   // Nothing on the disk is read-only: a file is always replaced.
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
+  // ... unless it is open for reading, as DOS refuses it.
+  Opened<OutputFile> createForWriting(const std::string& path) override;
   // The disk's identity of the same file by DOS path, so that the two agree.
   std::optional<FileIdentity> identify(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
@@ -33,6 +36,9 @@ class MemoryHostFiles final : public HostFiles {
  private:
   HostEntry::Kind kindOf(const std::string& key) const;
   HostEntry entryOf(const std::string& key) const;
+  // Why the file with this key cannot be read, or written; kNone when it can.
+  FailureCode readRefusal(const std::string& key) const;
+  FailureCode writeRefusal(const std::string& key) const;
 
   MemoryFileSystem& disk_;
 };

@@ -96,7 +96,39 @@ bool removeIfUnlocked(int directoryFd, const char* name) {
 
 std::string procFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// What the symbolic link at path says, or nothing when it cannot be read.
+std::optional<std::string> linkText(const std::string& path, off_t sizeSeen) {
+  std::string text(static_cast<std::size_t>(sizeSeen > 0 ? sizeSeen : 255) + 1, '\0');
+  for (;;) {
+    const ssize_t got = ::readlink(path.c_str(), text.data(), text.size());
+    if (got < 0) return std::nullopt;
+    if (static_cast<std::size_t>(got) < text.size()) {
+      text.resize(static_cast<std::size_t>(got));
+      return text;
+    }
+    text.resize(text.size() * 2);  // the link grew since it was looked at
+  }
+}
+
 }  // namespace
+
+FailureCode followLinks(std::string& directory, std::string& name) {
+  for (int links = 0;; ++links) {
+    const std::string path = joined(directory, name);
+    struct stat info {};
+    // Whatever stops the lookup (no such file, a folder of the path missing)
+    // is met again, and reported, when the replacement opens the folder.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return FailureCode::kNone;
+    if (links == kMostLinksFollowed) return codeFromErrno(ELOOP, FileOp::kCreate);
+    std::optional<std::string> leadsTo = linkText(path, info.st_size);
+    if (!leadsTo || leadsTo->empty()) return codeFromErrno(leadsTo ? ENOENT : errno, FileOp::kCreate);
+    if (leadsTo->front() != '/') leadsTo = joined(directory, *leadsTo);
+    const std::size_t slash = leadsTo->rfind('/');
+    name = leadsTo->substr(slash + 1);
+    directory = slash == 0 ? "/" : leadsTo->substr(0, slash);
+    if (name.empty() || name == "." || name == "..") return FailureCode::kPathFileAccessError;
+  }
+}
 
 FailureCode mayReplace(const std::string& path, const struct stat& info) {
   if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0) return FailureCode::kPathFileAccessError;
@@ -166,7 +198,9 @@ ReplacementFile::~ReplacementFile() { abandon(); }
 
 FailureCode ReplacementFile::start(const std::string& directory, const std::string& targetName,
                                    std::optional<mode_t> keptMode, Temporary temporary) {
+  std::string folder = directory;
   target_ = targetName;
+  if (const FailureCode failure = followLinks(folder, target_); failure != FailureCode::kNone) return failure;
   pid_ = ::getpid();
   startTime_ = processStartTime(pid_);
   // Opened for reading rather than as a bare path: the same descriptor serves
@@ -174,7 +208,7 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   // user may write but not read (a drop box) can only be opened as a bare
   // path: the replacement still works there, but the directory cannot be
   // written out, so its durability is the file system's own.
-  const char* const path = directory.empty() ? "." : directory.c_str();
+  const char* const path = folder.empty() ? "." : folder.c_str();
   directoryFd_ = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   directoryCanSync_ = directoryFd_ >= 0;
   if (directoryFd_ < 0 && errno == EACCES) directoryFd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);

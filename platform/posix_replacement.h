@@ -11,6 +11,10 @@
 // only what it created. A run killed outright can leave a named temporary
 // file behind (the unnamed one vanishes with the run); starting a replacement
 // of the same target removes those whose run provably no longer exists.
+//
+// A target that is a symbolic link stays one: the file it leads to is the
+// one replaced, in that file's own folder, as an editor that saves in place
+// would; a link that leads to no file creates the file it names.
 #pragma once
 
 #include <sys/stat.h>
@@ -42,9 +46,10 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Starts the replacement of targetName in directory (a host path; "" is
-  // the working directory). The new file gets keptMode's permission bits
-  // when given (those of the file it replaces), else the usual ones of a new
-  // file.
+  // the working directory), or of the file it leads to when it is a symbolic
+  // link (see followLinks). The new file gets keptMode's permission bits
+  // when given (those of the file it replaces, as stat sees it through a
+  // link), else the usual ones of a new file.
   FailureCode start(const std::string& directory, const std::string& targetName,
                     std::optional<mode_t> keptMode,
                     Temporary temporary = Temporary::kUnnamedWhereAllowed);
@@ -77,6 +82,18 @@ class ReplacementFile {
   unsigned long long startTime_ = 0;
   std::string named_;  // the name this replacement created, to remove if abandoned
 };
+
+// The most symbolic links followed from a target, as the host's own lookup
+// follows them.
+inline constexpr int kMostLinksFollowed = 40;
+
+// Turns directory and name into the file a replacement of them puts in
+// place: unchanged when name is no symbolic link (or not there), else the
+// file at the end of its links, each relative link read from the folder of
+// the link that holds it. That file need not exist. A loop of links, or a
+// link that names a folder by "." or "..", is refused as "Path/File access
+// error".
+FailureCode followLinks(std::string& directory, std::string& name);
 
 // Whether the existing file at path, described by info, may be replaced:
 // refused when it is no regular file, when it has no write permission bit at

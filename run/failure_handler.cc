@@ -1,5 +1,6 @@
 #include "run/failure_handler.h"
 
+#include <new>
 #include <string>
 
 namespace tolva {
@@ -58,6 +59,18 @@ void raiseFailure(RunContext& run, FailureCode code, Site site) {
   run.batchProgram.reset();
   if (isRejection(code)) reject(run, code);
   reportUnexpected(run, code, site, false);
+}
+
+int endOutOfMemory(RunContext& run) {
+  run.batchProgram.reset();
+  run.description.reset();
+  printAnyway(run, kOutOfMemoryReport);
+  try {
+    keyWait(run, true);
+  } catch (const std::bad_alloc&) {
+    // The report is out; the wait is left out when even it finds no memory.
+  }
+  return kExitFailure;
 }
 
 void endWithBreak(RunContext& run) {

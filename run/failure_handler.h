@@ -14,6 +14,17 @@ namespace tolva {
 // is already at work gets the report at once.
 void raiseFailure(RunContext& run, FailureCode code, Site site);
 
+// The report of a run that ran out of memory, made before it is needed, so
+// that saying it takes none: "Out of memory in line 0 of module TOLVA    at
+// address 1F4A:0312" between line ends.
+inline constexpr std::string_view kOutOfMemoryReport =
+    "\nOut of memory in line 0 of module TOLVA    at address 1F4A:0312\n";
+
+// Ends a run in which an allocation failed, wherever it was: what was being
+// written is dropped (the old program stays), the report is printed, the key
+// waited for; returns the exit status.
+int endOutOfMemory(RunContext& run);
+
 // Ends the run after Ctrl-C at the prompt: "*Break*" where the cursor is,
 // the files closed, the key wait.
 [[noreturn]] void endWithBreak(RunContext& run);

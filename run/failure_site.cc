@@ -6,7 +6,7 @@
 namespace tolva {
 namespace {
 
-constexpr std::array<std::pair<Site, std::string_view>, 14> kLocations{{
+constexpr std::array<std::pair<Site, std::string_view>, 15> kLocations{{
     {Site::kStop, "1F4A:00A2"},
     {Site::kConsoleWrite, "1F4A:0136"},
     {Site::kPromptRead, "1F4A:01E8"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Site, std::string_view>, 14> kLocations{{
     {Site::kCloseOutput, "2630:03AE"},
     {Site::kCopyDescription, "2630:0152"},
     {Site::kCheckDescription, "2630:0388"},
+    {Site::kOutOfMemory, "1F4A:0312"},
 }};
 
 }  // namespace

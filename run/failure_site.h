@@ -21,6 +21,7 @@ enum class Site {
   kCloseOutput,        // closing the batch program
   kCopyDescription,    // writer: copying a long text from the description
   kCheckDescription,   // writer: checking the description is unchanged
+  kOutOfMemory,        // anywhere: memory could not be had
 };
 
 // "XXXX:XXXX", upper-case hex; distinct for every site and fixed in the code,

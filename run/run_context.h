@@ -11,6 +11,11 @@
 
 namespace tolva {
 
+// What a description changed under the run is reported as: another program
+// wrote or replaced the file this run holds open, which DOS refuses as a
+// sharing violation, "Permission denied".
+inline constexpr FailureCode kDescriptionChanged = FailureCode::kPermissionDenied;
+
 // Exit statuses of a run.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 1;  // every ending through the failure handler
@@ -40,6 +45,7 @@ struct RunContext {
   RunState state;
   bool handling = false;                    // set while the failure handler runs
   std::unique_ptr<InputFile> description;   // file number 1
+  FileIdentity countedDescription;          // the file the first pass read as number 1
   std::unique_ptr<OutputFile> batchProgram; // file number 2
 };
 

@@ -185,23 +185,28 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     keepScreen(consoleScreen(std::string(kBanner) + compiled_.report), false);
     return json.done();
   }
-  SourceLoad load = loadBatchSource(hostFiles_, disk_, name_);
-  if (!load.source) return json.text("outcome", "not found").done();
+  // The program tolva wrote is the menu 4DOS runs; the one compile serves both.
+  BatchSource source = sourceOfCompiled(compiled_);
+  source.input = disk_.identify(compiled_.descriptionPath);
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
-  (void)drives_->mount("C=.");
+  drives_->mountFolderOf(compiled_.batchPath);
   menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
-                                       std::move(*load.source));
+                                       std::move(source));
   menus_->start();
+  startLine_ = menus_->menuLine();
   keepScreen(menus_->screen(), menus_->running());
   return json.text("batchName", utf8OfCp437(compiled_.batchPath)).raw("menus", stackJson("")).done();
 }
 
 // Where the menus stand: the menu that waits, what the last start or key
-// did, and the waiting menu's warnings.
+// did, and, when another menu than the one started waits, its warnings
+// (the started one's come with report(), and are not made twice).
 std::string MenuWorkshop::stackJson(std::string_view key) {
   std::vector<std::string> warnings;
-  for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  if (menus_->running() && menus_->menuLine() != startLine_) {
+    for (const std::string& line : menus_->warnings()) warnings.push_back(jsonString(utf8OfCp437(line)));
+  }
   return JsonObject()
       .text("event", utf8OfCp437(menus_->event()))
       .text("menuLine", utf8OfCp437(menus_->menuLine()))
@@ -225,7 +230,10 @@ std::string MenuWorkshop::report() {
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
   const BatchSource source = sourceOfCompiled(compiled_);
-  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt);
+  // On the page's drive, so that each key says where it leaves 4DOS.
+  MenuKinds kinds(hostFiles_);
+  const DriveCheck check{*drives_, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
+  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt, &check);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)

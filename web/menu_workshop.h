@@ -69,6 +69,7 @@ class MenuWorkshop {
   MemoryHostFiles hostFiles_{disk_};
   std::unique_ptr<preview::DosDrives> drives_;
   std::unique_ptr<preview::MenuStack> menus_;  // the menu started last, as 4DOS runs it
+  std::string startLine_;                      // its menu line as it first waits
   // The description started last, and what tolva made of it.
   std::string name_;
   bool echoOn_ = false;

@@ -225,8 +225,7 @@ function press(name) {
     return;
   }
   showMenus(result);
-  page.runningWarnings.replaceChildren(...listOf(result.warnings.filter((w) => !w.startsWith(system.menu.name + ':'))
-    .map((w) => document.createTextNode(w))));
+  page.runningWarnings.replaceChildren(...listOf(result.warnings.map((w) => document.createTextNode(w))));
 }
 
 function download(name, bytes, type) {

@@ -24,6 +24,8 @@ class DescriptionFile final : public InputFile {
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override;
   // The file's bytes never change, so its version does not either.
   VersionResult version() override { return {{size(), {}}, FailureCode::kNone}; }
+  // The one description there is.
+  FileIdentity identity() const override { return {}; }
 
  private:
   ProgramBytes& program_;

@@ -106,7 +106,8 @@ class RoundTripFiles final : public FileSystem {
   Opened<OutputFile> createForWriting(std::string_view) override {
     return {std::make_unique<ComparingOutput>(program_, result_), FailureCode::kNone};
   }
-  std::optional<FileIdentity> identify(std::string_view) override { return std::nullopt; }
+  // Every name leads to the one description.
+  std::optional<FileIdentity> identify(std::string_view) override { return FileIdentity{}; }
 
  private:
   ProgramBytes& program_;

@@ -27,6 +27,7 @@ class TrackedInputFile final : public InputFile {
     return file_->readAt(offset, buffer);
   }
   VersionResult version() override { return file_->version(); }
+  FileIdentity identity() const override { return file_->identity(); }
 
  private:
   MemoryOutputFileSystem& owner_;

@@ -122,6 +122,7 @@ struct PlacedTexts {
     run.state.descriptionPath = "menu.mnu";
     run.state.outputPath = "main.btm";
     openDescription(run, Site::kLoadOpen);
+    run.countedDescription = run.description->identity();
     loaded.header.title = LineText::inDescription(2, 11, 8);
     loaded.header.screenFg = LineText::inDescription(14, 19, 5);
     loaded.entries[0].command = LineText::inDescription(20, 37, 15);

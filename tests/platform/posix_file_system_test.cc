@@ -159,6 +159,31 @@ TEST_F(PosixFileSystemTest, OutputReplacesTheTargetOnlyWhenCommitted) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A program that is a symbolic link stays one, whatever letter case finds
+// it: the file it leads to gets the program, or is made when it is not there.
+TEST_F(PosixFileSystemTest, OutputThroughASymbolicLinkReplacesWhatItLeadsTo) {
+  dir_.write("shared/main.btm", "old");
+  std::filesystem::permissions(dir_.path() / "shared/main.btm", std::filesystem::perms(0640));
+  ASSERT_EQ(::symlink("shared/main.btm", "main.btm"), 0);
+  ASSERT_EQ(::symlink("shared/work.btm", "WORK.BTM"), 0);
+  for (const std::string_view name : {"main.btm", "work.btm"}) {
+    SCOPED_TRACE(name);
+    Opened<OutputFile> out = files_.createForWriting(name);
+    ASSERT_EQ(out.failure, FailureCode::kNone);
+    EXPECT_EQ(out.file->write("new"), FailureCode::kNone);
+    EXPECT_EQ(out.file->commit(), FailureCode::kNone);
+  }
+  EXPECT_EQ(dir_.read("shared/main.btm"), "new");
+  EXPECT_EQ(dir_.read("shared/work.btm"), "new");
+  EXPECT_EQ(dir_.listing(), "WORK.BTM\nmain.btm\nshared\n");
+  EXPECT_EQ(dir_.listing("shared"), "main.btm\nwork.btm\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "main.btm"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "WORK.BTM"));
+  struct stat info {};
+  ASSERT_EQ(::stat("shared/main.btm", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST_F(PosixFileSystemTest, RefusesTargetsThatCannotBeReplaced) {
   dir_.write("open.btm", "the description");
   dir_.write("ro.btm", "read-only");

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/race_rounds.h"
 #include "tests/support/temp_dir.h"
@@ -64,6 +67,78 @@ TEST_P(ReplacementFileTest, PutsTheWholeFileInPlaceOnlyAtCommit) {
   struct stat info {};
   ASSERT_EQ(::stat((dir_.path() / "main.btm").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A symbolic link as the target stays a link: the file at the end of its
+// links is replaced (in its own folder) or, when there is none, created.
+TEST_P(ReplacementFileTest, ReplacesWhatALinkLeadsToAndKeepsTheLink) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it says
+    std::string replaced;                                     // the file that gets the new bytes
+  };
+  const Case cases[] = {
+      {"beside", {{"menus/main.btm", "real.btm"}}, "menus/real.btm"},
+      {"in another folder", {{"menus/main.btm", "../shared/main.btm"}}, "shared/main.btm"},
+      {"by its full path", {{"menus/main.btm", "@/shared/main.btm"}}, "shared/main.btm"},
+      {"a link to a link", {{"menus/main.btm", "../links/next.btm"}, {"links/next.btm", "../shared/main.btm"}},
+       "shared/main.btm"},
+      {"a link to no file yet", {{"menus/main.btm", "../shared/new.btm"}}, "shared/new.btm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    dir.write("menus/other.mnu", "");
+    dir.write("links/.keep", "");
+    dir.write("shared/.keep", "");
+    if (!c.replaced.ends_with("new.btm")) {
+      dir.write(c.replaced, "old");
+      ASSERT_EQ(::chmod((dir.path() / c.replaced).c_str(), 0604), 0);
+    }
+    for (const auto& [link, says] : c.links) {
+      const std::string leadsTo = says.starts_with('@') ? dir.path().string() + says.substr(1) : says;
+      ASSERT_EQ(::symlink(leadsTo.c_str(), (dir.path() / link).c_str()), 0);
+    }
+    ReplacementFile replacement;
+    const std::optional<mode_t> kept = c.replaced.ends_with("new.btm") ? std::nullopt : std::optional<mode_t>(0604);
+    ASSERT_EQ(replacement.start((dir.path() / "menus").string(), "main.btm", kept, GetParam()), FailureCode::kNone);
+    ASSERT_EQ(replacement.write("new"), FailureCode::kNone);
+    ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+    EXPECT_EQ(dir.read(c.replaced), "new");
+    for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / link.first));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() / c.replaced).c_str(), &info), 0);
+    if (kept) {
+      EXPECT_EQ(info.st_mode & 07777, 0604u);
+    }
+    // No temporary file is left in any folder.
+    for (const char* folder : {"menus", "links", "shared"}) {
+      EXPECT_EQ(dir.listing(folder).find(".tolva-"), std::string::npos) << folder;
+    }
+  }
+}
+
+TEST_P(ReplacementFileTest, ALinkThatLeadsNowhereAFileCanBeIsRefused) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::pair<std::string, std::string>> links;
+    FailureCode want;
+  };
+  const Case cases[] = {
+      {"into a missing folder", {{"main.btm", "nodir/main.btm"}}, FailureCode::kPathNotFound},
+      {"round in a loop", {{"main.btm", "again.btm"}, {"again.btm", "main.btm"}}, FailureCode::kPathFileAccessError},
+      {"to a folder by ..", {{"main.btm", "sub/.."}}, FailureCode::kPathFileAccessError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    dir.write("sub/.keep", "");
+    for (const auto& [link, says] : c.links) ASSERT_EQ(::symlink(says.c_str(), (dir.path() / link).c_str()), 0);
+    const std::string before = dir.listing();
+    ReplacementFile replacement;
+    EXPECT_EQ(replacement.start(dir.path().string(), "main.btm", std::nullopt, GetParam()), c.want);
+    EXPECT_EQ(dir.listing(), before);
+  }
 }
 
 // A name of this very run that is taken already is passed over, never

@@ -123,7 +123,7 @@ TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
                      "(give --path)\n");
-  EXPECT_NE(run.out.find("4DOS runs: %comspec%\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4DOS runs: %comspec%, then the batch program ends: 4DOS is back at its prompt\n"), std::string::npos) << run.out;
 }
 
 TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {

@@ -11,7 +11,7 @@
 
 #include "platform/host_platform.h"
 #include "preview/batch/batch_program_limit.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/html_page.h"
 #include "preview/screen/vga_palette.h"
 #include "preview/source/compile_description.h"
@@ -102,9 +102,9 @@ bool demoScreen(preview::Screen& screen) {
   const preview::CompiledDescription compiled = preview::compileDescription(host->dosFiles(), "demo", preview::kBatchProgramLimit);
   const bool back = ::chdir(here) == 0;
   if (!back || compiled.outcome != preview::CompiledDescription::Outcome::kCompiled) return false;
-  preview::BatchInterpreter batch(compiled.batchProgram, "DEMO.BTM");
+  preview::KeyPressRun batch(compiled.batchProgram, "DEMO.BTM");
   if (!batch.runToKeyWait()) return false;
-  screen = batch.screen();
+  screen = batch.machine().screen();
   return true;
 }
 

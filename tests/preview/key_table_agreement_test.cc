@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "preview/batch/key_names.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/menu/key_table.h"
 #include "tests/preview/preview_binary.h"
@@ -135,11 +135,11 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
 // The faults the table and --key once had, each on its fixture.
 TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
-  EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause\n");
+  EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause, then the batch program ends: 4DOS is back at its prompt\n");
   EXPECT_TRUE(runPreview(dir, {"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
   // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
   const Finished path = runPreview(dir, {"echo.mnu", "--key", "p"});
-  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%\n");
+  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%, then the batch program ends: 4DOS is back at its prompt\n");
   EXPECT_EQ(path.err,
             "echo.mnu:10: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
@@ -147,13 +147,13 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A goto to a label the program does not have (the menu's is menulabel) ends it.
   EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "m"}).out,
-            "Key m: 4DOS finds no label \"menu\" and the batch program ends\n");
+            "Key m: 4DOS finds no label \"menu\" and the batch program ends: 4DOS is back at its prompt\n");
   EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "e"}).out,
-            "Key e: 4DOS runs: echo Hello, then finds no label \"menu\" and the batch program ends\n");
+            "Key e: 4DOS runs: echo Hello, then finds no label \"menu\" and the batch program ends: 4DOS is back at its prompt\n");
   // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
   EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
-  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe\n");
+  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe, then the batch program ends: 4DOS is back at its prompt\n");
   const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});
   EXPECT_EQ(zero.exitStatus, 1);
   EXPECT_EQ(zero.err, "tolva-preview: no key press gives @059: F1 is stored as @59, without leading zeros: write @59\n");
@@ -198,7 +198,7 @@ TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
   EXPECT_EQ(count, rows.size());
   // The key with a blank inside and the Tab key have their rows, as everywhere else.
   EXPECT_NE(keys.find("<td>&quot;x y&quot;</td><td>never: no key press gives it</td>"), std::string::npos);
-  EXPECT_NE(keys.find("<td>Tab</td><td>4DOS runs: tab.exe</td>"), std::string::npos);
+  EXPECT_NE(keys.find("<td>Tab</td><td>4DOS runs: tab.exe, then the batch program ends: 4DOS is back at its prompt</td>"), std::string::npos);
 }
 
 }  // namespace
@@ -229,14 +229,14 @@ TEST(KeyTableAgreement, RowsAndPressesAgreeOnManyPrograms) {
     const std::uint32_t count = 1 + next(25);
     for (std::uint32_t i = 0; i < count; ++i) text += pieces[next(static_cast<std::uint32_t>(pieces.size()))] + "\r\n";
     SCOPED_TRACE(text);
-    BatchInterpreter waiting(text, "c:\\t.btm");
+    KeyPressRun waiting(text, "c:\\t.btm");
     if (!waiting.runToKeyWait()) continue;
     for (const KeyRow& row : keyRows(readChoices(waiting), [](int line) { return line; })) {
       if (row.pressedAs.starts_with("never") || row.pressedAs.starts_with("not read")) continue;
       for (const std::string& name : pressNames(testing::Row{row.line, row.pressedAs, row.runs})) {
         const std::optional<std::string> stored = storedValueOfKey(name);
         ASSERT_TRUE(stored.has_value()) << name;
-        BatchInterpreter fresh(text, "c:\\t.btm");
+        KeyPressRun fresh(text, "c:\\t.btm");
         ASSERT_TRUE(fresh.runToKeyWait());
         EXPECT_EQ(describeOutcome(fresh.press(*stored)), row.runs) << name;
         ++pressesChecked;

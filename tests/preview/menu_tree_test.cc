@@ -42,20 +42,23 @@ TEST(MenuTree, OnTheDriveEveryProgramAndFolderIsLookedUp) {
   const Finished run = runPreview(dir.path(), {"--tree", "main", "--drive", "C=" + root, "--strict"});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.out,
-            "main.mnu (c:\\main.btm)\n"
-            "  key \"g\": goes to the menu games.mnu\n"
-            "  key \"t\": calls the menu menus/tools.mnu\n"
-            "  key \"w\": runs c:\\wp51\\wp.exe\n"
-            "  key \"q\": runs nothing outside the menus\n"
-            "games.mnu (c:\\games.btm)\n"
-            "  key \"d\": runs doom (not found)\n"
-            "  key \"m\": goes to the menu main.mnu (a loop: back to a menu above)\n"
+            "c:\\main.btm, written from c:\\main.mnu\n"
+            "  key \"g\": goes to the menu c:\\games.btm in c:\\, which takes this menu's place\n"
+            "  key \"t\": calls the menu c:\\menus\\tools.btm in c:\\, then the batch program ends: 4DOS is back "
+            "at its prompt\n"
+            "  key \"w\": runs c:\\wp51\\wp.exe in c:\\, then the batch program ends: 4DOS is back at its prompt\n"
+            "  key \"q\": runs nothing outside the menus, then the batch program ends: 4DOS is back at its prompt\n"
+            "c:\\games.btm, written from c:\\games.mnu\n"
+            "  key \"d\": runs doom in c:\\ (not found), then the batch program ends: 4DOS is back at its prompt\n"
+            "  key \"m\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "  games.mnu:10: warning: c:\\doom: no such folder on C: (" + root + ")\n"
             "  games.mnu:10: warning: doom: no such program (.com, .exe, .btm or .bat) in c:\\, and no PATH is set "
             "(give --path)\n"
-            "menus/tools.mnu (c:\\menus\\tools.btm)\n"
-            "  key \"k\": calls the menu diskfix.btm (not found)\n"
-            "  key \"b\": runs nothing outside the menus\n"
+            "c:\\menus\\tools.btm, written from c:\\menus\\tools.mnu\n"
+            "  key \"k\": calls the batch program diskfix.btm in c:\\ (not found), then the batch program "
+            "ends: 4DOS goes back to c:\\main.btm, which called it\n"
+            "  key \"b\": runs nothing outside the menus, then the batch program ends: 4DOS goes back to c:\\main.btm, "
+            "which called it\n"
             "  menus/tools.mnu:10: warning: diskfix.btm: no such program in c:\\, and no PATH is set (give --path)\n");
 }
 
@@ -69,12 +72,15 @@ TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
   const Finished run = runPreview(dir.path(), {"--tree", "top", "--strict"});
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(run.out,
-            "top.mnu (c:\\top.btm)\n"
-            "  key \"i\": calls the menu sub/inner.mnu\n"
-            "sub/inner.mnu (c:\\sub\\inner.btm)\n"
-            "  key \"d\": calls the menu sub/deeper.mnu\n"
-            "sub/deeper.mnu (c:\\sub\\deeper.btm)\n"
-            "  key \"o\": runs nothing outside the menus\n");
+            "c:\\top.btm, written from c:\\top.mnu\n"
+            "  key \"i\": calls the menu c:\\sub\\inner.btm in c:\\sub, then the batch program ends: 4DOS is back at "
+            "its prompt\n"
+            "c:\\sub\\inner.btm, written from c:\\sub\\inner.mnu\n"
+            "  key \"d\": calls the menu c:\\sub\\deeper.btm in c:\\sub, then the batch program ends: 4DOS goes back "
+            "to c:\\top.btm, which called it\n"
+            "c:\\sub\\deeper.btm, written from c:\\sub\\deeper.mnu\n"
+            "  key \"o\": runs nothing outside the menus, then the batch program ends: 4DOS goes back to "
+            "c:\\sub\\inner.btm, which called it\n");
 }
 
 TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
@@ -86,11 +92,13 @@ TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
   const Finished run = runPreview(dir.path(), {"--tree", "top"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out,
-            "top.mnu (c:\\top.btm)\n"
-            "  key \"g\": goes to the menu gone.btm (not found), then calls the menu two.mnu\n"
+            "c:\\top.btm, written from c:\\top.mnu\n"
+            "  key \"g\": goes to the batch program gone.btm in c:\\ (not found), then calls the menu c:\\two.btm in "
+            "c:\\, then the batch program ends: 4DOS is back at its prompt\n"
             "  top.mnu:10: warning: gone.btm: no such program in c:\\, and no PATH is set (give --path)\n"
-            "two.mnu (c:\\two.btm)\n"
-            "  key \"o\": runs nothing outside the menus\n");
+            "c:\\two.btm, written from c:\\two.mnu\n"
+            "  key \"o\": runs nothing outside the menus, then the batch program ends: 4DOS goes back to c:\\top.btm, "
+            "which called it\n");
 }
 
 TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
@@ -100,10 +108,11 @@ TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
   const Finished clean = runPreview(dir.path(), {"--tree", "one", "--strict"});
   EXPECT_EQ(clean.exitStatus, 0);
   EXPECT_EQ(clean.out,
-            "one.mnu (c:\\one.btm)\n"
-            "  key \"g\": goes to the menu two.mnu\n"
-            "two.mnu (c:\\two.btm)\n"
-            "  key \"b\": calls the menu one.mnu (a loop: back to a menu above)\n");
+            "c:\\one.btm, written from c:\\one.mnu\n"
+            "  key \"g\": goes to the menu c:\\two.btm in c:\\, which takes this menu's place\n"
+            "c:\\two.btm, written from c:\\two.mnu\n"
+            "  key \"b\": calls the menu c:\\one.btm in c:\\ (a loop of calls: back to a menu above, and each round "
+            "nests one more CALL in 4DOS), then the batch program ends: 4DOS is back at its prompt\n");
 
   const Finished missing = runPreview(dir.path(), {"--tree", "gone"});
   EXPECT_EQ(missing.exitStatus, 1);

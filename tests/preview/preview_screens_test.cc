@@ -374,10 +374,14 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
     std::string shown;  // what the commands print, at the start of row 16
   };
   const std::vector<Case> cases = {
-      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe", "Starting"},
-      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause", "Done"},
-      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\", ""},
-      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*", ""},
+      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe"
+       ", then the batch program ends: 4DOS is back at its prompt", "Starting"},
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause"
+       ", then the batch program ends: 4DOS is back at its prompt", "Done"},
+      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\"
+       ", then the batch program ends: 4DOS is back at its prompt", ""},
+      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*"
+       ", then the batch program ends: 4DOS is back at its prompt", ""},
   };
   // The one warning, told whichever key is asked about, and without one.
   const std::string warning =
@@ -587,8 +591,8 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"E", "Key E: 4DOS runs: edit letter.txt"},
-      {"q", "Key q: 4DOS runs: quit"},
+      {"E", "Key E: 4DOS runs: edit letter.txt, then the batch program ends: 4DOS is back at its prompt"},
+      {"q", "Key q: 4DOS runs: quit, then the batch program ends: 4DOS is back at its prompt"},
       {"x", "Key x: 4DOS beeps and draws the menu again"},
       {"Enter", "Key Enter: 4DOS beeps and draws the menu again"},
       {"@59", "Key F1: 4DOS beeps and draws the menu again"},
@@ -607,9 +611,11 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
 TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
   const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "W"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe\n");
+  EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe"
+                     ", then the batch program ends: 4DOS is back at its prompt\n");
   const Finished doom = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
-  EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\\n");
+  EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\"
+                      ", then the batch program ends: 4DOS is back at its prompt\n");
 }
 
 TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
@@ -629,7 +635,8 @@ TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
                          {14, "                            ║ X  Exit to DOS      ║"},
                          {15, "                            ║ w                   ║"},
                          {16, "                            ╚═════════════════════╝"},
-                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe\n");
+                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe"
+                          ", then the batch program ends: 4DOS is back at its prompt\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -638,7 +645,9 @@ TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   dir.write("help.mnu", description("1", "Help", {{"Help", "help.exe", "@59"}}));
   const Finished run = runPreview(dir.path(), {"help", "--key", "f1", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_TRUE(run.out.ends_with("\nKey F1: 4DOS runs: help.exe\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\nKey F1: 4DOS runs: help.exe, then the batch program ends: 4DOS is back at its "
+                                "prompt\n"))
+      << run.out;
   EXPECT_NE(run.out.find("│ Help │"), std::string::npos) << run.out;
 }
 

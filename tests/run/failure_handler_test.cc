@@ -71,6 +71,8 @@ TEST(FailureHandler, OtherCodesGetTheStandardReport) {
        "Path not found in line 0 of module TOLVA    at address 1F4A:0274"},
       {FailureCode::kDiskFull, Site::kWriteOutput,
        "Disk full in line 0 of module TOLVA    at address 2630:00DA"},
+      {FailureCode::kOutOfMemory, Site::kOutOfMemory,
+       "Out of memory in line 0 of module TOLVA    at address 1F4A:0312"},
       {static_cast<FailureCode>(200), Site::kPromptRead,
        "Unprintable error in line 0 of module TOLVA    at address 1F4A:01E8"},
   };
@@ -81,6 +83,17 @@ TEST(FailureHandler, OtherCodesGetTheStandardReport) {
     EXPECT_EQ(raise(run, c.code, c.site), kExitFailure);
     EXPECT_EQ(fake.console.output, "\n" + std::string(c.line) + "\n");
   }
+}
+
+// The report made ahead for a run out of memory is the one the handler makes.
+TEST(FailureHandler, OutOfMemoryEndsWithTheStandardReportAndTheKeyWait) {
+  EXPECT_EQ(kOutOfMemoryReport, "\n" + reportLine(failureText(FailureCode::kOutOfMemory), Site::kOutOfMemory) + "\n");
+  FakePlatform fake;
+  fake.console.inputTerminal = fake.console.outputTerminal = true;
+  RunContext run(fake.platform());
+  EXPECT_EQ(endOutOfMemory(run), kExitFailure);
+  EXPECT_EQ(fake.console.output, std::string(kOutOfMemoryReport) + "\nHit any key to return to system\n");
+  EXPECT_EQ(fake.console.keyWaits, 1);
 }
 
 TEST(FailureHandler, KeyWaitOnlyWhenBothEndsAreTheConsole) {
@@ -142,7 +155,7 @@ TEST(FailureTexts, EveryCodeHasOneTextAndEverySiteItsOwnLocation) {
   EXPECT_EQ(failureText(FailureCode::kPathFileAccessError), "Path/File access error");
   EXPECT_EQ(failureText(static_cast<FailureCode>(1)), "Unprintable error");
   std::set<std::string_view> seen;
-  for (int site = 0; site <= static_cast<int>(Site::kCheckDescription); ++site) {
+  for (int site = 0; site <= static_cast<int>(Site::kOutOfMemory); ++site) {
     const std::string_view location = codeLocation(static_cast<Site>(site));
     EXPECT_TRUE(seen.insert(location).second) << location;
     ASSERT_EQ(location.size(), 9u);

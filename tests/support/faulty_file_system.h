@@ -89,6 +89,7 @@ class InputFile final : public tolva::InputFile {
     if (const FailureCode fault = disk_.operation("version " + path_); fault != FailureCode::kNone) return {{}, fault};
     return inner_->version();
   }
+  FileIdentity identity() const override { return inner_->identity(); }
 
  private:
   FaultyFileSystem& disk_;

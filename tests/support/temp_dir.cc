@@ -58,9 +58,9 @@ bool TempDir::exists(std::string_view relative) const {
   return std::filesystem::exists(std::filesystem::symlink_status(path_ / relative, ignored));
 }
 
-std::string TempDir::listing() const {
+std::string TempDir::listing(std::string_view relative) const {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(path_ / relative)) {
     names.insert(entry.path().filename().string());
   }
   std::string out;

@@ -24,8 +24,8 @@ class TempDir {
   // The bytes of a file below the directory; empty when it does not exist.
   std::string read(std::string_view relative) const;
   bool exists(std::string_view relative) const;
-  // Names of the entries of the directory, sorted.
-  std::string listing() const;
+  // Names of the entries of the directory (or of a folder below it), sorted.
+  std::string listing(std::string_view relative = {}) const;
 
  private:
   std::filesystem::path path_;
