@@ -11,11 +11,11 @@
 #include "preview/recovery/description_recovery.h"
 #include "preview/screen/cp437.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/program_name.h"
 
 namespace tolva::preview {
 namespace {
 
-constexpr std::string_view kProgram = "tolva-preview: ";
 constexpr std::size_t kCopyBuffer = 64 * 1024;
 
 // What stands at OUT already, against the description to write there.

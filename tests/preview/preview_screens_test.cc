@@ -172,25 +172,21 @@ TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
   // expansion inside the box, and the key wait sits at the next row's start.
   const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screenText({
-                         {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
-                         {1, "scrput 8  35 bright white on blue Main Menu"},
-                         {2, "scrput 9  30 bright white on blue ───────────────────"},
-                         {3, "scrput 10  30 bright white on blue W  WordPerfect"},
-                         {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
-                         {5, "scrput 12  30 bright white on blue N  Norton Commander"},
-                         {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
-                         {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
-                         {8, "screen 15  30               ║      Main Menu      ║"},
-                         {9, "                            ║ ─────────────────── ║"},
-                         {10, "                            ║ W  WordPerfect      ║"},
-                         {11, "                            ║ L  Lotus 1-2-3      ║"},
-                         {12, "                            ║ N  Norton Commander ║"},
-                         {13, "                            ║ D  Doom             ║"},
-                         {14, "                            ║ X  Exit to DOS      ║"},
-                         {15, "                            ║ inkey %menuevar     ║"},
-                         {16, "                            ╚═════════════════════╝"},
-                     }));
+  // Over the box's top, what echo showed; from row 9 the box itself.
+  std::map<int, std::string> rows = demoBoxRows("inkey %menuevar");
+  const std::map<int, std::string> echoed = {
+      {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
+      {1, "scrput 8  35 bright white on blue Main Menu"},
+      {2, "scrput 9  30 bright white on blue ───────────────────"},
+      {3, "scrput 10  30 bright white on blue W  WordPerfect"},
+      {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
+      {5, "scrput 12  30 bright white on blue N  Norton Commander"},
+      {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
+      {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
+      {8, "screen 15  30               ║      Main Menu      ║"},
+  };
+  for (const auto& [row, text] : echoed) rows[row] = text;
+  EXPECT_EQ(run.out, screenText(rows));
   EXPECT_EQ(run.err, "");
   const PreviewRun off = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
   const PreviewRun byDefault = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
@@ -584,20 +580,8 @@ TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
   // the program then runs the choice's command and ends.
   const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screenText({
-                         {6, "                            ╔═════════════════════╗"},
-                         {7, "                            ║                     ║"},
-                         {8, "                            ║      Main Menu      ║"},
-                         {9, "                            ║ ─────────────────── ║"},
-                         {10, "                            ║ W  WordPerfect      ║"},
-                         {11, "                            ║ L  Lotus 1-2-3      ║"},
-                         {12, "                            ║ N  Norton Commander ║"},
-                         {13, "                            ║ D  Doom             ║"},
-                         {14, "                            ║ X  Exit to DOS      ║"},
-                         {15, "                            ║ w                   ║"},
-                         {16, "                            ╚═════════════════════╝"},
-                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe"
-                          ", then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(run.out, screenText(demoBoxRows("w")) + "Key w: 4DOS runs: c:\\wp51\\wp.exe"
+                                                     ", then the batch program ends: 4DOS is back at its prompt\n");
   EXPECT_EQ(run.err, "");
 }
 

@@ -115,6 +115,22 @@ inline std::string description(std::string_view style, std::string_view title,
   return dosText(lines);
 }
 
+// The rows of examples/demo's box as the --text form shows them (6 to 16),
+// with waitRow on the row where its INKEY waits.
+inline std::map<int, std::string> demoBoxRows(const std::string& waitRow) {
+  const std::string left(28, ' ');
+  std::string wait = waitRow;
+  wait.resize(19, ' ');
+  return {
+      {6, left + "╔═════════════════════╗"},  {7, left + "║                     ║"},
+      {8, left + "║      Main Menu      ║"},  {9, left + "║ ─────────────────── ║"},
+      {10, left + "║ W  WordPerfect      ║"}, {11, left + "║ L  Lotus 1-2-3      ║"},
+      {12, left + "║ N  Norton Commander ║"}, {13, left + "║ D  Doom             ║"},
+      {14, left + "║ X  Exit to DOS      ║"}, {15, left + "║ " + wait + " ║"},
+      {16, left + "╚═════════════════════╝"},
+  };
+}
+
 // The --text form of a screen whose rows are blank but for those given.
 inline std::string screenText(const std::map<int, std::string>& rows) {
   std::string text;
