@@ -56,7 +56,7 @@ printf '%-40s %10s %12s\n' run "ms" "peak MiB"
 printf '%-40s %10s %12s\n' "tolva title (writes the program)" "$tolvaMs" "$(mibOf "$tolvaPeak")"
 printf '%-40s %10s %12s\n' "cp title.btm (yardstick)" "$cpMs" "-"
 printf '%-40s %10s %12s\n' "tolva-preview --to-description" "$backMs" "$(mibOf "$backPeak")"
-printf 'peak memory of the recovery against tolva'"'"'s: %s (target: under 16 MiB)\n' \
-  "$(awk -v a="$backPeak" -v b="$tolvaPeak" 'BEGIN { printf "%.2f", a / b }')"
+printf 'peak memory of the recovery: %s MiB (target: under 16 MiB), %s times tolva'"'"'s\n' \
+  "$(mibOf "$backPeak")" "$(awk -v a="$backPeak" -v b="$tolvaPeak" 'BEGIN { printf "%.2f", a / b }')"
 printf 'time of the recovery against cp of the program: %s\n' \
   "$(awk -v a="$backMs" -v b="$cpMs" 'BEGIN { printf "%.1f", a / (b > 0 ? b : 1) }')"

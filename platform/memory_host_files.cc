@@ -9,18 +9,20 @@ namespace {
 
 std::string parentOf(const std::string& key) {
   const std::size_t slash = key.rfind('/');
-  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : key.substr(0, slash);
 }
 
+// Whether key names an entry right in the folder with folderKey.
 bool isBelow(const std::string& key, const std::string& folderKey) {
   if (folderKey.empty()) return !key.empty() && key.find('/') == std::string::npos;
-  return key.size() > folderKey.size() + 1 && key.starts_with(folderKey) && key[folderKey.size()] == '/' &&
-         key.find('/', folderKey.size() + 1) == std::string::npos;
+  const std::size_t start = folderKey == "/" ? 1 : folderKey.size() + 1;
+  return key.size() > start && key.starts_with(folderKey) && key[start - 1] == '/' &&
+         key.find('/', start) == std::string::npos;
 }
 
-}  // namespace
-
-std::string MemoryHostFiles::keyOf(std::string_view path) {
+// An absolute path with "." left out and ".." taken as a step up.
+std::string normalised(std::string_view path) {
   std::vector<std::string_view> names;
   while (!path.empty()) {
     const std::size_t end = std::min(path.find('/'), path.size());
@@ -32,16 +34,29 @@ std::string MemoryHostFiles::keyOf(std::string_view path) {
     }
     path.remove_prefix(std::min(end + 1, path.size()));
   }
-  std::string key;
-  for (const std::string_view name : names) {
-    if (!key.empty()) key += '/';
-    key += name;
-  }
-  return key;
+  std::string normal;
+  for (const std::string_view name : names) normal += "/" + std::string(name);
+  return normal.empty() ? "/" : normal;
+}
+
+}  // namespace
+
+std::string MemoryHostFiles::keyOf(std::string_view path) const {
+  const std::string absolute = normalised(path.starts_with('/') ? std::string(path) : workingFolder_ + "/" + std::string(path));
+  if (absolute == workingFolder_) return {};
+  if (workingFolder_ == "/") return absolute.substr(1);
+  if (absolute.starts_with(workingFolder_ + "/")) return absolute.substr(workingFolder_.size() + 1);
+  return absolute;
+}
+
+std::string MemoryHostFiles::hostPathOf(const std::string& key) const {
+  if (key.empty()) return workingFolder_;
+  if (key.starts_with('/')) return key;
+  return (workingFolder_ == "/" ? "/" : workingFolder_ + "/") + key;
 }
 
 HostEntry::Kind MemoryHostFiles::kindOf(const std::string& key) const {
-  if (key.empty() || disk_.directories.contains(key)) return HostEntry::Kind::kFolder;
+  if (key.empty() || key == "/" || disk_.directories.contains(key)) return HostEntry::Kind::kFolder;
   if (disk_.files.contains(key)) return HostEntry::Kind::kFile;
   return HostEntry::Kind::kNothing;
 }
@@ -49,7 +64,7 @@ HostEntry::Kind MemoryHostFiles::kindOf(const std::string& key) const {
 HostEntry MemoryHostFiles::entryOf(const std::string& key) const {
   const HostEntry::Kind kind = kindOf(key);
   if (kind == HostEntry::Kind::kNothing) return {};
-  return {kind, "/" + key};
+  return {kind, hostPathOf(key)};
 }
 
 FailureCode MemoryHostFiles::readRefusal(const std::string& key) const {
@@ -115,7 +130,7 @@ HostEntry MemoryHostFiles::findEntry(const std::string& folder, std::string_view
   std::string match;
   const auto consider = [&](const std::string& key) {
     if (!isBelow(key, folderKey)) return;
-    const std::string_view own = std::string_view(key).substr(folderKey.empty() ? 0 : folderKey.size() + 1);
+    const std::string_view own = std::string_view(key).substr(key.rfind('/') + 1);
     if (equalIgnoringCase(own, name) && (match.empty() || key < match)) match = key;
   };
   for (const auto& [key, bytes] : disk_.files) consider(key);
