@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/ascii_text.h"
@@ -32,6 +33,23 @@ std::string joined(const std::string& directory, std::string_view name) {
   if (path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+std::optional<std::string> FolderNames::findIgnoringCase(const std::string& directory, std::string_view name) {
+  auto folder = folders_.find(directory);
+  if (folder == folders_.end()) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    folder = folders_.emplace(directory, std::move(names)).first;
+  }
+  for (const std::string& entry : folder->second) {
+    if (equalIgnoringCase(entry, name)) return entry;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {
