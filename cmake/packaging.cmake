@@ -8,7 +8,7 @@
 #   has no man), examples/ and web/.
 # The web page is built with emscripten (web/build.sh) when cpack makes the
 # package, in a build folder of its own; without emscripten the package holds
-# no page, and cmake says so.
+# no page, and cpack warns.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -72,19 +72,15 @@ install(DIRECTORY examples/ DESTINATION ${tolva_doc_dir}/examples
         PATTERN "*.btm" EXCLUDE PATTERN "*.BTM" EXCLUDE
         PATTERN "make_pictures.sh" EXCLUDE PATTERN "screens.sha256" EXCLUDE)
 
-# The web page goes in at packing time (cmake/package_web_page.cmake), so a
-# build or `cmake --install` never waits on emscripten.
-find_program(TOLVA_EMCMAKE emcmake)
+# The web page goes in at packing time (cmake/package_web_page.cmake, which
+# looks for emscripten then), so a build or `cmake --install` never waits on
+# emscripten.
 set(TOLVA_WEB_PAGE_BUILD ${CMAKE_BINARY_DIR}/web-page CACHE PATH
     "The build folder of the web page the package holds (web/build.sh builds it there)")
-if(TOLVA_EMCMAKE)
-  set(CPACK_TOLVA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-  set(CPACK_TOLVA_WEB_PAGE_BUILD ${TOLVA_WEB_PAGE_BUILD})
-  set(CPACK_TOLVA_WEB_PREFIX ${tolva_web_prefix})
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_web_page.cmake)
-else()
-  message(STATUS "emscripten not found (apt-get install -y emscripten): the package will hold no web page")
-endif()
+set(CPACK_TOLVA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_TOLVA_WEB_PAGE_BUILD ${TOLVA_WEB_PAGE_BUILD})
+set(CPACK_TOLVA_WEB_PREFIX ${tolva_web_prefix})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_web_page.cmake)
 
 set(CPACK_PACKAGE_NAME tolva)
 set(CPACK_PACKAGE_VENDOR "Tolva")

@@ -10,6 +10,8 @@
 namespace tolva {
 
 bool isAsciiLetter(char c);
+// 0-9 only, whatever the host's locale says.
+inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // c with A-Z lowered to a-z (or a-z raised to A-Z); every other byte as it is.
 char loweredAscii(char c);

@@ -133,55 +133,15 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
 };
 
-std::uint64_t nanoseconds(const timespec& time) {
-  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
-}
-
-class PosixInputFile final : public InputFile {
+// An input that the file system forgets when it is closed.
+class PosixInputFile final : public PosixFdInputFile {
  public:
-  PosixInputFile(PosixFileSystem& owner, int fd, dev_t device, ino_t inode)
-      : owner_(owner), fd_(fd), device_(device), inode_(inode) {}
-  ~PosixInputFile() override {
-    ::close(fd_);
-    owner_.forget(device_, inode_);
-  }
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
-
-  ReadResult read(std::span<char> buffer) override {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
-      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
-    }
-  }
-
-  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
-    for (;;) {
-      const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
-      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
-    }
-  }
-
-  VersionResult version() override {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
-    VersionResult result;
-    result.version.size = static_cast<std::uint64_t>(info.st_size);
-    result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-    return result;
-  }
-
-  FileIdentity identity() const override {
-    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_)};
-  }
+  PosixInputFile(PosixFileSystem& owner, int fd, const struct stat& info)
+      : PosixFdInputFile(fd, info), owner_(owner), device_(info.st_dev), inode_(info.st_ino) {}
+  ~PosixInputFile() override { owner_.forget(device_, inode_); }
 
  private:
   PosixFileSystem& owner_;
-  int fd_;
   dev_t device_;
   ino_t inode_;
 };
@@ -191,23 +151,17 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   if (!where.exists) return {nullptr, FailureCode::kFileNotFound};
   if (!S_ISREG(where.info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
-  // Non-blocking, so that a FIFO slipped in after the check cannot hang the run.
-  const int fd = ::open(where.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {nullptr, codeFromErrno(errno, FileOp::kOpenForReading)};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return {nullptr, FailureCode::kPathFileAccessError};
-  }
-  // Opened with no other status flag, so clearing them all clears O_NONBLOCK.
-  ::fcntl(fd, F_SETFL, 0);
+  // Opened as a regular file only, so that a FIFO slipped in after the check cannot hang the run.
+  const OpenedFd opened = openRegularFile(where.path);
+  if (opened.failure != FailureCode::kNone) return {nullptr, opened.failure};
+  const struct stat& info = opened.info;
   // Made before it is noted as open, so that running out of memory on the
   // way leaves neither the descriptor nor the note behind.
   std::unique_ptr<InputFile> file;
   try {
-    file = std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino);
+    file = std::make_unique<PosixInputFile>(*this, opened.fd, info);
   } catch (...) {
-    ::close(fd);
+    ::close(opened.fd);
     throw;
   }
   openInputs_.emplace_back(info.st_dev, info.st_ino);

@@ -23,7 +23,8 @@ floors=(
   "driver"
   "preview/screen"      # the screen and its text
   "preview/batch"       # the batch language as 4DOS reads it
-  "preview/machine"     # the 4DOS machine
+  "preview/commands"    # the 4DOS commands, and what of the machine they see
+  "preview/machine"     # the 4DOS machine, and a menu's run key by key
   "preview/source"      # where the batch program comes from
   "preview/menu"        # the menu it shows: choices, keys, starts, tree, page
   "preview/invocation"  # what a mode is given

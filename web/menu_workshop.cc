@@ -190,7 +190,7 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
   source.input = disk_.identify(compiled_.descriptionPath);
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
-  (void)drives_->mount("C=.");
+  drives_->mountFolderOf(compiled_.batchPath);
   menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
                                        std::move(source));
   menus_->start();
@@ -230,7 +230,10 @@ std::string MenuWorkshop::report() {
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
   const BatchSource source = sourceOfCompiled(compiled_);
-  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt);
+  // On the page's drive, so that each key says where it leaves 4DOS.
+  MenuKinds kinds(hostFiles_);
+  const DriveCheck check{*drives_, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
+  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt, &check);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)

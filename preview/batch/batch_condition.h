@@ -1,6 +1,6 @@
 // The one reading of an IFF or ELSEIFF test: `[NOT] left op right [THEN]`,
 // where a double-quoted string is one word even with blanks in it. The
-// interpreter reads the expanded test to decide it; the choice model reads
+// machine reads the expanded test to decide it; a key press run reads
 // the test as written to see which side names the key variable.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Small text helpers the batch interpreter's parts share: quoting a text for
+// Small text helpers the machine and its commands share: quoting a text for
 // a warning, and numbers as 4DOS reads them. (Letter case, blanks and plain
 // whole numbers are platform/ascii_text.h's.)
 #pragma once

@@ -43,6 +43,16 @@ std::optional<std::string> DosDrives::mount(std::string_view mapping) {
   return std::nullopt;
 }
 
+bool DosDrives::mountFolderOf(std::string_view hostPath) {
+  if (any()) return false;
+  const std::size_t slash = hostPath.find_last_of("/\\");
+  const std::string folder = slash == std::string_view::npos ? std::string(".")
+                             : slash == 0                     ? std::string(hostPath.substr(0, 1))
+                                                              : std::string(hostPath.substr(0, slash));
+  ownFolderOnly_ = !mount("C=" + folder).has_value();
+  return ownFolderOnly_;
+}
+
 std::optional<std::string> DosDrives::mountAll(const std::vector<std::string>& mappings) {
   for (const std::string& mapping : mappings) {
     if (std::optional<std::string> refused = mount(mapping)) return refused;

@@ -45,6 +45,12 @@ class DosDrives {
   // Mounts each mapping in order; why not, for the first that is refused.
   std::optional<std::string> mountAll(const std::vector<std::string>& mappings);
   bool any() const { return !folders_.empty(); }
+  // With no drive mounted, mounts the folder of hostPath (a file) as drive
+  // C, where 4DOS finds the menus a menu there starts; true when it did.
+  bool mountFolderOf(std::string_view hostPath);
+  // Whether the drives are only that folder, mounted for want of --drive: a
+  // folder it does not hold may well be on the DOS machine.
+  bool ownFolderOnly() const { return ownFolderOnly_; }
   // Each drive mounted and its absolute host folder, by letter.
   const std::map<char, std::string>& mounted() const { return folders_; }
   // The host folder mounted as the drive, or nothing.
@@ -69,6 +75,7 @@ class DosDrives {
   HostFiles& files_;
   std::map<char, std::string> folders_;  // drive letter: absolute host folder
   bool descriptionsStandIn_ = false;
+  bool ownFolderOnly_ = false;
 };
 
 // Where path leads from the current drive and the current folders.

@@ -188,12 +188,8 @@ int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& option
     return kPreviewFailed;
   }
   const bool drivesGiven = drives.any();
-  if (!drivesGiven) {
-    // The menu's own folder is drive C, where its sub-menus are found.
-    const std::size_t slash = load.source->path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : load.source->path.substr(0, slash);
-    drives.mount("C=" + folder);
-  }
+  // Without --drive, the menu's own folder is drive C, where its sub-menus are found.
+  drives.mountFolderOf(load.source->path);
   MenuStack menus(platform.hostFiles, drives, MenuStackSettings{options.echoOn, options.path, drivesGiven},
                   std::move(*load.source));
   LivePreview live(platform, *keyboard, menus);

@@ -1,4 +1,4 @@
-// The choices of the waiting INKEY, read by running the interpreter itself:
+// The choices of the waiting INKEY, read by running the machine itself:
 // each key test of the IFF chain after it, the key presses that take that
 // choice, why a choice can never be taken, and what each key runs. The key
 // table, --key and the key warnings are all views of this one model.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "preview/batch/key_names.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 
 namespace tolva::preview {
 
@@ -40,11 +40,15 @@ struct ChoiceModel {
 };
 
 // Reads the choices of the INKEY that waits in `waiting`.
-ChoiceModel readChoices(const BatchInterpreter& waiting);
+ChoiceModel readChoices(const KeyPressRun& waiting);
 
 // What a key run leads to, in words: "4DOS runs: a ^ b", "4DOS beeps and
 // draws the menu again", ...
 std::string describeOutcome(const PressOutcome& outcome);
+
+// The commands as describeOutcome lists them, "a ^ b | c": BEEP and GOTO
+// left out, as what follows them tells them.
+std::string commandsText(const std::vector<RunCommand>& commands);
 
 // The choice that a key press with the stored value takes, if any.
 const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue);

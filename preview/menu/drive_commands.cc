@@ -103,6 +103,13 @@ void changeFolder(const DosDrives& drives, DosSession& session, const RunCommand
     return;
   }
   if (place.name) place.folder.names.push_back(*place.name);
+  const bool there = drives.folderOf(place.folder.drive) && drives.find(place.folder).kind == HostEntry::Kind::kFolder;
+  if (!there && drives.ownFolderOnly()) {
+    // Not the DOS machine's drives: the folder is taken to be there.
+    session.current[place.folder.drive] = place.folder;
+    if (name == "cdd") session.drive = place.folder.drive;
+    return;
+  }
   if (!drives.folderOf(place.folder.drive)) {
     addWarning(warnings, command.line, place.folder.text() + ": " + notMounted(place.folder.drive));
     return;

@@ -14,7 +14,7 @@
 
 #include "preview/batch/dos_drives.h"
 #include "preview/batch/warning.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/batch_machine.h"
 #include "preview/menu/choice_model.h"
 
 namespace tolva::preview {

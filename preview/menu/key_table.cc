@@ -30,7 +30,7 @@ std::string neverText(const ChoiceModel& model, const Choice& choice, const Line
 
 }  // namespace
 
-std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
+std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf, const OutcomeText& describe) {
   std::vector<KeyRow> rows;
   for (const Choice& choice : model.choices) {
     const int line = lineOf(choice.test.place.line);
@@ -42,7 +42,7 @@ std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
     if (choice.presses.empty()) {
       const std::string runs = choice.never == Choice::Never::kUnread
                                    ? "(too many choices or commands for the preview to press every key)"
-                                   : "if it were chosen, " + describeOutcome(choice.outcome);
+                                   : "if it were chosen, " + describe(choice.outcome);
       rows.push_back(KeyRow{line, key, neverText(model, choice, lineOf), runs});
       continue;
     }
@@ -50,7 +50,7 @@ std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
     // the key ("echo %k") runs differently for "w" and "W".
     const std::size_t first = rows.size();
     for (std::size_t i = 0; i < choice.presses.size(); ++i) {
-      const std::string runs = describeOutcome(choice.outcomes[i]);
+      const std::string runs = describe(choice.outcomes[i]);
       auto same = std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
                                [&](const KeyRow& row) { return row.runs == runs; });
       if (same == rows.end()) {
@@ -62,11 +62,11 @@ std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf) {
   }
   const std::string other = model.refused ? "any other key the /K list takes, such as " : "any other key, such as ";
   if (model.otherwise) {
-    rows.push_back(KeyRow{0, "other keys", other + model.otherwiseExample, describeOutcome(*model.otherwise)});
+    rows.push_back(KeyRow{0, "other keys", other + model.otherwiseExample, describe(*model.otherwise)});
   }
   if (model.refused) {
     rows.push_back(KeyRow{0, "not in /K", "any key INKEY's /K list does not take, such as " + model.refusedExample,
-                          describeOutcome(*model.refused)});
+                          describe(*model.refused)});
   }
   return rows;
 }

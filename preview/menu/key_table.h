@@ -23,7 +23,12 @@ struct KeyRow {
 // itself, or for a description the line its author edits.
 using LineNamer = std::function<int(int)>;
 
-std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf);
+// What a row says a key runs; describeOutcome, or with the drives the
+// route (choice_route.h).
+using OutcomeText = std::function<std::string(const PressOutcome&)>;
+
+std::vector<KeyRow> keyRows(const ChoiceModel& model, const LineNamer& lineOf,
+                            const OutcomeText& describe = describeOutcome);
 
 // The rows as lines of text, "line N  KEY  PRESSED AS  RUNS", with a heading.
 std::string keyTableText(const std::vector<KeyRow>& rows);

@@ -6,7 +6,7 @@
 #include "preview/batch/batch_program_limit.h"
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/key_names.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/source/description_warnings.h"
 
@@ -68,13 +68,13 @@ void warnAboutPlaceOffTheDrives(const DosDrives& drives, const std::string& dosP
 // Where the choices' commands start on the drives, and what 4DOS finds
 // there of what they run.
 void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& batchPlace,
-                   const BatchInterpreter& interpreter, MenuPreview& preview, std::vector<Warning>& warnings) {
+                   const BatchMachine& machine, MenuPreview& preview, std::vector<Warning>& warnings) {
   preview.driveStart = drives.start;
   if (!preview.driveStart) {
     std::optional<std::string> path = drives.path;
     if (!path) {
-      const auto set = interpreter.variables().find("PATH");
-      if (set != interpreter.variables().end()) path = set->second;
+      const auto set = machine.variables().find("PATH");
+      if (set != machine.variables().end()) path = set->second;
     }
     preview.driveStart = startingSession(drives.drives, batchPlace, std::move(path));
   }
@@ -83,14 +83,14 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
 
 // "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
 // the key leaves.
-void pressKey(BatchInterpreter& interpreter, const std::string& pressed, MenuPreview& preview) {
+void pressKey(KeyPressRun& run, const std::string& pressed, const OutcomeText& describe, MenuPreview& preview) {
   const std::string start = "Key " + keyDisplayName(pressed) + ": ";
   if (!preview.waits) {
     preview.pressLine = start + "the batch program never waits for a key";
     return;
   }
-  const PressOutcome outcome = interpreter.press(pressed);
-  preview.pressLine = start + describeOutcome(outcome);
+  const PressOutcome outcome = run.press(pressed);
+  preview.pressLine = start + describe(outcome);
   preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
 }
 
@@ -104,9 +104,10 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
       onDrives ? drives->drives.placeOf(source.path) : std::optional<DosPathPlace>();
   MenuPreview preview;
   preview.dosPath = dosBatchPath(source.path, batchPlace);
-  BatchInterpreter interpreter(source.program, preview.dosPath, echoOn);
-  if (source.fromDescription()) interpreter.takeAsWrittenFromADescription();
-  preview.waits = interpreter.runToKeyWait();
+  KeyPressRun run(source.program, preview.dosPath, echoOn,
+                  source.fromDescription() ? BatchMachine::Written::kFromADescription : BatchMachine::Written::kByHand);
+  const BatchMachine& machine = run.machine();
+  preview.waits = run.runToKeyWait();
   preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   if (onDrives && !batchPlace) warnAboutPlaceOffTheDrives(drives->drives, preview.dosPath, warnings);
@@ -114,20 +115,28 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
   const LineNamer lineOf = [&](int line) {
     return descriptionLines != nullptr ? descriptionLineOfBatchLine(line, *descriptionLines) : line;
   };
+  // On the drives, what a key runs is told to where it takes 4DOS.
+  OutcomeText describe = describeOutcome;
   if (preview.waits) {
-    preview.choices = readChoices(interpreter);
-    preview.keys = keyRows(preview.choices, lineOf);
-    warnAboutKeys(preview.choices, interpreter.waitingLine(), lineOf, warnings);
+    preview.choices = readChoices(run);
+    warnAboutKeys(preview.choices, machine.waitingLine(), lineOf, warnings);
     warnAboutWhatKeysRun(preview.choices, warnings);
-    if (onDrives) checkOnDrives(*drives, batchPlace, interpreter, preview, warnings);
+    if (onDrives) {
+      checkOnDrives(*drives, batchPlace, machine, preview, warnings);
+      describe = [&preview, drives](const PressOutcome& outcome) {
+        return describeRoute(outcome, routeOf(outcome, RouteContext{drives->drives, *preview.driveStart, drives->kinds,
+                                                                   preview.dosPath, {}}));
+      };
+    }
+    preview.keys = keyRows(preview.choices, lineOf, describe);
   }
-  if (pressed) pressKey(interpreter, *pressed, preview);
-  preview.screen = interpreter.screen();
+  if (pressed) pressKey(run, *pressed, describe, preview);
+  preview.screen = machine.screen();
   warnAboutSize(source.size, source.program.size(), warnings);
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
-  for (const Warning& warning : interpreter.warnings()) addWarning(warnings, warning);
+  for (const Warning& warning : machine.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
-    addWarning(warnings, interpreter.lastLine(),
+    addWarning(warnings, machine.lastLine(),
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
   if (descriptionLines != nullptr) warnings = descriptionWarnings(warnings, *descriptionLines);

@@ -12,6 +12,7 @@
 #include "preview/batch/dos_drives.h"
 #include "preview/batch/warning.h"
 #include "preview/menu/choice_model.h"
+#include "preview/menu/choice_route.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/menu/key_table.h"
 #include "preview/screen/screen.h"
@@ -42,6 +43,9 @@ struct DriveCheck {
   // else from the program's own place (see startingSession).
   std::optional<DosSession> start{};
   DriveWarnings warn = DriveWarnings::kEverything;
+  // Tells which batch programs the choices start are menus; none takes
+  // every one for a menu.
+  MenuKinds* kinds = nullptr;
 };
 
 // Runs the source's program (its first kBatchProgramLimit bytes, of its

@@ -6,11 +6,10 @@
 #include "preview/menu/choice_model.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_start.h"
+#include "preview/source/program_name.h"
 
 namespace tolva::preview {
 namespace {
-
-constexpr std::string_view kProgram = "tolva-preview: ";
 
 // The first line of a refusal that says something, without the program's name.
 std::string firstLine(std::string_view text) {
@@ -34,21 +33,16 @@ void addPart(PressOutcome& whole, const PressOutcome& part) {
 
 }  // namespace
 
-// A batch menu that runs: the program and the interpreter that runs it,
-// which stops after each program a key starts, so that a menu started
-// runs before the rest of the key's commands, as in 4DOS.
+// A batch menu that runs: the program and the run of its keys, which
+// stops after each program a key starts, so that a menu started runs
+// before the rest of the key's commands, as in 4DOS.
 struct MenuStack::Frame {
   Frame(BatchSource from, std::string dos, bool byCall, bool echoOn)
-      : source(std::move(from)),
-        dosPath(std::move(dos)),
-        interpreter(source.program, dosPath, echoOn),
-        called(byCall) {
-    interpreter.pauseAfterPrograms(true);
-  }
+      : source(std::move(from)), dosPath(std::move(dos)), run(source.program, dosPath, echoOn), called(byCall) {}
 
   BatchSource source;
   std::string dosPath;
-  BatchInterpreter interpreter;
+  KeyPressRun run;
   bool called = false;  // by CALL: its caller goes on when it ends
   bool waits = false;   // its INKEY waits
   // Made when first asked for: a front that shows the screen first need
@@ -64,7 +58,7 @@ MenuStack::MenuStack(HostFiles& hostFiles, DosDrives& drives, MenuStackSettings 
 
 MenuStack::~MenuStack() = default;
 
-const Screen& MenuStack::screen() const { return frames_.empty() ? lastScreen_ : frames_.back()->interpreter.screen(); }
+const Screen& MenuStack::screen() const { return frames_.empty() ? lastScreen_ : frames_.back()->run.machine().screen(); }
 
 const std::vector<std::string>& MenuStack::warnings() const {
   if (frames_.empty()) {
@@ -103,9 +97,11 @@ void MenuStack::press(const std::string& stored) {
   }
   beeps_ = 0;
   Frame& top = *frames_.back();
-  // Each key has the interpreter's whole limit of commands.
-  top.interpreter.renewSteps();
-  const PressOutcome outcome = top.interpreter.press(stored);
+  // Each key has the whole limit of commands.
+  top.run.setStepsLeft(kMostSteps);
+  PressRules rules;
+  rules.pauseAfterPrograms = true;
+  const PressOutcome outcome = top.run.press(stored, std::move(rules));
   const std::string name = keyDisplayName(stored);
   event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
   followOn(Run{outcome, outcome, false});
@@ -127,9 +123,8 @@ void MenuStack::enter(BatchSource source, bool called, const Screen& screen, con
   const std::string dosPath = dosPathOf(source.path);
   frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
   Frame& frame = *frames_.back();
-  frame.interpreter.continueOnScreen(screen);
-  frame.interpreter.continueWithVariables(variables);
-  frame.waits = frame.interpreter.runToKeyWait();
+  frame.run.machine().continueFrom(screen, variables);
+  frame.waits = frame.run.runToKeyWait();
 }
 
 void MenuStack::tell(const std::string& sentence) { event_ += (event_.empty() ? "" : " ") + sentence + "."; }
@@ -178,15 +173,15 @@ bool MenuStack::afterProgram(Run& run) {
     std::string& told = run.part.commands.back().text;
     for (const Warning& warning : missing) told += " (4DOS finds no " + warning.text + ")";
     if (start) told += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
-    run.ran = top.interpreter.resume();
+    run.ran = top.run.resume();
     addPart(run.part, run.ran);
     return false;
   }
   tellPart(run);
   bool called = start->called;
-  const Screen screen = top.interpreter.screen();
-  const Variables variables = top.interpreter.variables();
-  const bool echoOn = top.interpreter.echoOn();
+  const Screen screen = top.run.machine().screen();
+  const Variables variables = top.run.machine().variables();
+  const bool echoOn = top.run.machine().echoOn();
   if (!start->comesBack()) {
     // Started by name, the menu takes the place of the one that started
     // it, and returns where that one would have.
@@ -207,8 +202,8 @@ bool MenuStack::afterEnd(Run& run) {
   Frame& top = *frames_.back();
   tellPart(run);
   top.waits = false;
-  lastScreen_ = top.interpreter.screen();
-  const Variables variables = top.interpreter.variables();
+  lastScreen_ = top.run.machine().screen();
+  const Variables variables = top.run.machine().variables();
   const std::string ended = top.dosPath;
   frames_.pop_back();
   if (frames_.empty()) {
@@ -217,10 +212,9 @@ bool MenuStack::afterEnd(Run& run) {
   }
   tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
   Frame& caller = *frames_.back();
-  caller.interpreter.continueOnScreen(lastScreen_);
-  caller.interpreter.continueWithVariables(variables);
-  caller.interpreter.renewSteps();
-  run.ran = caller.interpreter.resume();
+  caller.run.machine().continueFrom(lastScreen_, variables);
+  caller.run.setStepsLeft(kMostSteps);
+  run.ran = caller.run.resume();
   run.part = run.ran;
   return false;
 }

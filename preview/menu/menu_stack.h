@@ -24,7 +24,7 @@
 
 #include "platform/host_files.h"
 #include "preview/batch/dos_drives.h"
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/screen/screen.h"
 #include "preview/source/batch_source.h"

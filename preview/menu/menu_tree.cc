@@ -4,9 +4,12 @@
 // folders that key leaves.
 #include "preview/menu/menu_tree.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "preview/batch/dos_batch_path.h"
+#include "preview/menu/choice_route.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_start.h"
@@ -21,8 +24,10 @@ constexpr std::string_view kIndent = "  ";
 struct MenuAt {
   SourceLoad load;
   std::string identity;  // the host path it was found at
-  std::string name;      // as the tree names it
+  std::string name;      // as its warnings name it
   std::optional<DosSession> start;
+  bool called = false;   // by CALL
+  std::string caller;    // the menu 4DOS goes back to when it ends; empty for the prompt
 };
 
 std::string indented(std::string_view lines) {
@@ -47,18 +52,24 @@ class TreeBuilder {
 
   void visit(MenuAt menu) {
     reached_.insert(menu.identity);
-    open_.insert(menu.identity);
+    open_.push_back(OpenMenu{menu.identity, menu.called});
     std::vector<MenuAt> next;
     text_ += section(menu, next);
     for (MenuAt& child : next) {
       if (!visited_.contains(child.identity)) visit(std::move(child));
     }
-    open_.erase(menu.identity);
+    open_.pop_back();
   }
 
   MenuTree result() { return MenuTree{std::move(text_), warnings_, {}}; }
 
  private:
+  // A menu being written, or one above it, and how 4DOS entered it.
+  struct OpenMenu {
+    std::string identity;
+    bool called = false;
+  };
+
   std::string section(const MenuAt& menu, std::vector<MenuAt>& next) {
     visited_.insert(menu.identity);
     if (!menu.load.source) {
@@ -67,12 +78,16 @@ class TreeBuilder {
     }
     const BatchSource& source = *menu.load.source;
     const DriveCheck check{drives_, options_.path, menu.start,
-                           checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms};
+                           checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms, &kinds_};
     const MenuPreview preview = previewMenu(source, options_.echoOn, std::nullopt, &check);
-    std::string text = menu.name + " (" + preview.dosPath + ")\n";
-    if (!preview.waits) text += std::string(kIndent) + "waits for no key\n";
+    std::string text = preview.dosPath;
+    if (source.fromDescription()) text += ", written from " + dosBatchPath(menu.identity, drives_.placeOf(menu.identity));
+    text += "\n";
+    if (!preview.waits) text += std::string(kIndent) + "waits for no key: a batch program, not a menu\n";
+    const RouteContext context{drives_, preview.driveStart.value_or(DosSession{}), &kinds_, preview.dosPath,
+                               menu.caller};
     for (const Choice& choice : preview.choices.choices) {
-      text += std::string(kIndent) + "key \"" + choice.test.key + "\": " + keyRuns(choice, preview.driveStart.value_or(DosSession{}), next);
+      text += std::string(kIndent) + "key \"" + choice.test.key + "\": " + keyRuns(choice, context, next);
       if (choice.never != Choice::Never::kNo) text += " (no key press takes it)";
       text += "\n";
     }
@@ -83,41 +98,63 @@ class TreeBuilder {
     return text;
   }
 
-  // What a key runs, in words; the menus it starts go into next.
-  std::string keyRuns(const Choice& choice, DosSession session, std::vector<MenuAt>& next) {
-    std::vector<Warning> none;  // the menu's preview warns
+  // Where a key takes 4DOS, in words; the menus it starts go into next.
+  std::string keyRuns(const Choice& choice, const RouteContext& context, std::vector<MenuAt>& next) {
+    const ChoiceRoute route = routeOf(choice.outcome, context);
     std::string runs;
-    auto add = [&runs](std::string part) { runs += (runs.empty() ? "" : ", then ") + part; };
-    for (const DriveStep& step : followCommandsOnDrives(drives_, session, choice.outcome.commands, DriveWarnings::kNothing, none)) {
-      const MenuStep menu = menuStepOf(step);
-      const std::string how = step.called ? "calls" : "goes to";
-      if (menu.start) {
-        add(how + " the menu " + menuStarted(*menu.start, step.at, next));
-        // Without CALL, 4DOS goes on in the program started and never
-        // comes back to the rest of the commands.
-        if (!menu.start->comesBack()) break;
-      } else if (!menu.missing.empty()) {
-        // 4DOS does not find it, says so, and goes on.
-        add(how + " the menu " + step.word + " (not found)");
-      } else if (step.program) {
-        add("runs " + step.program->dosPath());
-      } else {
-        add("runs " + std::string(step.word) + (checkEverything_ ? " (not found)" : ""));
-      }
+    bool loop = false;  // the last step closes a loop
+    for (const RouteStep& step : route.steps) {
+      runs += (runs.empty() ? "" : ", then ") + stepText(step, context, next, loop);
     }
-    return runs.empty() ? "runs nothing outside the menus" : runs;
+    if (runs.empty()) runs = "runs nothing outside the menus";
+    if (route.then != ChoiceRoute::Then::kGoesOn) return runs + ", then " + afterRoute(route);
+    if (loop) return runs;
+    return runs + (route.sameMenu ? ", which starts this menu again" : ", which takes this menu's place");
   }
 
-  std::string menuStarted(const MenuStart& start, const DosSession& session, std::vector<MenuAt>& next) {
+  std::string stepText(const RouteStep& step, const RouteContext& context, std::vector<MenuAt>& next, bool& loop) {
+    const std::string in = " in " + step.folder;
+    const std::string how = step.called ? "calls the " : "goes to the ";
+    switch (step.kind) {
+      case RouteStep::Kind::kProgram:
+        return "runs " + step.name + in + (checkEverything_ && !step.found ? " (not found)" : "");
+      case RouteStep::Kind::kMissing: return how + "batch program " + step.name + in + " (not found)";
+      case RouteStep::Kind::kBatchProgram:
+      case RouteStep::Kind::kMenu: {
+        const std::string what = step.kind == RouteStep::Kind::kMenu ? "menu " : "batch program ";
+        loop = menuStarted(step, context, next);
+        return how + what + step.name + in + (loop ? loopText() : std::string());
+      }
+    }
+    return {};
+  }
+
+  // Queues the menu a step starts; true when it closes a loop instead.
+  bool menuStarted(const RouteStep& step, const RouteContext& context, std::vector<MenuAt>& next) {
+    const MenuStart& start = *step.start;
     const HostEntry found = hostFiles_.locate(start.hostPath);
     const std::string identity = found.kind == HostEntry::Kind::kNothing ? start.hostPath : found.path;
-    const std::string name = shownName(identity);
-    if (open_.contains(identity)) return name + " (a loop: back to a menu above)";
+    const auto open = std::find_if(open_.begin(), open_.end(), [&](const OpenMenu& menu) { return menu.identity == identity; });
+    if (open != open_.end()) {
+      // Every CALL in the loop stays open as it goes round: each round nests one more.
+      loopOfCalls_ = step.called || std::any_of(open + 1, open_.end(), [](const OpenMenu& menu) { return menu.called; });
+      loopToItself_ = open + 1 == open_.end();
+      return true;
+    }
     if (!reached_.contains(identity)) {
       reached_.insert(identity);
-      next.push_back(MenuAt{loadMenuAt(hostFiles_, identity), identity, name, session});
+      // By name, the new program takes this one's place: when it ends, 4DOS
+      // goes back where this one would have gone.
+      const std::string caller = step.called ? context.thisMenu : context.caller;
+      next.push_back(MenuAt{loadMenuAt(hostFiles_, identity), identity, shownName(identity), step.at, step.called, caller});
     }
-    return name;
+    return false;
+  }
+
+  std::string loopText() const {
+    const std::string back = loopToItself_ ? "this menu again" : "back to a menu above";
+    if (loopOfCalls_) return " (a loop of calls: " + back + ", and each round nests one more CALL in 4DOS)";
+    return " (a loop: " + back + ")";
   }
 
   // A path below the folder of FILE from there, any other whole.
@@ -139,9 +176,12 @@ class TreeBuilder {
   DosDrives& drives_;
   bool checkEverything_;
   std::string rootFolder_;
+  MenuKinds kinds_{hostFiles_};
   std::set<std::string> reached_;  // visited or about to be
   std::set<std::string> visited_;
-  std::set<std::string> open_;     // the menu being written and those above it
+  std::vector<OpenMenu> open_;     // the menu being written and those above it
+  bool loopOfCalls_ = false;       // the last loop found holds a CALL
+  bool loopToItself_ = false;      // it leads back to the menu it starts from
   std::string text_;
   std::size_t warnings_ = 0;
 };
@@ -177,14 +217,14 @@ MenuTree buildMenuTree(HostFiles& hostFiles, FileSystem& dosFiles, const std::st
   DosDrives own(hostFiles);
   DosDrives& drives = options.drives != nullptr ? *options.drives : own;
   const bool checkEverything = drives.any();
-  if (!checkEverything) (void)drives.mount("C=" + (rootFolder.empty() ? std::string(".") : rootFolder));
+  drives.mountFolderOf(onHost.kind == HostEntry::Kind::kFile ? onHost.path : std::string());
   // A menu system kept as descriptions is followed through its descriptions.
   drives.letDescriptionsStandIn(root.source->fromDescription());
 
   const std::string name = root.source->warnedFile();
   const std::string identity = onHost.kind == HostEntry::Kind::kFile ? onHost.path : name;
   TreeBuilder builder(hostFiles, options, drives, checkEverything, rootFolder);
-  builder.visit(MenuAt{std::move(root), identity, name, std::nullopt});
+  builder.visit(MenuAt{std::move(root), identity, name, std::nullopt, false, {}});
   return builder.result();
 }
 

@@ -118,9 +118,15 @@ int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) 
   if (pageWouldReplaceInput(platform, options, source)) {
     return previewFailed(platform, "will not write the page over " + options.htmlPath + ": it is the file being previewed");
   }
+  // Without --drive the menu's own folder is drive C, where the menus it
+  // starts are found; only the drives given are checked for every program.
+  const bool drivesGiven = drives.any();
+  drives.mountFolderOf(source.path);
   // A menu kept as a description starts the menus kept beside it as descriptions.
   drives.letDescriptionsStandIn(source.fromDescription());
-  const DriveCheck driveCheck{drives, options.path};
+  MenuKinds kinds(platform.hostFiles);
+  const DriveCheck driveCheck{drives, options.path, std::nullopt,
+                              drivesGiven ? DriveWarnings::kEverything : DriveWarnings::kNothing, &kinds};
   const MenuPreview preview = previewMenu(source, options.echoOn, pressed, &driveCheck);
   return show(platform, options, source, preview, warningLines(source, preview.warnings));
 }

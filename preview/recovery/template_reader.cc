@@ -21,6 +21,8 @@
 
 #include "description/description_reader.h"
 #include "generator/batch_template.h"
+#include "platform/ascii_text.h"
+#include "preview/batch/batch_text.h"
 #include "preview/recovery/round_trip_check.h"
 
 namespace tolva::preview {
@@ -49,7 +51,7 @@ std::optional<std::int64_t> takeItem(std::string_view& rest) {
   const bool negative = rest[0] == '-';
   std::size_t at = 1;
   std::int64_t value = 0;
-  while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && at <= kMostDigits) {
+  while (at < rest.size() && isAsciiDigit(rest[at]) && at <= kMostDigits) {
     value = value * 10 + (rest[at] - '0');
     ++at;
   }
@@ -70,8 +72,6 @@ bool takeItems(std::string_view& rest, std::span<std::int64_t> values) {
 
 // An integer as tolva's writer puts it in a line.
 std::string itemText(std::int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value) + " "; }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string testHow(std::size_t entry) {
   const std::string_view head = entry == 1 ? kFirstTestStart : kNextTestStart;

@@ -1,4 +1,4 @@
-// Warnings for the author of a menu description. The interpreter warns
+// Warnings for the author of a menu description. The machine warns
 // about lines of the batch program tolva writes; here each warning moves to
 // the description line its author edits, and the warnings that one cause
 // sets off on several batch lines (a title too wide for the screen) become

@@ -7,9 +7,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/golden_programs.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::preview {
 namespace {
@@ -214,28 +212,27 @@ TEST(RecoverDescription, FilesCutShortOrWithoutTheirLastLineEnd) {
   }
 }
 
-// The built program: the description written beside the program, and
-// tolva writing the very program again from it.
+// The mode: the description written beside the program, and tolva
+// writing the very program again from it.
 TEST(ToDescription, WritesTheDescriptionTolvaWritesTheProgramFrom) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   const std::string program = dosText(testing::demoProgramLines());
   dir.write("old.btm", program);
-  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  const testing::PreviewRun run = dir.run({"--to-description", "back.mnu", "old.btm"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  const testing::Finished tolva = testing::runPipedProgram(TOLVA_BINARY, dir.path(), {"back"});
-  EXPECT_EQ(tolva.exitStatus, 0);
+  EXPECT_EQ(dir.tolva("back"), 0);
   EXPECT_EQ(dir.read("back.btm"), program);
 }
 
 TEST(ToDescription, RefusesAHandEditedProgramAndWritesNothing) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   auto lines = testing::demoProgramLines();
   lines[14] = "        c:\\wp51\\wp.exe /nk ";
   dir.write("old.btm", dosText(lines));
   dir.write("back.mnu", "the description of yesterday");
-  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  const testing::PreviewRun run = dir.run({"--to-description", "back.mnu", "old.btm"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
@@ -246,7 +243,7 @@ TEST(ToDescription, RefusesAHandEditedProgramAndWritesNothing) {
 }
 
 TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   dir.write("old.btm", testing::workedExampleProgram());
   struct Case {
     std::vector<std::string> args;
@@ -258,12 +255,12 @@ TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
       {{"--to-description", "old.btm", "old.btm"},
        "tolva-preview: will not write the description over old.btm: it is the batch program read\n"},
       {{"--to-description", "back.mnu", "old.btm", "--text"},
-       "tolva-preview: --to-description takes only the batch program FILE\n"},
+       "tolva-preview: --to-description takes only the batch program FILE and --force\n"},
       {{"--to-description"}, "tolva-preview: --to-description needs the name of the description to write\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
-    const testing::Finished run = testing::runPreview(dir.path(), c.args);
+    const testing::PreviewRun run = dir.run(c.args);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
   }

@@ -5,9 +5,7 @@
 
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/dos_drives.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::preview {
 namespace {
@@ -59,7 +57,7 @@ TEST(DosFilePath, AFileACommandNamesIsInTheBatchProgramsFolderUnlessItsPathSaysO
 // A DOS tree copied to a modern machine, with host names in either case,
 // and a menu in a folder of it.
 struct DosTree {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   DosTree() {
     dir.write("dos/WP51/WP.EXE", "");
     dir.write("dos/doom/doom.exe", "");
@@ -81,10 +79,9 @@ struct DosTree {
 
 TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
   DosTree tree;
-  const testing::Finished run = testing::runPreview(
-      tree.dir.path(), {"dos/menus/main", "--text", "--drive", "C=dos", "--path", "c:\\dos;c:\\nowhere"});
+  const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--text", "--drive", "C=dos", "--path", "c:\\dos;c:\\nowhere"});
   EXPECT_EQ(run.exitStatus, 0);
-  const std::string root = (tree.dir.path() / "dos").string();
+  const std::string root = tree.dir.path() + "/dos";
   // Found: WP.EXE for c:\wp51\wp.exe (case), doom.exe after the cd, EDIT.COM
   // along PATH, list.btm along the PATH the menu sets. (The title's "<"
   // has a warning of its own, before these.)
@@ -104,8 +101,7 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
 
 TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
   DosTree tree;
-  const testing::Finished run =
-      testing::runPreview(tree.dir.path(), {"dos/menus/main", "--key", "e", "--drive", "c=dos"});
+  const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--key", "e", "--drive", "c=dos"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
                          "and no PATH is set (give --path)\n"),
@@ -116,20 +112,20 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
 TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
   // After ECHO too, the command after a "^" is a program on the drive;
   // %comspec% is a program only the DOS machine can name.
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   dir.write("dos/menus/start.mnu",
             testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
-  const testing::Finished run = testing::runPreview(dir.path(), {"dos/menus/start", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun run = dir.run({"dos/menus/start", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
                      "(give --path)\n");
-  EXPECT_NE(run.out.find("4DOS runs: %comspec%\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4DOS runs: %comspec%, then the batch program ends: 4DOS is back at its prompt\n"), std::string::npos) << run.out;
 }
 
 TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {
   DosTree tree;
-  const testing::Finished colon = testing::runPreview(tree.dir.path(), {"dos/menus/main", "--keys", "--drive", "C:=dos"});
-  const testing::Finished plain = testing::runPreview(tree.dir.path(), {"dos/menus/main", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun colon = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C:=dos"});
+  const testing::PreviewRun plain = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(colon.exitStatus, plain.exitStatus);
   EXPECT_EQ(colon.out, plain.out);
   EXPECT_EQ(colon.err, plain.err);
@@ -140,9 +136,9 @@ TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {
 TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
   DosTree tree;
   tree.dir.write("elsewhere/menu.mnu", testing::description("1", "Away", {{"Back", "quit", "b"}}));
-  const testing::Finished run = testing::runPreview(tree.dir.path(), {"elsewhere/menu", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun run = tree.dir.run({"elsewhere/menu", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  const std::string dos = (std::filesystem::canonical(tree.dir.path()) / "dos").string();
+  const std::string dos = tree.dir.path() + "/dos";
   EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
                          "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
                          "--drive the folder that holds it, or put the menu on the drive\n");
@@ -152,8 +148,7 @@ TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
   DosTree tree;
   for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {
     SCOPED_TRACE(mapping);
-    const testing::Finished run =
-        testing::runPreview(tree.dir.path(), {"dos/menus/main", "--drive", std::string(mapping)});
+    const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--drive", std::string(mapping)});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(run.err.starts_with("tolva-preview: --drive ")) << run.err;
   }

@@ -3,7 +3,10 @@
 // non-blank rows.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/run_tolva.h"
+#include "platform/memory_console.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_host_files.h"
 #include "preview/modes/run_preview.h"
@@ -26,22 +31,22 @@ struct PreviewRun {
   std::string err;  // standard error
 };
 
-// A host whose one disk is in memory: the folder tolva-preview runs in is
-// its root ("/"), and the files written are there both by host path and by
-// DOS path, as on a real host.
+// A host whose one disk is in memory: tolva-preview runs in its folder
+// /work, and the files written there are on the disk both by host path and
+// by DOS path, as on a real host.
 class MemoryHost {
  public:
   MemoryFileSystem disk;
-  MemoryHostFiles hostFiles{disk};
+  MemoryHostFiles hostFiles{disk, "/work"};
   bool outputIsTerminal = false;
   preview::TerminalColours terminalColours = preview::TerminalColours::k16;
   std::function<std::unique_ptr<RawKeyboard>()> openKeyboard = [] { return nullptr; };
 
   // The host path of the folder the runs are in, as the host shows it.
-  std::string path() const { return "/"; }
+  std::string path() const { return "/work"; }
   // Writes a file below the folder, its folders made.
   void write(std::string_view relative, std::string_view bytes) {
-    const std::string key = MemoryHostFiles::keyOf(relative);
+    const std::string key = hostFiles.keyOf(relative);
     for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1)) {
       disk.directories.insert(key.substr(0, slash));
     }
@@ -49,8 +54,17 @@ class MemoryHost {
   }
   // The bytes of a file below the folder; empty when there is none.
   std::string read(std::string_view relative) const {
-    const auto found = disk.files.find(MemoryHostFiles::keyOf(relative));
+    const auto found = disk.files.find(hostFiles.keyOf(relative));
     return found == disk.files.end() ? std::string() : found->second;
+  }
+  // Copies the files below a folder of the real disk into the folder.
+  void copy(const std::filesystem::path& from) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      write(entry.path().lexically_relative(from).generic_string(),
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
   }
   // The names in the folder, sorted, one a line.
   std::string listing() const {
@@ -60,6 +74,12 @@ class MemoryHost {
     std::string out;
     for (const std::string& name : names) out += name + "\n";
     return out;
+  }
+
+  // Runs tolva on the disk with this command tail; its exit status.
+  int tolva(std::string_view commandTail) {
+    MemoryConsole console;
+    return runTolva(Platform{console, disk}, commandTail);
   }
 
   // Runs tolva-preview with these arguments, as main does.
@@ -75,6 +95,13 @@ class MemoryHost {
   }
 };
 
+// tolva-preview run in-process on a copy of a folder of the real disk.
+inline PreviewRun runOnCopyOf(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  MemoryHost host;
+  host.copy(folder);
+  return host.run(arguments);
+}
+
 // A description with DOS line ends: the six colours, style and title, then
 // per choice its text, command and key.
 inline std::string description(std::string_view style, std::string_view title,
@@ -86,6 +113,22 @@ inline std::string description(std::string_view style, std::string_view title,
   lines.emplace_back(title);
   for (const auto& choice : choices) lines.insert(lines.end(), choice.begin(), choice.end());
   return dosText(lines);
+}
+
+// The rows of examples/demo's box as the --text form shows them (6 to 16),
+// with waitRow on the row where its INKEY waits.
+inline std::map<int, std::string> demoBoxRows(const std::string& waitRow) {
+  const std::string left(28, ' ');
+  std::string wait = waitRow;
+  wait.resize(19, ' ');
+  return {
+      {6, left + "╔═════════════════════╗"},  {7, left + "║                     ║"},
+      {8, left + "║      Main Menu      ║"},  {9, left + "║ ─────────────────── ║"},
+      {10, left + "║ W  WordPerfect      ║"}, {11, left + "║ L  Lotus 1-2-3      ║"},
+      {12, left + "║ N  Norton Commander ║"}, {13, left + "║ D  Doom             ║"},
+      {14, left + "║ X  Exit to DOS      ║"}, {15, left + "║ " + wait + " ║"},
+      {16, left + "╚═════════════════════╝"},
+  };
 }
 
 // The --text form of a screen whose rows are blank but for those given.

@@ -230,7 +230,8 @@ test('the demo opens and its screen is the one tolva-preview shows, cell by cell
     .map((m) => m.slice(1).map((t) => t.replaceAll('&quot;', '"').replaceAll('&amp;', '&').replaceAll('&lt;', '<').replaceAll('&gt;', '>')));
   const keyCells = await page.$$eval('#keys tbody tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.textContent)));
   assert.deepEqual(keyCells, nativeKeys);
-  assert.deepEqual(keyCells[0], ['11', '"w"', 'w, W', '4DOS runs: c:\\wp51\\wp.exe']);
+  assert.deepEqual(keyCells[0], ['11', '"w"', 'w, W',
+    '4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is back at its prompt']);
 });
 
 test('each line of the editor says what tolva takes it for', async () => {
@@ -319,8 +320,10 @@ test('keys pressed on the screen answer as --key does; Tab leaves the screen, an
     assert.equal((await pressOnScreen(key)).replace(/ \(@\d+\)/, ''), `${nativePreview('--key', name).trim()}.`);
   }
   assert.deepEqual(await screenRows(), nativeRows('--key', 'Esc'));
-  // w runs WordPerfect, and the menu's program ends there.
-  assert.equal(await pressOnScreen('w'), `${nativePreview('--key', 'w').trim()}. c:\\demo.btm ends: 4DOS is back at its prompt.`);
+  // w runs WordPerfect, and the menu's program ends there: --key says so in its own words, the
+  // live preview as it goes.
+  const wordPerfect = nativePreview('--key', 'w').trim().replace(', then the batch program ends: 4DOS is back at its prompt', '');
+  assert.equal(await pressOnScreen('w'), `${wordPerfect}. c:\\demo.btm ends: 4DOS is back at its prompt.`);
   assert.equal(await page.$eval('#menu-line', (l) => l.textContent), 'A key starts c:\\demo.btm again.');
   await pressOnScreen('x');
   await page.focus('#screen-holder');

@@ -1,6 +1,6 @@
-// The batch interpreter against small programs: what lands in which cell,
+// The machine and its commands against small programs: what lands in which cell,
 // what is refused, and where control goes.
-#include "preview/machine/batch_interpreter.h"
+#include "preview/machine/key_press_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@ namespace {
 
 using testing::dosText;
 
-std::vector<std::string> warningTexts(const BatchInterpreter& batch) {
+std::vector<std::string> warningTexts(const KeyPressRun& batch) {
   std::vector<std::string> texts;
-  for (const Warning& warning : batch.warnings()) texts.push_back(warningLine(warning));
+  for (const Warning& warning : batch.machine().warnings()) texts.push_back(warningLine(warning));
   return texts;
 }
 
@@ -30,9 +30,9 @@ TEST(Drawbox, FrameBytesOfEachStyleAtInclusiveCorners) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    BatchInterpreter batch(dosText({"drawbox 2 3 5 9 " + std::to_string(c.style) + " bright white on blue"}), "T.BTM");
+    KeyPressRun batch(dosText({"drawbox 2 3 5 9 " + std::to_string(c.style) + " bright white on blue"}), "T.BTM");
     EXPECT_FALSE(batch.runToKeyWait());
-    const Screen& screen = batch.screen();
+    const Screen& screen = batch.machine().screen();
     EXPECT_EQ(screen.at(2, 3).character, c.topLeft);
     EXPECT_EQ(screen.at(2, 9).character, c.topRight);
     EXPECT_EQ(screen.at(5, 3).character, c.bottomLeft);
@@ -48,21 +48,21 @@ TEST(Drawbox, FrameBytesOfEachStyleAtInclusiveCorners) {
 }
 
 TEST(Drawbox, FillClearsTheRectangleInBlackOnTheFillColour) {
-  BatchInterpreter batch(dosText({"cls white on red", "scrput 3 5 white on red X", "drawbox 2 3 5 9 1 white on blue fill green",
+  KeyPressRun batch(dosText({"cls white on red", "scrput 3 5 white on red X", "drawbox 2 3 5 9 1 white on blue fill green",
                                   "drawbox 10 10 12 12 1 white on blue"}),
                          "T.BTM");
   batch.runToKeyWait();
-  EXPECT_EQ(batch.screen().at(3, 5).character, ' ');
-  EXPECT_EQ(batch.screen().at(3, 5).attribute, 0x20);
-  EXPECT_EQ(batch.screen().at(1, 5).attribute, 0x47);
+  EXPECT_EQ(batch.machine().screen().at(3, 5).character, ' ');
+  EXPECT_EQ(batch.machine().screen().at(3, 5).attribute, 0x20);
+  EXPECT_EQ(batch.machine().screen().at(1, 5).attribute, 0x47);
   // Without FILL the inside stays as it was.
-  EXPECT_EQ(batch.screen().at(11, 11).attribute, 0x47);
+  EXPECT_EQ(batch.machine().screen().at(11, 11).attribute, 0x47);
 }
 
 TEST(Drawbox, ShadowDarkensTheRowBelowAndTwoColumnsRight) {
-  BatchInterpreter batch(dosText({"cls white on blue", "drawbox 2 3 5 9 1 white on blue shadow"}), "T.BTM");
+  KeyPressRun batch(dosText({"cls white on blue", "drawbox 2 3 5 9 1 white on blue shadow"}), "T.BTM");
   batch.runToKeyWait();
-  const Screen& screen = batch.screen();
+  const Screen& screen = batch.machine().screen();
   EXPECT_EQ(screen.at(6, 5).attribute, 0x08);
   EXPECT_EQ(screen.at(6, 4).attribute, 0x17);
   EXPECT_EQ(screen.at(3, 10).attribute, 0x08);
@@ -84,29 +84,29 @@ TEST(Drawbox, OffScreenCornerOrBadColourIsRefusedAndDrawsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    BatchInterpreter batch(dosText({"cls white on black", c.command}), "MENU.BTM");
+    KeyPressRun batch(dosText({"cls white on black", c.command}), "MENU.BTM");
     batch.runToKeyWait();
-    EXPECT_EQ(batch.screen().at(8, 30).character, ' ');
+    EXPECT_EQ(batch.machine().screen().at(8, 30).character, ' ');
     EXPECT_EQ(warningTexts(batch), std::vector<std::string>{c.warning});
-    EXPECT_EQ(plainScreenText(batch.screen()).substr(0, 22), "MENU.BTM [2]  Usage : ");
+    EXPECT_EQ(plainScreenText(batch.machine().screen()).substr(0, 22), "MENU.BTM [2]  Usage : ");
   }
 }
 
 TEST(Drawbox, NineNineNineCentres) {
-  BatchInterpreter batch(dosText({"drawbox 999 999 4 10 1 white on blue"}), "T.BTM");
+  KeyPressRun batch(dosText({"drawbox 999 999 4 10 1 white on blue"}), "T.BTM");
   batch.runToKeyWait();
-  EXPECT_EQ(batch.screen().at(10, 35).character, 0xDA);  // (24-4)/2, (80-10)/2
-  EXPECT_EQ(batch.screen().at(14, 45).character, 0xD9);
+  EXPECT_EQ(batch.machine().screen().at(10, 35).character, 0xDA);  // (24-4)/2, (80-10)/2
+  EXPECT_EQ(batch.machine().screen().at(14, 45).character, 0xD9);
 }
 
 TEST(Scrput, RelativeCentredAndCutAtTheRightEdge) {
-  BatchInterpreter batch(dosText({"cls white on black", "screen 5 10", "scrput +1 -2 yellow on blue AB",
+  KeyPressRun batch(dosText({"cls white on black", "screen 5 10", "scrput +1 -2 yellow on blue AB",
                                   "scrput 999 999 white on black Centre", "scrput 0,76 white on black Cut off",
                                   "scrput 2 0 white on black `  kept  `  "}),
                          "T.BTM");
   batch.runToKeyWait();
-  const std::string text = plainScreenText(batch.screen());
-  const Screen& screen = batch.screen();
+  const std::string text = plainScreenText(batch.machine().screen());
+  const Screen& screen = batch.machine().screen();
   EXPECT_EQ(screen.at(6, 8).character, 'A');
   EXPECT_EQ(screen.at(6, 8).attribute, 0x16);
   EXPECT_EQ(screen.at(12, 37).character, 'C');
@@ -120,19 +120,19 @@ TEST(Scrput, RelativeCentredAndCutAtTheRightEdge) {
 }
 
 TEST(Cls, BareClsIsWhiteOnBlackAndABadColourLeavesTheScreen) {
-  BatchInterpreter batch(dosText({"cls yellow on blue", "cls", "scrput 1 1 white on red X", "cls gray on black"}), "T.BTM");
+  KeyPressRun batch(dosText({"cls yellow on blue", "cls", "scrput 1 1 white on red X", "cls gray on black"}), "T.BTM");
   batch.runToKeyWait();
-  EXPECT_EQ(batch.screen().at(0, 0).attribute, 0x07);
-  EXPECT_EQ(batch.screen().at(1, 1).character, 'X');
+  EXPECT_EQ(batch.machine().screen().at(0, 0).attribute, 0x07);
+  EXPECT_EQ(batch.machine().screen().at(1, 1).character, 'X');
   EXPECT_EQ(warningTexts(batch), std::vector<std::string>{
                                      "line 4: 4DOS refuses this cls and leaves the screen as it was: \"gray\" is not a "
                                      "colour"});
 }
 
 TEST(Cls, AColourWordReadByItsFirstThreeLettersIsWarnedAbout) {
-  BatchInterpreter batch(dosText({"cls Grey on Blueish"}), "T.BTM");
+  KeyPressRun batch(dosText({"cls Grey on Blueish"}), "T.BTM");
   batch.runToKeyWait();
-  EXPECT_EQ(batch.screen().at(0, 0).attribute, 0x12);
+  EXPECT_EQ(batch.machine().screen().at(0, 0).attribute, 0x12);
   EXPECT_EQ(warningTexts(batch),
             (std::vector<std::string>{
                 "line 1: 4DOS reads the colour \"Grey\" as green: it looks only at the first three letters",
@@ -168,9 +168,9 @@ TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    BatchInterpreter batch(batchText, "T.BTM");
+    KeyPressRun batch(batchText, "T.BTM");
     ASSERT_TRUE(batch.runToKeyWait());
-    EXPECT_EQ(batch.waitingLine(), 1);
+    EXPECT_EQ(batch.machine().waitingLine(), 1);
     const PressOutcome outcome = batch.press(c.key);
     std::vector<std::string> commands;
     for (const RunCommand& command : outcome.commands) commands.push_back(command.text);
@@ -181,25 +181,25 @@ TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
 }
 
 TEST(Goto, JumpsToALabelInAnyCaseAndAMissingLabelEndsTheProgram) {
-  BatchInterpreter batch(dosText({"goto LATER", "skipped", ":later with words", "goto nowhere", "never"}), "T.BTM");
+  KeyPressRun batch(dosText({"goto LATER", "skipped", ":later with words", "goto nowhere", "never"}), "T.BTM");
   EXPECT_FALSE(batch.runToKeyWait());
   EXPECT_EQ(warningTexts(batch),
             std::vector<std::string>{"line 4: 4DOS finds no label \"nowhere\" and ends the batch program"});
-  EXPECT_EQ(plainScreenText(batch.screen()).substr(0, 27), "T.BTM [4]  Label not found\n");
+  EXPECT_EQ(plainScreenText(batch.machine().screen()).substr(0, 27), "T.BTM [4]  Label not found\n");
 }
 
 TEST(Goto, ALoopWithoutAKeyWaitIsStopped) {
-  BatchInterpreter batch(dosText({":top", "goto top"}), "T.BTM");
+  KeyPressRun batch(dosText({":top", "goto top"}), "T.BTM");
   EXPECT_FALSE(batch.runToKeyWait());
-  ASSERT_EQ(batch.warnings().size(), 1u);
-  EXPECT_NE(batch.warnings()[0].text.find("without waiting for a key"), std::string::npos);
+  ASSERT_EQ(batch.machine().warnings().size(), 1u);
+  EXPECT_NE(batch.machine().warnings()[0].text.find("without waiting for a key"), std::string::npos);
 }
 
 TEST(Inkey, KeyListRefusesOtherKeysAndThePromptIsShown) {
-  BatchInterpreter batch(dosText({"cls", "screen 3 0 ", "inkey /K\"yn[Esc]\" Sure?  %%answer", "said %answer"}), "T.BTM");
+  KeyPressRun batch(dosText({"cls", "screen 3 0 ", "inkey /K\"yn[Esc]\" Sure?  %%answer", "said %answer"}), "T.BTM");
   ASSERT_TRUE(batch.runToKeyWait());
-  EXPECT_EQ(plainScreenText(batch.screen()).substr(0, 10), "\n\n\nSure?\n\n");
-  EXPECT_EQ(batch.screen().cursorColumn(), 6);  // one of the two blanks goes with the variable
+  EXPECT_EQ(plainScreenText(batch.machine().screen()).substr(0, 10), "\n\n\nSure?\n\n");
+  EXPECT_EQ(batch.machine().screen().cursorColumn(), 6);  // one of the two blanks goes with the variable
   EXPECT_EQ(batch.press("x").ending, PressOutcome::Ending::kNotAccepted);
   const PressOutcome yes = batch.press("Y");
   ASSERT_EQ(yes.commands.size(), 1u);
@@ -220,12 +220,13 @@ std::string rowOf(const Screen& screen, int row) {
 }
 
 TEST(PauseAfterPrograms, AKeyPressStopsAfterEachProgramAndRunsOnWhereItStopped) {
-  BatchInterpreter batch(dosText({":menu", "cls", "inkey /x %%k", "iff \"%k\" == \"a\" then",
+  KeyPressRun batch(dosText({":menu", "cls", "inkey /x %%k", "iff \"%k\" == \"a\" then",
                                   "  call sub ^ echo back ^ doom.exe ^ goto menu", "endiff"}),
                          "T.BTM");
-  batch.pauseAfterPrograms(true);
   ASSERT_TRUE(batch.runToKeyWait());
-  const PressOutcome first = batch.press("a");
+  PressRules pausing;
+  pausing.pauseAfterPrograms = true;
+  const PressOutcome first = batch.press("a", pausing);
   EXPECT_EQ(first.ending, PressOutcome::Ending::kPaused);
   ASSERT_EQ(first.commands.size(), 1u);
   EXPECT_EQ(first.commands[0].text, "call sub");
@@ -233,34 +234,34 @@ TEST(PauseAfterPrograms, AKeyPressStopsAfterEachProgramAndRunsOnWhereItStopped) 
   // The called program's screen, which the caller runs on.
   Screen called;
   called.writeTty("SUB\r\n");
-  batch.continueOnScreen(called);
+  batch.machine().continueFrom(called, batch.machine().variables());
   const PressOutcome second = batch.resume();
   EXPECT_EQ(second.ending, PressOutcome::Ending::kPaused);
   ASSERT_EQ(second.commands.size(), 2u);
   EXPECT_EQ(second.commands[0].text, "echo back");
   EXPECT_EQ(second.commands[1].text, "doom.exe");
-  EXPECT_EQ(rowOf(batch.screen(), 0), "SUB");
-  EXPECT_EQ(rowOf(batch.screen(), 1), "back");
+  EXPECT_EQ(rowOf(batch.machine().screen(), 0), "SUB");
+  EXPECT_EQ(rowOf(batch.machine().screen(), 1), "back");
 
   const PressOutcome third = batch.resume();
   EXPECT_EQ(third.ending, PressOutcome::Ending::kWaitsAgain);
   ASSERT_EQ(third.commands.size(), 1u);
   EXPECT_EQ(third.commands[0].name, "goto");
-  EXPECT_EQ(rowOf(batch.screen(), 0), "") << "the menu drawn again, cleared first";
+  EXPECT_EQ(rowOf(batch.machine().screen(), 0), "") << "the menu drawn again, cleared first";
 }
 
 TEST(PauseAfterPrograms, OffAKeyPressRunsThroughAndRenewedStepsLastAnotherRun) {
-  BatchInterpreter batch(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
+  KeyPressRun batch(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
   ASSERT_TRUE(batch.runToKeyWait());
-  batch.limitSteps(3);
+  batch.setStepsLeft(3);
   EXPECT_EQ(batch.press("a").ending, PressOutcome::Ending::kWaitsAgain);
   EXPECT_EQ(batch.press("a").ending, PressOutcome::Ending::kStopped);
-  BatchInterpreter again(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
+  KeyPressRun again(dosText({":menu", "inkey %%k", "call sub", "goto menu"}), "T.BTM");
   ASSERT_TRUE(again.runToKeyWait());
   for (int press = 0; press < 3; ++press) {
-    again.limitSteps(3);
+    again.setStepsLeft(3);
     EXPECT_EQ(again.press("a").ending, PressOutcome::Ending::kWaitsAgain);
-    again.renewSteps();
+    again.setStepsLeft(kMostSteps);
   }
 }
 

@@ -1,0 +1,27 @@
+// SET name=value: sets the batch variable, or removes it when the value is
+// empty; SET alone (which lists them) changes nothing.
+#include <string>
+
+#include "platform/ascii_text.h"
+#include "preview/batch/command_words.h"
+#include "preview/commands/machine.h"
+
+namespace tolva::preview::commands {
+
+Step set(Machine& machine, const CommandCall& call) {
+  const auto words = splitWords(call.command);
+  if (words.size() < 2) return Step::kNext;
+  const std::string_view assignment = withoutTrailingBlanksAndTabs(call.command.substr(words[1].begin));
+  const std::size_t equals = assignment.find('=');
+  if (equals == std::string_view::npos) return Step::kNext;
+  const std::string name = upperCased(withoutTrailingBlanksAndTabs(assignment.substr(0, equals)));
+  const std::string_view value = assignment.substr(equals + 1);
+  if (value.empty()) {
+    machine.variables().erase(name);
+  } else {
+    machine.variables()[name] = std::string(value);
+  }
+  return Step::kNext;
+}
+
+}  // namespace tolva::preview::commands

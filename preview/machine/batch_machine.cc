@@ -1,0 +1,266 @@
+#include "preview/machine/batch_machine.h"
+
+#include "platform/ascii_text.h"
+#include "preview/batch/batch_condition.h"
+#include "preview/batch/batch_lines.h"
+#include "preview/batch/batch_program_limit.h"
+#include "preview/batch/batch_text.h"
+#include "preview/batch/shown_text.h"
+#include "preview/commands/command_table.h"
+#include "preview/machine/command_name.h"
+#include "preview/machine/text_redirections.h"
+
+namespace tolva::preview {
+
+class BatchMachine::CommandSide final : public Machine {
+ public:
+  explicit CommandSide(BatchMachine& machine) : machine_(machine) {}
+
+  Screen& screen() override { return machine_.screen_; }
+  Variables& variables() override { return machine_.variables_; }
+  const std::string& batchName() const override { return machine_.batchName_; }
+  void print(std::string_view text) override { machine_.print(text); }
+  void warn(std::string text, WarningAbout about) override { machine_.warn(std::move(text), std::move(about)); }
+  void refuse(const Refusal& refusal) override { machine_.refuse(refusal); }
+  void setEcho(bool on) override { machine_.echoOn_ = on; }
+  void beep() override {
+    if (machine_.watcher_ != nullptr) machine_.watcher_->beeped();
+  }
+  void startsDrawingAgain() override {
+    if (machine_.watcher_ != nullptr) machine_.watcher_->startsDrawingAgain();
+  }
+  bool jumpTo(std::string_view label, bool keepBlocks) override { return machine_.jumpTo(label, keepBlocks); }
+  void labelMissing(std::string_view label) override {
+    if (machine_.watcher_ != nullptr) machine_.watcher_->labelMissing(label);
+  }
+  void waitForKey(KeyWait wait) override {
+    wait.line = machine_.currentLine();
+    machine_.waiting_ = std::move(wait);
+  }
+
+ private:
+  BatchMachine& machine_;
+};
+
+BatchMachine::BatchMachine(std::string_view program, std::string batchName, bool echoOn, Written written)
+    : batchName_(std::move(batchName)), echoOn_(echoOn), written_(written) {
+  if (tooLargeFor4Dos(program.size())) {
+    // 4DOS reads the whole program first and runs nothing of one this
+    // large; the warning is the reader's, who knows the file's full size.
+    screen_.writeTty(batchName_ + " [0]  Out of memory \"" + batchName_ + "\"\r\n");
+    program_ = std::make_shared<const BatchProgram>();
+    return;
+  }
+  std::vector<Warning> longLines;
+  program_ = std::make_shared<const BatchProgram>(readBatchProgram(program, longLines));
+  for (Warning& warning : longLines) warnAt(warning.line, std::move(warning.text), std::move(warning.about));
+  loadLine(0);
+}
+
+BatchMachine::Stop BatchMachine::run(long& steps, RunWatcher* watcher) {
+  watcher_ = watcher;
+  std::optional<Stop> stop;
+  while (!stop && lineIndex_ < lines().size()) {
+    if (commandIndex_ >= commands_.size()) {
+      loadLine(lineIndex_ + 1);
+    } else if (--steps < 0) {
+      if (watcher_ == nullptr) {
+        warn("the batch program ran " + std::to_string(kMostSteps) +
+             " commands without waiting for a key; the preview stopped it here");
+      }
+      stop = Stop::kOutOfSteps;
+    } else {
+      const std::string command = commands_[commandIndex_++];
+      stop = execute(command);
+    }
+  }
+  watcher_ = nullptr;
+  if (stop == Stop::kOutOfSteps || stop == Stop::kEnds) endProgram();
+  return stop.value_or(Stop::kEnds);
+}
+
+void BatchMachine::loadLine(std::size_t index) {
+  lineIndex_ = index;
+  commandIndex_ = 0;
+  commands_.clear();
+  restOfText_.reset();
+  if (index >= lines().size()) return;
+  // The rest of a line cut at 511 bytes runs as a line of its own.
+  if (index > 0 && program_->numbers[index] == program_->numbers[index - 1]) restOfText_ = 0;
+  commands_ = program_->commands[index];
+}
+
+std::optional<BatchMachine::Stop> BatchMachine::execute(std::string_view given) {
+  given = withoutLeadingBlanksAndTabs(given);
+  // A leading "@" keeps the command from being echoed.
+  const bool silent = given.starts_with('@');
+  if (silent) given = withoutLeadingBlanksAndTabs(given.substr(1));
+  if (given.empty()) return std::nullopt;
+  const std::string separated = withNameSeparated(given);
+  const std::string name = commandName(separated);
+  if (isIffWord(name)) {
+    // The IFF words are echoed where the block around them runs.
+    if (!silent && ifBlocks_.aroundRuns(name == "iff")) echoCommand(expandPercents(given, variables_, batchName_));
+    return iffWord(name, separated);
+  }
+  if (!ifBlocks_.active()) return std::nullopt;
+  if (!silent) echoCommand(expandPercents(given, variables_, batchName_));
+  return runCommand(name, separated);
+}
+
+std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& name, const std::string& written) {
+  std::string command = expandPercents(written, variables_, batchName_);
+  if (refusedAsRestOfText(command)) {
+    tellRan(command);  // 4DOS runs it, as a command it does not know
+    return std::nullopt;
+  }
+  if (const std::optional<Refusal> refusal = joinedToANumber(name, firstWord(command))) {
+    refuse(*refusal);
+    return std::nullopt;
+  }
+  const Command* unit = commandNamed(name);
+  std::string raw = written;
+  outputRedirected_ = false;
+  bool pipes = false;
+  if (unit != nullptr && unit->shown != Shown::kNoText && !takeRedirectionsOf(unit->shown, raw, command, pipes)) {
+    return std::nullopt;
+  }
+  if (watcher_ != nullptr && (unit == nullptr || unit->told)) {
+    // As 4DOS runs it, its redirections kept, up to a pipe.
+    const std::string asRun = expandPercentsAsTold(written, variables_, batchName_);
+    tellRan(pipes ? splitShownCommand(asRun).beforePipe : asRun, pipes);
+  }
+  // A line that is too long as written has its own warning, which tells what 4DOS does with it.
+  if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
+    refuse({"Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
+                                         " bytes long; 4DOS refuses it (at most " + std::to_string(kLongestLine) +
+                                         ")"});
+    return std::nullopt;
+  }
+  if (unit == nullptr) {
+    if (watcher_ != nullptr && watcher_->pausesAfter(name)) return Stop::kPaused;
+    return std::nullopt;
+  }
+  CommandSide side(*this);
+  switch (unit->run(side, CommandCall{raw, command})) {
+    case Step::kNext:
+    case Step::kJumped: return std::nullopt;
+    case Step::kWait: return Stop::kWaits;
+    case Step::kEnd: return Stop::kEnds;
+  }
+  return std::nullopt;
+}
+
+std::optional<BatchMachine::Stop> BatchMachine::iffWord(std::string_view name, std::string_view raw) {
+  if (name == "iff") {
+    ifBlocks_.open([&] { return test(raw); });
+  } else if (ifBlocks_.empty()) {
+    refuse({"Unknown command \"" + upperCased(name) + "\"",
+            "4DOS refuses " + upperCased(name) + " without an IFF before it"});
+  } else if (name == "endiff") {
+    ifBlocks_.close();
+  } else if (name == "else") {
+    ifBlocks_.otherwise();
+  } else {
+    ifBlocks_.elseIf([&] { return test(raw); });
+  }
+  return std::nullopt;
+}
+
+bool BatchMachine::test(std::string_view raw) {
+  if (watcher_ != nullptr) {
+    if (const std::optional<bool> decided = watcher_->keyTest(raw)) return *decided;
+  }
+  return condition(raw);
+}
+
+bool BatchMachine::condition(std::string_view raw) {
+  const std::string text = expandPercents(raw, variables_, batchName_);
+  const std::optional<Condition> parsed = parseCondition(text);
+  const std::optional<bool> holds = parsed ? conditionHolds(*parsed) : std::nullopt;
+  if (!holds) {
+    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) +
+         " and takes it as false");
+    return false;
+  }
+  return *holds;
+}
+
+bool BatchMachine::jumpTo(std::string_view label, bool keepBlocks) {
+  // What follows the jump (the menu drawn again) is told by the outcome's ending.
+  if (watcher_ != nullptr) watcher_->jumped();
+  const auto found = program_->labels.find(lowerCased(label));
+  if (found == program_->labels.end()) return false;
+  if (!keepBlocks) ifBlocks_.clear();
+  loadLine(found->second);
+  return true;
+}
+
+bool BatchMachine::takeRedirectionsOf(Shown shown, std::string& raw, std::string& command, bool& pipes) {
+  ShownCommandText text{shown, raw, command, std::nullopt, batchName_, written_ == Written::kFromADescription};
+  if (commandIndex_ < commands_.size()) text.next = commands_[commandIndex_];
+  TextRedirections taken = takeRedirections(text);
+  for (std::string& warning : taken.warnings) warn(std::move(warning));
+  outputRedirected_ = taken.outputRedirected;
+  if (taken.refusal) {
+    refuse(*taken.refusal);
+    return false;
+  }
+  if (taken.piped) {
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(commandIndex_), *taken.piped);
+    pipes = true;
+  }
+  if (taken.restOfTextNext) restOfText_ = commandIndex_;
+  command = std::move(taken.command);
+  raw = std::move(taken.raw);
+  return true;
+}
+
+bool BatchMachine::refusedAsRestOfText(std::string_view command) {
+  if (!restOfText_ || *restOfText_ + 1 != commandIndex_) return false;
+  restOfText_.reset();
+  if (startsInternalCommand(firstWord(command))) return false;
+  // The rest of a menu's text names no program on the DOS machine; the
+  // warning at the text says so.
+  refuse({"Unknown command " + quoted(firstWord(command)), {}});
+  return true;
+}
+
+void BatchMachine::tellRan(std::string_view text, bool pipesInto) {
+  if (watcher_ == nullptr) return;
+  watcher_->ran(RunCommand{currentLine(), commandName(text), std::string(withoutTrailingBlanksAndTabs(text)), pipesInto});
+}
+
+void BatchMachine::takeKey(std::string_view storedValue) {
+  const KeyWait wait = *waiting_;
+  waiting_.reset();
+  variables_[upperCased(wait.variable)] = std::string(storedValue);
+  const bool printable = storedValue.size() == 1 && static_cast<unsigned char>(storedValue[0]) >= ' ';
+  if (wait.echo && printable) screen_.writeTty(storedValue);
+  if (wait.lineEnd) screen_.writeTty("\r\n");
+}
+
+void BatchMachine::continueFrom(const Screen& screen, const Variables& variables) {
+  screen_ = screen;
+  variables_ = variables;
+}
+
+void BatchMachine::print(std::string_view text) {
+  if (!outputRedirected_) screen_.writeTty(text);
+}
+
+void BatchMachine::echoCommand(std::string_view command) {
+  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+}
+
+void BatchMachine::warnAt(int line, std::string text, WarningAbout about) {
+  if (!warned_.insert(std::to_string(line) + ":" + text).second) return;
+  warnings_.push_back(Warning{line, std::move(text), std::move(about)});
+}
+
+void BatchMachine::refuse(const Refusal& refusal) {
+  screen_.writeTty(batchName_ + " [" + std::to_string(currentLine()) + "]  " + refusal.message + "\r\n");
+  if (!refusal.warning.empty()) warn(refusal.warning, refusal.about);
+}
+
+}  // namespace tolva::preview

@@ -1,0 +1,63 @@
+// Where each key takes 4DOS, as --tree and the key table tell it: the
+// folder a program runs in, a batch program that is not a menu, a menu
+// that takes this one's place, this menu again, and the prompt.
+#include <gtest/gtest.h>
+
+#include "tests/preview/preview_support.h"
+
+namespace tolva::testing {
+namespace {
+
+MemoryHost menuSystem() {
+  MemoryHost host;
+  host.write("main.mnu", description("2", "Main", {{"Norton", "c:\\nc\\nc.exe ^ utils", "n"},
+                                                   {"Windows", "cd c:\\windows ^ win", "w"},
+                                                   {"Fix", "call fix.btm", "f"},
+                                                   {"Again", "goto menulabel", "a"},
+                                                   {"Self", "main", "s"}}));
+  host.write("utils.mnu", description("2", "Utilities", {{"Back", "main", "b"}}));
+  host.write("fix.btm", dosText({"echo fixed"}));
+  return host;
+}
+
+TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
+  MemoryHost host = menuSystem();
+  const PreviewRun run = host.run({"--tree", "main"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "c:\\main.btm, written from c:\\main.mnu\n"
+            "  key \"n\": runs c:\\nc\\nc.exe in c:\\, then goes to the menu c:\\utils.btm in c:\\, which takes this "
+            "menu's place\n"
+            "  key \"w\": runs win in c:\\windows, then the batch program ends: 4DOS is back at its prompt\n"
+            "  key \"f\": calls the batch program c:\\fix.btm in c:\\, then the batch program ends: 4DOS is back at its "
+            "prompt\n"
+            "  key \"a\": runs nothing outside the menus, then 4DOS draws this menu again\n"
+            "  key \"s\": goes to the menu c:\\main.btm in c:\\ (a loop: this menu again)\n"
+            "c:\\utils.btm, written from c:\\utils.mnu\n"
+            "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
+            "c:\\fix.btm\n"
+            "  waits for no key: a batch program, not a menu\n"
+            "  fix.btm:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
+            "its end\n");
+}
+
+TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {
+  MemoryHost host = menuSystem();
+  const PreviewRun keys = host.run({"main", "--keys"});
+  EXPECT_NE(keys.out.find("4DOS runs: c:\\nc\\nc.exe ^ utils, then goes on in the menu c:\\utils.btm and does not "
+                          "come back\n"),
+            std::string::npos)
+      << keys.out;
+  EXPECT_NE(keys.out.find("4DOS runs: call fix.btm (the batch program c:\\fix.btm comes back when it ends), then the "
+                          "batch program ends: 4DOS is back at its prompt\n"),
+            std::string::npos)
+      << keys.out;
+  EXPECT_NE(keys.out.find("4DOS runs: main, then starts this menu again from its first line\n"), std::string::npos)
+      << keys.out;
+  EXPECT_EQ(host.run({"main", "--key", "w"}).out,
+            "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(host.run({"main", "--key", "a"}).out, "Key a: 4DOS draws the menu again\n");
+}
+
+}  // namespace
+}  // namespace tolva::testing
