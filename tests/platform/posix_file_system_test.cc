@@ -55,6 +55,22 @@ TEST_F(PosixFileSystemTest, RelativeNamesStartInTheHostFolderGiven) {
   EXPECT_EQ(inFolder->openForReading("gone.mnu").failure, FailureCode::kFileNotFound);
 }
 
+// In a run a folder is read once for the names matched without regard to
+// case, however many are looked up (so a name made in it meanwhile is not
+// seen); outside a run, and in the next, it is read again.
+TEST_F(PosixFileSystemTest, ARunReadsAFolderOnceForNamesOfAnotherCase) {
+  dir_.write("MAIN.MNU", "main");
+  files_.runStarts();
+  EXPECT_EQ(readAll("main.mnu"), "main");
+  dir_.write("OTHER.MNU", "other");
+  EXPECT_EQ(openFailure("other.mnu"), FailureCode::kFileNotFound);
+  EXPECT_EQ(readAll("Main.Mnu"), "main");
+  files_.runEnds();
+  EXPECT_EQ(readAll("other.mnu"), "other");
+  dir_.write("LAST.MNU", "last");
+  EXPECT_EQ(readAll("last.mnu"), "last");
+}
+
 TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
   dir_.write("file.mnu", "x");
   std::filesystem::create_directory(dir_.path() / "sub.mnu");
