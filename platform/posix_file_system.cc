@@ -41,7 +41,11 @@ struct Resolved {
 // Looks up one component in directory; fills path and info when found.
 // Returns kNone when found, kFileNotFound when absent, or the failure; op
 // tells a folder of the path from the file itself.
-FailureCode lookUp(const std::string& directory, std::string_view component, FileOp op, Resolved& out) {
+// The folder is read only when the exact name is not there, and, with
+// keepNames (in a run), once: names holds what was read, unless a name found
+// in it has gone since.
+FailureCode lookUp(const std::string& directory, std::string_view component, FileOp op, Resolved& out,
+                   FolderNames& names, bool keepNames) {
   const std::string_view name = withoutTrailingDot(component);
   out.path = joined(directory, name);
   if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
@@ -49,15 +53,20 @@ FailureCode lookUp(const std::string& directory, std::string_view component, Fil
   if (err == ENOTDIR) return FailureCode::kPathNotFound;
   if (err != ENOENT) return codeFromErrno(err, op);
   if (name == "." || name == "..") return FailureCode::kFileNotFound;
-  const auto match = findIgnoringCase(directory, name);
-  if (!match) return FailureCode::kFileNotFound;
-  out.path = joined(directory, *match);
-  if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
+  for (int reads = 0; reads < 2; ++reads) {
+    const auto match = names.findIgnoringCase(directory, name);
+    if (!keepNames) names.forget(directory);
+    if (!match) return FailureCode::kFileNotFound;
+    out.path = joined(directory, *match);
+    if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
+    if (errno != ENOENT || reads == 1) break;
+    names.forget(directory);  // read before it was renamed or removed, perhaps
+  }
   return codeFromErrno(errno, op);
 }
 
 // A relative path is looked up from base ("" = here).
-Resolved resolve(std::string_view dosPath, const std::string& base) {
+Resolved resolve(std::string_view dosPath, const std::string& base, FolderNames& names, bool keepNames) {
   Resolved out;
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
@@ -72,7 +81,7 @@ Resolved resolve(std::string_view dosPath, const std::string& base) {
     return out;
   }
   for (std::size_t i = 0; i + 1 < parts.components.size(); ++i) {
-    const FailureCode step = lookUp(out.directory, parts.components[i], FileOp::kFindFolder, out);
+    const FailureCode step = lookUp(out.directory, parts.components[i], FileOp::kFindFolder, out, names, keepNames);
     if (step == FailureCode::kFileNotFound || (step == FailureCode::kNone && !S_ISDIR(out.info.st_mode))) {
       out.failure = FailureCode::kPathNotFound;
       return out;
@@ -84,7 +93,7 @@ Resolved resolve(std::string_view dosPath, const std::string& base) {
     out.directory = out.path;
   }
   const std::string_view last = parts.components.back();
-  const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
+  const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out, names, keepNames);
   // Not found, path is still where the file would be: the name as given,
   // or the entry whose name matches without regard to case but leads to no
   // file (a symbolic link to a file not made yet, which creating it makes).
@@ -109,8 +118,16 @@ class PosixFileSystem final : public FileSystem {
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
 
+  void runStarts() override { inRun_ = true; }
+  void runEnds() override {
+    inRun_ = false;
+    names_ = {};
+  }
+
  private:
   std::string base_;  // where relative paths start; "" is the current folder
+  FolderNames names_;  // in a run, the folders read for names matched without regard to case
+  bool inRun_ = false;
   // The files open for reading, by device and inode, so that creating one of
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
@@ -130,7 +147,7 @@ class PosixInputFile final : public PosixFdInputFile {
 };
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   if (!where.exists) return {nullptr, FailureCode::kFileNotFound};
   if (!S_ISREG(where.info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
@@ -152,7 +169,7 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound
                                                                   : where.failure};
@@ -177,7 +194,7 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
 }
 
 std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
   return identityOf(where.info);
 }

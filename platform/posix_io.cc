@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -33,7 +34,8 @@ OpenedFd openRegularFile(const std::string& path) {
     opened.failure = FailureCode::kPathFileAccessError;
     return opened;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Opened with no other status flag, so clearing them all clears O_NONBLOCK.
+  ::fcntl(fd, F_SETFL, 0);
   opened.fd = fd;
   return opened;
 }
@@ -89,6 +91,23 @@ std::string joined(const std::string& directory, std::string_view name) {
   if (path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+std::optional<std::string> FolderNames::findIgnoringCase(const std::string& directory, std::string_view name) {
+  auto folder = folders_.find(directory);
+  if (folder == folders_.end()) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    folder = folders_.emplace(directory, std::move(names)).first;
+  }
+  for (const std::string& entry : folder->second) {
+    if (equalIgnoringCase(entry, name)) return entry;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -72,5 +74,18 @@ std::string joined(const std::string& directory, std::string_view name);
 // The entry of directory ("" is the current one) that matches name without
 // regard to case; the first in byte order when several do.
 std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name);
+
+// findIgnoringCase for the many lookups of one run: each folder is read once,
+// however many names are matched in it, and read again only when the caller
+// says that a name found in it is gone.
+class FolderNames {
+ public:
+  std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name);
+  // Drops what was read of directory, so that the next lookup reads it again.
+  void forget(const std::string& directory) { folders_.erase(directory); }
+
+ private:
+  std::map<std::string, std::vector<std::string>> folders_;  // the names of each folder read, sorted
+};
 
 }  // namespace tolva

@@ -86,7 +86,7 @@ class DescriptionWriter {
     // 2. Its texts, read along the template, or where it departs.
     Recovery recovery = recoverDescription(program);
     if (recovery.failure != FailureCode::kNone) return failed(HostFileUse::kRead, batchPath_, recovery.failure);
-    if (!recovery.lines) return departed(recovery.departure);
+    if (!recovery.lines) return departed(recovery.report);
     // 3. Never over the program itself, nor over another description unasked.
     if (overTheProgram()) return kPreviewFailed;
     DescriptionFile description(program, std::move(*recovery.lines));
@@ -104,9 +104,9 @@ class DescriptionWriter {
     return kPreviewFailed;
   }
 
-  int departed(const Departure& departure) {
-    platform_.err << kProgram << batchPath_ << ":" << departure.line << ": not as tolva writes it: "
-                  << utf8OfCp437(departure.how) << " (nothing is written)\n";
+  // Every error and note of the report, in the form editors read.
+  int departed(const std::vector<Warning>& report) {
+    for (const Warning& warning : report) platform_.err << utf8OfCp437(warningLineOf(batchPath_, warning)) << "\n";
     return kPreviewFailed;
   }
 
