@@ -53,6 +53,12 @@ constexpr WarningCodeRow kRows[] = {
     {WarningCode::kNoSuchFolder, "no-such-folder"},
     {WarningCode::kNoSuchProgram, "no-such-program"},
     {WarningCode::kOffTheDrives, "off-the-drives"},
+    {WarningCode::kNotFromTolva, "not-from-tolva"},
+    {WarningCode::kNotAsTolvaWrites, "not-as-tolva-writes"},
+    {WarningCode::kAddedLine, "added-line"},
+    {WarningCode::kMissingLine, "missing-line"},
+    {WarningCode::kChangedText, "changed-text"},
+    {WarningCode::kNotCarriedOver, "not-carried-over"},
 };
 
 }  // namespace

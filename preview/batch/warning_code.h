@@ -65,6 +65,14 @@ enum class WarningCode : std::uint8_t {
   kNoSuchFolder,    // a folder that is not on the drive
   kNoSuchProgram,   // a program or batch program that is not there
   kOffTheDrives,    // a menu outside the folders --drive gives
+  // Why a batch program is not read back to its description.
+  kNotFromTolva,      // a program tolva did not write
+  kNotAsTolvaWrites,  // a line tolva does not write there
+  kAddedLine,         // a line added by hand
+  kMissingLine,       // a line taken out by hand
+  kChangedText,       // a text or a number changed by hand, so that tolva lays the menu out otherwise
+  // What a draft of a description could not carry over from a menu program.
+  kNotCarriedOver,
 };
 
 struct WarningCodeRow {

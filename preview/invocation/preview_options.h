@@ -19,11 +19,11 @@ inline constexpr std::string_view kUsage =
     "                     [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --live FILE [--echo on|off] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --tree FILE [--echo on|off] [--strict] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --to-description OUT.mnu FILE.btm\n";
+    "       tolva-preview --to-description OUT.mnu FILE.btm [--force]\n";
 
 // What a command line can hold; --text and --html are one (the output).
 enum class Option : std::uint8_t {
-  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kAllow,
+  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce, kAllow,
 };
 
 // A set of options.
@@ -61,6 +61,8 @@ struct PreviewOptions {
   std::optional<std::string> path;  // --path: PATH on the DOS machine
   // Write the description of the batch program FILE here instead.
   std::optional<std::string> descriptionPath;
+  // ... even over a description there that holds other bytes.
+  bool force = false;
   bool strict = false;
   // --allow CODE: the kinds of warning left out, and not failing --strict.
   std::vector<WarningCode> allowed;
