@@ -19,30 +19,42 @@ namespace {
 
 const std::string kMenu = description("2", "Programs", {{"Edit a document", "edit letter.txt", "E"}});
 
-TEST(PreviewFiles, PageIsNeverWrittenOverTheFileBeingPreviewed) {
+// Nor over the other file of its pair, by any name.
+TEST(PreviewFiles, PageIsNeverWrittenOverTheFileBeingPreviewedOrItsPair) {
   TempDir dir;
   dir.write("MENU.MNU", kMenu);
   ASSERT_EQ(runPiped(dir.path(), {"menu"}).exitStatus, 0);
   const std::string program = dir.read("menu.btm");
   ASSERT_EQ(::link((dir.path() / "menu.btm").c_str(), (dir.path() / "alias.html").c_str()), 0);
+  ASSERT_EQ(::link((dir.path() / "MENU.MNU").c_str(), (dir.path() / "other.html").c_str()), 0);
   struct Case {
     std::string file;
     std::string page;
+    std::string why;
   };
+  const std::string previewed = "it is the file being previewed";
+  const std::string programOf = "it is the batch program tolva writes from menu.mnu";
+  const std::string descriptionOf = "it is the description menu.btm is written from";
   const Case cases[] = {
-      {"menu.btm", "menu.btm"},
-      {"menu.btm", "./alias.html"},  // the same file by another name
-      {"menu", "MENU.MNU"},          // the description tolva finds for menu
+      {"menu.btm", "menu.btm", previewed},
+      {"menu.btm", "./alias.html", previewed},  // the same file by another name
+      {"menu", "MENU.MNU", previewed},          // the description tolva finds for menu
+      {"menu", "other.html", previewed},
+      {"menu", "menu.btm", programOf},
+      {"menu", "./alias.html", programOf},
+      {"menu", "Menu.Btm", programOf},  // one name to DOS
+      {"menu.btm", "menu.mnu", descriptionOf},
+      {"menu.btm", "other.html", descriptionOf},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " onto " + c.page);
     const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {c.file, "--html", c.page});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err, "tolva-preview: will not write the page over " + c.page + ": it is the file being previewed\n");
+    EXPECT_EQ(run.err, "tolva-preview: will not write the page over " + c.page + ": " + c.why + "\n");
   }
   EXPECT_EQ(dir.read("MENU.MNU"), kMenu);
   EXPECT_EQ(dir.read("menu.btm"), program);
-  EXPECT_EQ(dir.listing(), "MENU.MNU\nalias.html\nmenu.btm\n");
+  EXPECT_EQ(dir.listing(), "MENU.MNU\nalias.html\nmenu.btm\nother.html\n");
 }
 
 TEST(PreviewFiles, PageReplacesAnOldOneWholeAndKeepsItsPermissions) {
