@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,17 +99,36 @@ TEST(PreviewFiles, PageOnAFullDiskLeavesTheOldOne) {
   EXPECT_EQ(dir.listing(), "menu.mnu\npage.html\n");
 }
 
-TEST(PreviewFiles, RefusesWhatIsNoRegularFileWithoutWaiting) {
+// What a name leads to is looked at before anything is opened: a pipe, a
+// device, a socket or a folder is refused as what it is, never opened (a
+// device may do something when opened; /dev/tty without a terminal, or a
+// socket, cannot be).
+TEST(PreviewFiles, RefusesWhatIsNoRegularFileWithoutOpeningIt) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir.path() / "pipe.btm").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.btm");
+  std::filesystem::create_symlink("/dev/tty", dir.path() / "tty.btm");
   std::filesystem::create_directory(dir.path() / "folder.btm");
-  for (const std::string file : {"pipe.btm", "zero.btm", "folder.btm"}) {
-    SCOPED_TRACE(file);
-    const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), {file, "--text"});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err, "tolva-preview: cannot read " + file + ": Path/File access error\n");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir.path() / "socket.btm").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const std::string file : {"pipe.btm", "zero.btm", "tty.btm", "folder.btm", "socket.btm"}) {
+    for (const std::string mode : {"--text", "--to-description"}) {
+      SCOPED_TRACE(file + " " + mode);
+      const std::vector<std::string> args =
+          mode == "--text" ? std::vector<std::string>{file, mode} : std::vector<std::string>{mode, "out.mnu", file};
+      // With no terminal to be had, as from a job started by cron.
+      const Finished run = runPipedProgram(TOLVA_PREVIEW_BINARY, dir.path(), args, "", [] { ::setsid(); });
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.err, "tolva-preview: cannot read " + file + ": Path/File access error\n");
+    }
   }
+  ::close(listening);
+  EXPECT_FALSE(dir.exists("out.mnu"));
 }
 
 }  // namespace
