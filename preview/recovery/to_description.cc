@@ -12,6 +12,7 @@
 #include "preview/screen/cp437.h"
 #include "preview/source/host_file_message.h"
 #include "preview/source/program_name.h"
+#include "preview/source/same_file.h"
 
 namespace tolva::preview {
 namespace {
@@ -86,7 +87,7 @@ class DescriptionWriter {
     // 2. Its texts, read along the template, or where it departs.
     Recovery recovery = recoverDescription(program);
     if (recovery.failure != FailureCode::kNone) return failed(HostFileUse::kRead, batchPath_, recovery.failure);
-    if (!recovery.lines) return departed(recovery.departure);
+    if (!recovery.lines) return departed(recovery.report);
     // 3. Never over the program itself, nor over another description unasked.
     if (overTheProgram()) return kPreviewFailed;
     DescriptionFile description(program, std::move(*recovery.lines));
@@ -104,15 +105,15 @@ class DescriptionWriter {
     return kPreviewFailed;
   }
 
-  int departed(const Departure& departure) {
-    platform_.err << kProgram << batchPath_ << ":" << departure.line << ": not as tolva writes it: "
-                  << utf8OfCp437(departure.how) << " (nothing is written)\n";
+  // Every error and note of the report, in the form editors read.
+  int departed(const std::vector<Warning>& report) {
+    for (const Warning& warning : report) platform_.err << utf8OfCp437(warningLineOf(batchPath_, warning)) << "\n";
     return kPreviewFailed;
   }
 
+  // By any name: a link to it, or its name in another case.
   bool overTheProgram() {
-    const std::optional<FileIdentity> input = platform_.hostFiles.identify(batchPath_);
-    if (!input || platform_.hostFiles.identify(descriptionPath_) != input) return false;
+    if (!namesOneFile(platform_.hostFiles, descriptionPath_, batchPath_)) return false;
     platform_.err << kProgram << "will not write the description over " << descriptionPath_
                   << ": it is the batch program read\n";
     return true;
