@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/positioned_input_file.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/recovery/description_draft.h"
 #include "preview/recovery/description_file.h"
@@ -29,14 +30,9 @@ struct ToWrite {
 };
 
 // A description held in memory, as a file.
-class HeldDescription final : public InputFile {
+class HeldDescription final : public PositionedInputFile {
  public:
   explicit HeldDescription(std::string bytes) : bytes_(std::move(bytes)) {}
-  ReadResult read(std::span<char> buffer) override {
-    const ReadResult got = readAt(next_, buffer);
-    next_ += got.count;
-    return got;
-  }
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
     if (offset >= bytes_.size()) return {};
     const std::size_t count = std::min(buffer.size(), bytes_.size() - static_cast<std::size_t>(offset));
@@ -49,7 +45,6 @@ class HeldDescription final : public InputFile {
 
  private:
   std::string bytes_;
-  std::uint64_t next_ = 0;
 };
 
 // What stands at OUT already, against the description to write there.
