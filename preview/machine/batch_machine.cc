@@ -114,7 +114,7 @@ std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& na
     tellRan(command);  // 4DOS runs it, as a command it does not know
     return std::nullopt;
   }
-  if (const std::optional<Refusal> refusal = joinedToANumber(name, firstWord(command))) {
+  if (const std::optional<Refusal> refusal = joinedToANumber(name, command)) {
     refuse(*refusal);
     return std::nullopt;
   }
@@ -228,7 +228,7 @@ bool BatchMachine::refusedAsRestOfText(std::string_view command) {
 
 void BatchMachine::tellRan(std::string_view text, bool pipesInto) {
   if (watcher_ == nullptr) return;
-  watcher_->ran(RunCommand{currentLine(), commandName(text), std::string(withoutTrailingBlanksAndTabs(text)), pipesInto});
+  watcher_->ran(currentLine(), text, pipesInto);
 }
 
 void BatchMachine::takeKey(std::string_view storedValue) {

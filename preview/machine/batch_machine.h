@@ -47,7 +47,9 @@ struct RunCommand {
 // decides: the key tests, and whether to stop after a program.
 class RunWatcher {
  public:
-  virtual void ran(const RunCommand& command) = 0;  // each command but REM and the IFF words
+  // Each command but REM and the IFF words, at its line: as it runs, and
+  // whether it pipes into the command after it.
+  virtual void ran(int line, std::string_view text, bool pipesInto) = 0;
   virtual void beeped() = 0;
   virtual void startsDrawingAgain() = 0;           // a CLS ran
   virtual void jumped() = 0;                       // a GOTO ran, whether it found its label or not

@@ -17,6 +17,7 @@
 #include "preview/source/batch_source.h"
 #include "preview/source/host_file_message.h"
 #include "preview/source/program_name.h"
+#include "preview/source/same_file.h"
 
 namespace tolva::preview {
 namespace {
@@ -191,9 +192,9 @@ class DescriptionWriter {
     return kPreviewShown;
   }
 
+  // By any name: a link to it, or its name in another case.
   bool overTheProgram() {
-    const std::optional<FileIdentity> input = platform_.hostFiles.identify(batchPath_);
-    if (!input || platform_.hostFiles.identify(descriptionPath_) != input) return false;
+    if (!namesOneFile(platform_.hostFiles, descriptionPath_, batchPath_)) return false;
     platform_.err << kProgram << "will not write the description over " << descriptionPath_
                   << ": it is the batch program read\n";
     return true;

@@ -23,6 +23,8 @@ TEST(DosPathPlace, ReadsPathsAsDosDoes) {
       {"d:doom\\doom", "d:\\games\\doom", "doom"},
       {"\\x\\..\\y\\", "c:\\y", std::nullopt},
       {"..", "c:\\", std::nullopt},
+      // Dots alone are no name: nothing after them climbs back out.
+      {"c:\\...\\..\\x", "c:\\...", "x"},
       {"e:", "e:\\", std::nullopt},
       {"C:/Apps/./WP", "c:\\apps", "WP"},
   };
@@ -142,6 +144,31 @@ TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
   EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
                          "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
                          "--drive the folder that holds it, or put the menu on the drive\n");
+}
+
+// A name of dots alone other than . and .. is no name to DOS, so no path
+// leads out of the folder mounted as a drive: what lies beside it is not
+// on the drive, and no menu there is gone into.
+TEST(DosDrive, NoPathLeavesTheMountedFolder) {
+  testing::MemoryHost dir;
+  dir.write("outside.exe", "");
+  dir.write("away.mnu", testing::description("2", "Away", {{"Back", "quit", "b"}}));
+  dir.write("dos/menus/main.mnu",
+            testing::description("2", "Main", {{"Up", "c:\\...\\outside.exe", "u"},
+                                               {"Deeper", "c:\\menus\\....\\..\\outside.exe", "d"},
+                                               {"Menu", "call c:\\...\\away", "m"}}));
+  const testing::PreviewRun run = dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "dos/menus/main.mnu:10: warning: c:\\...\\outside.exe: no such file on C: (/work/dos)\n"
+                     "dos/menus/main.mnu:13: warning: c:\\menus\\....\\outside.exe: no such file on C: (/work/dos)\n"
+                     "dos/menus/main.mnu:16: warning: c:\\...\\away: no such program (.com, .exe, .btm or .bat) on C: "
+                     "(/work/dos)\n");
+  const testing::PreviewRun tree = dir.run({"--tree", "dos/menus/main", "--drive", "C=dos"});
+  EXPECT_EQ(tree.exitStatus, 0);
+  EXPECT_EQ(tree.out.find("Away"), std::string::npos) << tree.out;
+  EXPECT_NE(tree.out.find("key \"m\": calls the batch program c:\\...\\away in c:\\menus (not found)"),
+            std::string::npos)
+      << tree.out;
 }
 
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {

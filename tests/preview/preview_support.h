@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ struct PreviewRun {
   std::string err;  // standard error
 };
 
+// A stream buffer that takes nothing, as a full disk or a closed stream.
+class LostBuffer final : public std::streambuf {
+ protected:
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
 // A host whose one disk is in memory: tolva-preview runs in its folder
 // /work, and the files written there are on the disk both by host path and
 // by DOS path, as on a real host.
@@ -41,6 +49,9 @@ class MemoryHost {
   bool outputIsTerminal = false;
   preview::TerminalColours terminalColours = preview::TerminalColours::k16;
   std::function<std::unique_ptr<RawKeyboard>()> openKeyboard = [] { return nullptr; };
+  // Standard output, or standard error, loses all that is written to it.
+  bool outputLost = false;
+  bool errorsLost = false;
 
   // The host path of the folder the runs are in, as the host shows it.
   std::string path() const { return "/work"; }
@@ -86,6 +97,9 @@ class MemoryHost {
   PreviewRun run(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
+    LostBuffer lost;
+    if (outputLost) out.basic_ios::rdbuf(&lost);
+    if (errorsLost) err.basic_ios::rdbuf(&lost);
     const preview::PreviewPlatform platform{out, err, outputIsTerminal, terminalColours, hostFiles, disk, openKeyboard};
     PreviewRun run;
     run.exitStatus = preview::runPreview(platform, arguments);
