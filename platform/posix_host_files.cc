@@ -43,6 +43,12 @@ HostFileRead PosixHostFiles::readStart(const std::string& path, std::size_t limi
 }
 
 Opened<InputFile> PosixHostFiles::openForReading(const std::string& path) {
+  // What the name leads to, before it is opened: a device may act when it
+  // is opened, and a socket, or /dev/tty without a terminal, cannot be.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {nullptr, codeFromErrno(errno, FileOp::kOpenForReading)};
+  if (!S_ISREG(info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
+  // Checked again once open, in case the name was changed meanwhile.
   const OpenedFd opened = openRegularFile(path);
   if (opened.failure != FailureCode::kNone) return {nullptr, opened.failure};
   try {

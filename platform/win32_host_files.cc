@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/buffered_output_file.h"
+#include "platform/dos_path.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_info.h"
 #include "platform/win32_host.h"
@@ -39,7 +40,16 @@ FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(),
 // A regular file opened for reading; a folder cannot be opened this way,
 // and a device or a pipe is refused. INVALID_HANDLE_VALUE with the failure.
 HANDLE openRegular(const std::string& path, FailureCode& failure) {
-  const HANDLE handle = ::CreateFileW(wideHostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  // What the name leads to, before it is opened: a device (CON, COM1, a
+  // name in \\.\) may act when it is opened, and a folder is no file.
+  const std::wstring wide = wideHostPath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const bool deviceName = !dosDeviceName(path).empty() || path.starts_with("\\\\.\\") || path.starts_with("//./");
+  if (deviceName || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+    failure = FailureCode::kPathFileAccessError;
+    return INVALID_HANDLE_VALUE;
+  }
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     failure = lastFailure(FileOp::kOpenForReading);
