@@ -51,6 +51,7 @@ class TreeBuilder {
         rootFolder_(std::move(rootFolder)) {}
 
   void visit(MenuAt menu) {
+    menus_.push_back(menu.identity);
     reached_.insert(menu.identity);
     open_.push_back(OpenMenu{menu.identity, menu.called});
     std::vector<MenuAt> next;
@@ -61,7 +62,7 @@ class TreeBuilder {
     open_.pop_back();
   }
 
-  MenuTree result() { return MenuTree{std::move(text_), warnings_, {}}; }
+  MenuTree result() { return MenuTree{std::move(text_), warnings_, {}, std::move(menus_)}; }
 
  private:
   // A menu being written, or one above it, and how 4DOS entered it.
@@ -180,6 +181,7 @@ class TreeBuilder {
   std::set<std::string> reached_;  // visited or about to be
   std::set<std::string> visited_;
   std::vector<OpenMenu> open_;     // the menu being written and those above it
+  std::vector<std::string> menus_;  // every menu visited, by host path
   bool loopOfCalls_ = false;       // the last loop found holds a CALL
   bool loopToItself_ = false;      // it leads back to the menu it starts from
   std::string text_;
