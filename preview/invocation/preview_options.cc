@@ -30,6 +30,7 @@ class OptionsReader {
     if (argument == "--strict") return flag(Option::kStrict, &options_.strict);
     if (argument == "--tree") return flag(Option::kTree);
     if (argument == "--force") return flag(Option::kForce, &options_.force);
+    if (argument == "--draft") return flag(Option::kDraft, &options_.draft);
     if (argument == "--key") return once(Option::kKey, options_.key, "--key needs a key", "--key is given twice");
     if (argument == "--echo") return echo();
     if (argument == "--text" || argument == "--html") return output(argument);

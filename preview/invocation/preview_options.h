@@ -17,11 +17,11 @@ inline constexpr std::string_view kUsage =
     "                     [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --live FILE [--echo on|off] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --tree FILE [--echo on|off] [--strict] [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --to-description OUT.mnu FILE.btm [--force]\n";
+    "       tolva-preview --to-description OUT.mnu FILE.btm [--force] [--draft]\n";
 
 // What a command line can hold; --text and --html are one (the output).
 enum class Option : std::uint8_t {
-  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce,
+  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce, kDraft,
 };
 
 // A set of options.
@@ -61,6 +61,8 @@ struct PreviewOptions {
   std::optional<std::string> descriptionPath;
   // ... even over a description there that holds other bytes.
   bool force = false;
+  // ... drafted from any menu program, as far as the preview reads it.
+  bool draft = false;
   bool strict = false;
 };
 

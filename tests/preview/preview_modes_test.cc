@@ -21,13 +21,13 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --drive and --path only"},
       {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --drive and --path"},
       {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --drive and --path"},
-      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE and --force"},
-      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE and --force"},
-      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE and --force"},
+      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE, --force and --draft"},
+      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE, --force and --draft"},
+      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE, --force and --draft"},
       // --help goes with any mode, but not with what a mode given beside it refuses.
       {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --drive and --path"},
       {{"--help", "--to-description", "x.mnu"}, ""},
-      {{"main", "--force"}, "--force goes with --to-description only"},
+      {{"main", "--force"}, "--force and --draft go with --to-description only"},
       {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --drive and --path only"},
       {{"-h", "main", "--key", "nonsense"}, ""},
       // FILE is checked before what goes together.
