@@ -36,7 +36,7 @@ Step goTo(Machine& machine, const CommandCall& call) {
   if (machine.jumpTo(jump.label, jump.keepBlocks)) return Step::kJumped;
   if (equalIgnoringCase(jump.label, "eof")) return Step::kEnd;
   machine.labelMissing(jump.label);
-  machine.refuse({"Label not found", "4DOS finds no label " + quoted(jump.label) + " and ends the batch program"});
+  machine.refuse({WarningCode::kLabelNotFound, "Label not found", "4DOS finds no label " + quoted(jump.label) + " and ends the batch program"});
   return Step::kEnd;
 }
 

@@ -40,6 +40,7 @@ class OptionsReader {
       options_.drives.push_back(arguments_[next_++]);
       return true;
     }
+    if (argument == "--allow") return allow();
     if (argument == "--path") {
       return once(Option::kPath, options_.path, "--path needs the PATH of the DOS machine", "--path is given twice");
     }
@@ -75,6 +76,17 @@ class OptionsReader {
     if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
     options_.given.add(Option::kEcho);
     options_.echoOn = state == "on";
+    return true;
+  }
+
+  bool allow() {
+    if (!value("--allow needs a warning's code, such as no-such-program")) return false;
+    const std::string& name = arguments_[next_++];
+    const std::optional<WarningCode> code = warningCodeNamed(name);
+    if (!code) return refuse("no warning has the code " + name + " (the manual lists them: man tolva-preview)");
+    if (isRefusalCode(*code)) return refuse(name + " is why tolva refuses a description: it cannot be allowed");
+    options_.given.add(Option::kAllow);
+    options_.allowed.push_back(*code);
     return true;
   }
 

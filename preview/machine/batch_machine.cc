@@ -20,7 +20,9 @@ class BatchMachine::CommandSide final : public Machine {
   Variables& variables() override { return machine_.variables_; }
   const std::string& batchName() const override { return machine_.batchName_; }
   void print(std::string_view text) override { machine_.print(text); }
-  void warn(std::string text, WarningAbout about) override { machine_.warn(std::move(text), std::move(about)); }
+  void warn(WarningCode code, std::string text, WarningAbout about) override {
+    machine_.warn(code, std::move(text), std::move(about));
+  }
   void refuse(const Refusal& refusal) override { machine_.refuse(refusal); }
   void setEcho(bool on) override { machine_.echoOn_ = on; }
   void beep() override {
@@ -53,7 +55,8 @@ BatchMachine::BatchMachine(std::string_view program, std::string batchName, bool
   }
   std::vector<Warning> longLines;
   program_ = std::make_shared<const BatchProgram>(readBatchProgram(program, longLines));
-  for (Warning& warning : longLines) warnAt(warning.line, std::move(warning.text), std::move(warning.about));
+  warnings_ = std::move(longLines);
+  for (const Warning& warning : warnings_) warned_.insert(std::to_string(warning.line) + ":" + warning.text);
   loadLine(0);
 }
 
@@ -65,7 +68,7 @@ BatchMachine::Stop BatchMachine::run(long& steps, RunWatcher* watcher) {
       loadLine(lineIndex_ + 1);
     } else if (--steps < 0) {
       if (watcher_ == nullptr) {
-        warn("the batch program ran " + std::to_string(kMostSteps) +
+        warn(WarningCode::kTooManyCommands, "the batch program ran " + std::to_string(kMostSteps) +
              " commands without waiting for a key; the preview stopped it here");
       }
       stop = Stop::kOutOfSteps;
@@ -132,7 +135,7 @@ std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& na
   }
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
-    refuse({"Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
+    refuse({WarningCode::kLongCommand, "Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                          " bytes long; 4DOS refuses it (at most " + std::to_string(kLongestLine) +
                                          ")"});
     return std::nullopt;
@@ -155,7 +158,7 @@ std::optional<BatchMachine::Stop> BatchMachine::iffWord(std::string_view name, s
   if (name == "iff") {
     ifBlocks_.open([&] { return test(raw); });
   } else if (ifBlocks_.empty()) {
-    refuse({"Unknown command \"" + upperCased(name) + "\"",
+    refuse({WarningCode::kUnknownCommand, "Unknown command \"" + upperCased(name) + "\"",
             "4DOS refuses " + upperCased(name) + " without an IFF before it"});
   } else if (name == "endiff") {
     ifBlocks_.close();
@@ -179,7 +182,7 @@ bool BatchMachine::condition(std::string_view raw) {
   const std::optional<Condition> parsed = parseCondition(text);
   const std::optional<bool> holds = parsed ? conditionHolds(*parsed) : std::nullopt;
   if (!holds) {
-    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) +
+    warn(WarningCode::kUnreadCondition, "the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) +
          " and takes it as false");
     return false;
   }
@@ -200,7 +203,7 @@ bool BatchMachine::takeRedirectionsOf(Shown shown, std::string& raw, std::string
   ShownCommandText text{shown, raw, command, std::nullopt, batchName_, written_ == Written::kFromADescription};
   if (commandIndex_ < commands_.size()) text.next = commands_[commandIndex_];
   TextRedirections taken = takeRedirections(text);
-  for (std::string& warning : taken.warnings) warn(std::move(warning));
+  for (Warning& warning : taken.warnings) warn(warning.code, std::move(warning.text), std::move(warning.about));
   outputRedirected_ = taken.outputRedirected;
   if (taken.refusal) {
     refuse(*taken.refusal);
@@ -222,7 +225,7 @@ bool BatchMachine::refusedAsRestOfText(std::string_view command) {
   if (startsInternalCommand(firstWord(command))) return false;
   // The rest of a menu's text names no program on the DOS machine; the
   // warning at the text says so.
-  refuse({"Unknown command " + quoted(firstWord(command)), {}});
+  refuse({WarningCode::kUnknownCommand, "Unknown command " + quoted(firstWord(command)), {}});
   return true;
 }
 
@@ -250,17 +253,37 @@ void BatchMachine::print(std::string_view text) {
 }
 
 void BatchMachine::echoCommand(std::string_view command) {
-  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+  if (!echoOn_) return;
+  screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+  echoed_ = true;
 }
 
-void BatchMachine::warnAt(int line, std::string text, WarningAbout about) {
+void BatchMachine::warnAt(int line, WarningCode code, std::string text, WarningAbout about) {
   if (!warned_.insert(std::to_string(line) + ":" + text).second) return;
-  warnings_.push_back(Warning{line, std::move(text), std::move(about)});
+  Warning warning{line, std::move(text), std::move(about)};
+  warning.column = columnOf(warning.about);
+  warning.code = code;
+  warnings_.push_back(std::move(warning));
+}
+
+int BatchMachine::columnOf(const WarningAbout& about) const {
+  if (lineIndex_ >= lines().size()) return 1;
+  // A line over 511 bytes runs as pieces of 511; this one starts further on.
+  std::size_t piece = 0;
+  for (std::size_t i = lineIndex_; i > 0 && program_->numbers[i - 1] == program_->numbers[lineIndex_]; --i) ++piece;
+  const std::string& line = lines()[lineIndex_];
+  std::size_t at = std::string::npos;
+  if (about.kind == WarningAbout::Kind::kWord) at = placeOfWord(line, about.word);
+  if (at == std::string::npos && commandIndex_ > 0 && commandIndex_ <= commands_.size()) {
+    const std::string_view command = withoutLeadingBlanksAndTabs(commands_[commandIndex_ - 1]);
+    if (!command.empty()) at = line.find(command);
+  }
+  return static_cast<int>(piece * kLongestLine + (at == std::string::npos ? 0 : at) + 1);
 }
 
 void BatchMachine::refuse(const Refusal& refusal) {
   screen_.writeTty(batchName_ + " [" + std::to_string(currentLine()) + "]  " + refusal.message + "\r\n");
-  if (!refusal.warning.empty()) warn(refusal.warning, refusal.about);
+  if (!refusal.warning.empty()) warn(refusal.code, refusal.warning, refusal.about);
 }
 
 }  // namespace tolva::preview

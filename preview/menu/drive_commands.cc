@@ -111,11 +111,14 @@ void changeFolder(const DosDrives& drives, DosSession& session, const RunCommand
     return;
   }
   if (!drives.folderOf(place.folder.drive)) {
-    addWarning(warnings, command.line, place.folder.text() + ": " + notMounted(place.folder.drive));
+    addWarning(warnings, command.line, WarningCode::kDriveNotMounted,
+               place.folder.text() + ": " + notMounted(place.folder.drive), {WarningAbout::Kind::kWord, std::string(target)});
     return;
   }
   if (drives.find(place.folder).kind != HostEntry::Kind::kFolder) {
-    addWarning(warnings, command.line, place.folder.text() + ": no such folder" + onDrive(drives, place.folder.drive));
+    addWarning(warnings, command.line, WarningCode::kNoSuchFolder,
+               place.folder.text() + ": no such folder" + onDrive(drives, place.folder.drive),
+               {WarningAbout::Kind::kWord, std::string(target)});
     return;
   }
   session.current[place.folder.drive] = place.folder;
@@ -152,12 +155,14 @@ bool DriveStep::startsBatchProgram() const {
 }
 
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
-                                        std::string& why) {
+                                        std::string& why, WarningCode& code) {
+  code = WarningCode::kNoSuchProgram;
   if (hasFolderPart(word)) {
     const DosPathPlace place = dosPathPlace(word, session.drive, session.current);
     const std::string shown = place.folder.pathOf(place.name.value_or(""));
     if (!drives.folderOf(place.folder.drive)) {
       why = shown + ": " + notMounted(place.folder.drive);
+      code = WarningCode::kDriveNotMounted;
       return std::nullopt;
     }
     if (place.name) {
@@ -191,7 +196,10 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (words.empty()) continue;
     const std::string name = lowerCased(words[0]);
     if (name.size() == 2 && name[1] == ':' && isAsciiLetter(name[0])) {
-      if (!drives.folderOf(name[0])) addWarning(warnings, command.line, name + " " + notMounted(name[0]));
+      if (!drives.folderOf(name[0])) {
+        addWarning(warnings, command.line, WarningCode::kDriveNotMounted, name + " " + notMounted(name[0]),
+                   {WarningAbout::Kind::kWord, std::string(words[0])});
+      }
       session.drive = raisedAscii(name[0]);
       continue;
     }
@@ -217,11 +225,11 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     const std::string_view program = called ? words[1] : words[0];
     // A value only the DOS machine knows (%comspec%) names a program the preview cannot look up.
     if (program.find('%') != std::string_view::npos) continue;
-    DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
-    step.program = findProgram(drives, session, program, step.missing);
+    DriveStep step{&command, std::string(program), std::nullopt, {}, WarningCode::kNoSuchProgram, called, session};
+    step.program = findProgram(drives, session, program, step.missing, step.missingCode);
     if (!step.program && (warn == DriveWarnings::kEverything ||
                           (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {
-      addWarning(given, command.line, step.missing);
+      addWarning(given, command.line, step.missingCode, step.missing, {WarningAbout::Kind::kWord, step.word});
     }
     steps.push_back(std::move(step));
   }

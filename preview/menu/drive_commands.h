@@ -41,9 +41,10 @@ struct FoundProgram {
 };
 
 // Finds the program that a command's first word names; nothing when it is
-// not there. Sets why to the warning's text then.
+// not there. Sets why to the warning's text then, and code to its kind: a
+// drive not mounted, or no such program.
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
-                                        std::string& why);
+                                        std::string& why, WarningCode& code);
 
 // What one command is to the drives.
 struct DriveStep {
@@ -51,6 +52,7 @@ struct DriveStep {
   std::string word;                     // the program as the command names it
   std::optional<FoundProgram> program;  // the program it starts, when found
   std::string missing;                  // else the warning's text
+  WarningCode missingCode = WarningCode::kNoSuchProgram;  // and its kind
   bool called = false;                  // started by CALL
   DosSession at;                        // the drive and folders it starts in
 

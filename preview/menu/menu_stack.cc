@@ -118,7 +118,7 @@ std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const 
   const DriveCheck check{drives_, settings_.path};
   const MenuPreview preview =
       previewMenu(source, settings_.echoOn, std::nullopt, settings_.checkDrives ? &check : nullptr);
-  return warningLines(source, preview.warnings);
+  return warningLines(source, withoutAllowed(preview.warnings, settings_.allowed));
 }
 
 void MenuStack::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,

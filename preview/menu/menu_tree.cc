@@ -120,7 +120,7 @@ class TreeBuilder {
       if (choice.never != Choice::Never::kNo) text += " (no key press takes it)";
       text += "\n";
     }
-    for (const Warning& warning : preview.warnings) {
+    for (const Warning& warning : withoutAllowed(preview.warnings, options_.allowed)) {
       text += std::string(kIndent) + warningLineOf(menu.name, warning) + "\n";
       ++warnings_;
     }

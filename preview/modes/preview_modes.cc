@@ -21,7 +21,7 @@ int writeDescription(const PreviewPlatform& platform, const PreviewOptions& opti
 }
 
 constexpr OptionSet kEverything = {Option::kKey,  Option::kKeys,          Option::kEcho, Option::kOutput,
-                                   Option::kStrict, Option::kDrive,       Option::kPath, Option::kHelp,
+                                   Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath, Option::kHelp,
                                    Option::kToDescription, Option::kTree, Option::kLive, Option::kForce, Option::kDraft};
 
 constexpr std::array kModes = {
@@ -30,13 +30,13 @@ constexpr std::array kModes = {
                 {Option::kForce, Option::kDraft}, "--to-description takes only the batch program FILE, --force and --draft",
                 writeDescription},
     PreviewMode{Mode::kTree, "--tree", Option::kTree, true,
-                {Option::kEcho, Option::kStrict, Option::kDrive, Option::kPath},
-                "--tree goes with --echo, --strict, --drive and --path only", runTreeMode},
+                {Option::kEcho, Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath},
+                "--tree goes with --echo, --strict, --allow, --drive and --path only", runTreeMode},
     // The live preview shows its screen and warnings on the terminal itself.
-    PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kDrive, Option::kPath},
-                "--live takes only FILE, --echo, --drive and --path", runLivePreview},
+    PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kAllow, Option::kDrive, Option::kPath},
+                "--live takes only FILE, --echo, --allow, --drive and --path", runLivePreview},
     PreviewMode{Mode::kShow, "FILE", std::nullopt, true,
-                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kDrive,
+                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kAllow, Option::kDrive,
                  Option::kPath},
                 {}, runShowMode},
 };
