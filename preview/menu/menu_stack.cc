@@ -78,6 +78,8 @@ std::string MenuStack::menuLine() const {
 }
 
 void MenuStack::start() {
+  // What the drives hold is read afresh for each key.
+  drives_.forgetFolders();
   frames_.clear();
   session_ = startingSession(drives_, drives_.placeOf(top_.path), settings_.path);
   event_.clear();
@@ -95,6 +97,7 @@ void MenuStack::press(const std::string& stored) {
     start();
     return;
   }
+  drives_.forgetFolders();
   beeps_ = 0;
   Frame& top = *frames_.back();
   // Each key has the whole limit of commands.

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "preview/menu/menu_tree.h"
 #include "tests/preview/preview_support.h"
+#include "tests/support/counting_host_files.h"
 
 namespace tolva::testing {
 namespace {
@@ -115,6 +117,25 @@ TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
   const PreviewRun missing = dir.run({"--tree", "gone"});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "tolva-preview: no description gone (tolva would ask for another name)\n");
+}
+
+// A chain of menus in one folder, each calling the next: the folder's names
+// are read once, and no name that is not there is asked of the host, so
+// the tree costs the same for each menu however long the chain.
+TEST(MenuTree, AChainOfMenusReadsItsFolderOnce) {
+  MemoryHost dir;
+  constexpr int kMenus = 60;
+  for (int i = 0; i < kMenus; ++i) {
+    std::vector<std::vector<std::string>> choices = {{"Quit", "quit", "q"}};
+    if (i + 1 < kMenus) choices.push_back({"Next", "call m" + std::to_string(i + 1), "n"});
+    dir.write("m" + std::to_string(i) + ".mnu", description("2", "Menu " + std::to_string(i), choices));
+  }
+  CountingHostFiles counted(dir.hostFiles);
+  const preview::MenuTree tree = preview::buildMenuTree(counted, dir.disk, "m0", {});
+  EXPECT_EQ(tree.refusal, "");
+  EXPECT_NE(tree.text.find("c:\\m59.btm"), std::string::npos);
+  EXPECT_EQ(counted.folderReads, 1);
+  EXPECT_EQ(counted.entriesMissed, 0);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class MemoryRunsOutWhileWriting final : public HostFiles {
   HostEntry findEntry(const std::string& folder, std::string_view name) override {
     return files_.findEntry(folder, name);
   }
+  std::vector<std::string> folderNames(const std::string& folder) override { return files_.folderNames(folder); }
 
  private:
   class Exhausted final : public OutputFile {
