@@ -153,9 +153,9 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
   const MenuPreview preview = previewMenu(source, options.echoOn, pressed, &driveCheck);
   std::vector<std::string> notes;
   if (preview.echoed) {
-    Warning echo{0, "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
-                        std::string(kCleanStart)};
-    echo.severity = Severity::kNote;
+    const Warning echo = programNote(
+        "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
+        std::string(kCleanStart));
     notes.push_back(warningLineOf(source.warnedFile(), echo));
   }
   return show(platform, options, source, preview, warningLines(source, withoutAllowed(preview.warnings, options.allowed)),
