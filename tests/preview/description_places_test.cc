@@ -10,6 +10,7 @@
 #include "preview/batch/dos_name_rules.h"
 #include "preview/source/description_line_roles.h"
 #include "preview/source/rejection_place.h"
+#include "tests/support/line_edits.h"
 
 namespace tolva::testing {
 namespace {
@@ -28,16 +29,6 @@ std::vector<std::string> demoLines() {
 std::vector<DescriptionLine> linesOf(const std::vector<std::string>& texts) {
   std::vector<DescriptionLine> lines;
   for (const std::string& text : texts) lines.push_back(DescriptionLine{text, static_cast<std::int64_t>(text.size())});
-  return lines;
-}
-
-std::vector<std::string> without(std::vector<std::string> lines, std::size_t line) {
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
-  return lines;
-}
-
-std::vector<std::string> with(std::vector<std::string> lines, std::size_t line, std::string text) {
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line - 1), std::move(text));
   return lines;
 }
 
