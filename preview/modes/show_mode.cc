@@ -166,11 +166,16 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
 
 int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) {
   if (!options.watch) return showOnce(platform, options);
-  // The program compiled, or tolva's refusal: a change of the file that
-  // changes neither is nothing to draw again.
-  const auto look = [&] {
-    const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
-    return load.source ? load.source->path + "\n" + load.source->program : load.refusal;
+  // The version of the file FILE was read from, not the file read again;
+  // until a load finds one (FILE is not there yet), the load's refusal.
+  std::optional<SourceFile> read;
+  const auto look = [&]() -> std::string {
+    if (!read) {
+      SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+      if (!load.file.found()) return load.refusal;
+      read = std::move(load.file);
+    }
+    return versionText(versionOfSourceFile(platform.hostFiles, platform.dosFiles, *read));
   };
   return watchUntilBreak(platform, options.file, [&] { showOnce(platform, options); }, look);
 }

@@ -7,7 +7,6 @@ namespace {
 
 // How long the keys are waited for before the files are looked at again.
 constexpr int kLookEveryMs = 250;
-constexpr std::size_t kBytesSummed = 64 * 1024;
 constexpr char kCtrlC = '\x03';
 
 enum class Next { kDrawAgain, kEnd };
@@ -29,10 +28,11 @@ Next waitForChange(RawKeyboard& keyboard, const std::function<std::string()>& lo
 
 }  // namespace
 
-std::string hostFileSum(HostFiles& files, const std::string& path) {
-  const HostFileRead read = files.readStart(path, kBytesSummed);
-  if (read.failure != FailureCode::kNone) return "none\n";
-  return std::to_string(read.size) + "\n" + read.bytes + "\n";
+std::string versionText(const std::optional<FileVersion>& version) {
+  if (!version) return "none\n";
+  std::string text = std::to_string(version->size);
+  for (const std::uint64_t mark : version->marks) text += " " + std::to_string(mark);
+  return text + "\n";
 }
 
 int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, const std::function<void()>& draw,
