@@ -26,6 +26,28 @@ Next waitForChange(RawKeyboard& keyboard, const std::function<std::string()>& lo
   }
 }
 
+// Each drawing in place: the terminal, or the console's window, blanked and
+// the cursor at its top.
+void blankForDrawing(const PreviewPlatform& platform) {
+  if (platform.cells == nullptr) {
+    platform.out << "\x1b[0m\x1b[H\x1b[2J";
+  } else {
+    platform.cells->showInWindow(CellBlock{}, {});
+  }
+}
+
+// The terminal's own colours, and its prompt on the last row, under the
+// screen.
+void leaveForThePrompt(const PreviewPlatform& platform) {
+  if (platform.cells == nullptr) {
+    platform.out << "\x1b[0m\x1b[999;1H\n";
+  } else {
+    platform.cells->placeCursor(platform.cells->windowSize().rows - 1);
+    platform.out << "\n";
+  }
+  platform.out.flush();
+}
+
 }  // namespace
 
 std::string versionText(const std::optional<FileVersion>& version) {
@@ -40,8 +62,7 @@ int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, c
   std::unique_ptr<RawKeyboard> keyboard = platform.openKeyboard();
   if (!keyboard) return previewFailed(platform, "--watch needs a terminal: standard input and standard output must both be one");
   for (;;) {
-    // A console's cells are drawn below what is there; a terminal is blanked.
-    if (platform.cells == nullptr) platform.out << "\x1b[0m\x1b[H\x1b[2J";
+    blankForDrawing(platform);
     platform.out << "tolva-preview --watch: drawn again each time " << watched << " changes; Ctrl-C or q ends it.\n";
     platform.out.flush();
     const std::string drawn = look();
@@ -51,9 +72,7 @@ int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, c
     if (waitForChange(*keyboard, look, drawn) == Next::kEnd) break;
   }
   keyboard.reset();
-  // The terminal's own colours, and its prompt on the last row, under the screen.
-  platform.out << (platform.cells == nullptr ? "\x1b[0m\x1b[999;1H\n" : "\n");
-  platform.out.flush();
+  leaveForThePrompt(platform);
   return kPreviewShown;
 }
 
