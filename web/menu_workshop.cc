@@ -233,7 +233,7 @@ std::string MenuWorkshop::report() {
   // On the page's drive, so that each key says where it leaves 4DOS.
   MenuKinds kinds(hostFiles_);
   const DriveCheck check{*drives_, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
-  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt, &check);
+  const MenuPreview preview = previewMenu(source, echoOn_, &check);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)

@@ -47,6 +47,7 @@ struct Scrput {
   Position position;
   ColourParse colours;
   std::string text;
+  std::string_view droppedComma;  // the text as written, when 4DOS drops a comma that starts it
 };
 
 Scrput readScrput(std::string_view command) {
@@ -56,7 +57,13 @@ Scrput readScrput(std::string_view command) {
   if (!scrput.position.complete) return scrput;
   scrput.colours = parseColourPair(scrput.words, scrput.position.next);
   if (scrput.colours.next < scrput.words.size()) {
-    scrput.text = scrputText(command.substr(scrput.words[scrput.colours.next].begin));
+    std::string_view text = command.substr(scrput.words[scrput.colours.next].begin);
+    // 4DOS takes a comma there for one more separator, and the blanks after it with it.
+    if (text.starts_with(',')) {
+      scrput.droppedComma = text;
+      text = withoutLeadingBlanksAndTabs(text.substr(1));
+    }
+    scrput.text = scrputText(text);
   }
   return scrput;
 }
@@ -104,6 +111,11 @@ Step scrput(Machine& machine, const CommandCall& call) {
     return Step::kNext;
   }
   warnAboutColourWordsInText(machine, scrput.words, scrput.position.next, scrput.colours);
+  if (!scrput.droppedComma.empty()) {
+    machine.warn("4DOS takes the comma that starts the text " + shortened(scrput.droppedComma) +
+                     " for a separator and drops it with the blanks after it: it shows " + shortened(scrput.text),
+                 {WarningAbout::Kind::kWord, std::string(scrput.droppedComma)});
+  }
   const Screen& screen = machine.screen();
   const Placement place = placeText(scrput.position, screen.cursorRow(), screen.cursorColumn(), scrput.text.size());
   if (!place.refusal.empty()) {

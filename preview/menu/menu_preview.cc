@@ -81,23 +81,9 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
   warnAboutChoicesOnDrives(drives.drives, *preview.driveStart, preview.choices, drives.warn, warnings);
 }
 
-// "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
-// the key leaves.
-void pressKey(KeyPressRun& run, const std::string& pressed, const OutcomeText& describe, MenuPreview& preview) {
-  const std::string start = "Key " + keyDisplayName(pressed) + ": ";
-  if (!preview.waits) {
-    preview.pressLine = start + "the batch program never waits for a key";
-    return;
-  }
-  const PressOutcome outcome = run.press(pressed);
-  preview.pressLine = start + describe(outcome);
-  preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
-}
-
 }  // namespace
 
-MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optional<std::string>& pressed,
-                        const DriveCheck* drives) {
+MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck* drives) {
   const std::vector<DescriptionLine>* descriptionLines = source.description ? &source.description->lines : nullptr;
   const bool onDrives = drives != nullptr && drives->drives.any();
   const std::optional<DosPathPlace> batchPlace =
@@ -108,7 +94,6 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
                   source.fromDescription() ? BatchMachine::Written::kFromADescription : BatchMachine::Written::kByHand);
   const BatchMachine& machine = run.machine();
   preview.waits = run.runToKeyWait();
-  preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   if (onDrives && !batchPlace) warnAboutPlaceOffTheDrives(drives->drives, preview.dosPath, warnings);
   // For a description, the key table and the warnings name the lines its author edits.
@@ -130,7 +115,6 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
     }
     preview.keys = keyRows(preview.choices, lineOf, describe);
   }
-  if (pressed) pressKey(run, *pressed, describe, preview);
   preview.screen = machine.screen();
   warnAboutSize(source.size, source.program.size(), warnings);
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
