@@ -9,15 +9,18 @@
 #include <string>
 
 #include "description/description_reader.h"
+#include "platform/memory_console.h"
 #include "run/run_context.h"
 
 namespace tolva {
 namespace {
 
-// Hands out one text, as much per read as the reader asks for, as a file does.
-class MemoryInputFile final : public InputFile {
+// Hands out one text in place, as much per read as the reader asks for, as
+// a file does. (The platform's disk in memory copies a file when it is
+// opened and digests it for its version: time that is not the pass's.)
+class ViewedInputFile final : public InputFile {
  public:
-  explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}
+  explicit ViewedInputFile(std::string_view bytes) : bytes_(bytes) {}
   ReadResult read(std::span<char> buffer) override {
     const ReadResult got = readAt(pos_, buffer);
     pos_ += got.count;
@@ -37,11 +40,12 @@ class MemoryInputFile final : public InputFile {
   std::uint64_t pos_ = 0;
 };
 
-class MemoryFileSystem final : public FileSystem {
+// A disk on which every path names the one text.
+class OneTextDisk final : public FileSystem {
  public:
-  explicit MemoryFileSystem(const std::string& bytes) : bytes_(bytes) {}
+  explicit OneTextDisk(const std::string& bytes) : bytes_(bytes) {}
   Opened<InputFile> openForReading(std::string_view) override {
-    return {std::make_unique<MemoryInputFile>(bytes_), FailureCode::kNone};
+    return {std::make_unique<ViewedInputFile>(bytes_), FailureCode::kNone};
   }
   Opened<OutputFile> createForWriting(std::string_view) override {
     return {nullptr, FailureCode::kPathFileAccessError};
@@ -50,17 +54,6 @@ class MemoryFileSystem final : public FileSystem {
 
  private:
   const std::string& bytes_;
-};
-
-class SilentConsole final : public Console {
- public:
-  bool inputIsConsole() const override { return false; }
-  bool outputIsConsole() const override { return false; }
-  FailureCode setColours(int, int, int) override { return FailureCode::kNone; }
-  FailureCode write(std::string_view) override { return FailureCode::kNone; }
-  LineRead readLine(std::size_t) override { return {LineRead::Status::kEnd, {}, {}}; }
-  void pause() override {}
-  void waitForKey() override {}
 };
 
 constexpr std::string_view kHeader = "white\r\nblack\r\nyellow\r\nblue\r\nwhite\r\nblue\r\n2\r\nMenu\r\n";
@@ -82,8 +75,8 @@ std::string hugeLines(std::size_t size) {
 }
 
 void countOver(benchmark::State& state, const std::string& bytes) {
-  MemoryFileSystem files(bytes);
-  SilentConsole console;
+  OneTextDisk files(bytes);
+  MemoryConsole console;
   const Platform platform{console, files};
   std::int64_t entries = 0;
   for (auto _ : state) {
@@ -133,8 +126,8 @@ std::string hugeTitle(std::size_t size, char fill) {
 }
 
 void loadOver(benchmark::State& state, const std::string& bytes) {
-  MemoryFileSystem files(bytes);
-  SilentConsole console;
+  OneTextDisk files(bytes);
+  MemoryConsole console;
   const Platform platform{console, files};
   for (auto _ : state) {
     RunContext run(platform);

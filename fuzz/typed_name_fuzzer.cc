@@ -65,6 +65,35 @@ bool isKnownCode(FailureCode code) {
   }
 }
 
+// The rules of a DOS file name as the reference states them, read here
+// apart from checkDosName, as the oracle it is held to: a path longer than
+// 129 bytes; after a drive letter and its colon, a control byte or one above
+// 126, a double quote, | + , ; < = > [ ], a wildcard or another colon; a name
+// of the path (between \ or /) other than . and .. with more than eight
+// characters before its dot, or a second dot.
+bool breaksADosNameRule(std::string_view path) {
+  if (path.size() > 129) return true;
+  const bool drive = path.size() >= 2 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
+  std::string_view rest = drive ? path.substr(2) : path;
+  for (const char c : rest) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126 || std::string_view("\"|+,;<=>[]*?:").find(c) != std::string_view::npos) return true;
+  }
+  std::string name;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && rest[i] != '\\' && rest[i] != '/') {
+      name += rest[i];
+      continue;
+    }
+    if (name != "." && name != "..") {
+      const std::size_t dot = name.find('.');
+      if (dot != std::string::npos && (dot > 8 || name.find('.', dot + 1) != std::string::npos)) return true;
+    }
+    name.clear();
+  }
+  return false;
+}
+
 testing::FakeFileSystem& populated(testing::FakeFileSystem& files) {
   constexpr std::string_view kMenu =
       "white\r\nblack\r\nyellow\r\nblue\r\nbright white\r\nblue\r\n2\r\nPrograms\r\n"
@@ -129,6 +158,8 @@ void checkDerivation(std::string_view name) {
   // answer only with the codes an open or a create can give.
   const FailureCode check = checkDosPath(description);
   require(isKnownCode(check), "the name check gives a known code");
+  require((check == FailureCode::kBadFileName) == breaksADosNameRule(description),
+          "the name check agrees with the rules of a DOS name");
   splitDosPath(description);
   populated(fake.files);
   {

@@ -74,6 +74,10 @@ DosPathParts splitDosPath(std::string_view path) {
   return parts;
 }
 
+bool isDotsAlone(std::string_view component) {
+  return component.size() > 2 && component.find_first_not_of('.') == std::string_view::npos;
+}
+
 std::string_view withoutTrailingDot(std::string_view component) {
   if (component == "." || component == "..") return component;
   if (!component.empty() && component.back() == '.') component.remove_suffix(1);

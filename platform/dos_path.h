@@ -55,6 +55,10 @@ DosPathParts splitDosPath(std::string_view path);
 // "main." names the file main. "." and ".." stay as they are.
 std::string_view withoutTrailingDot(std::string_view component);
 
+// Whether a component is made of dots alone and is neither "." nor "..":
+// "..." is no name to DOS (it has a second dot), so it leads nowhere.
+bool isDotsAlone(std::string_view component);
+
 // The DOS device a path names ("nul", "c:\temp\NUL.TXT", "lpt1:"): its name
 // in upper case, or empty for a file. DOS finds a device by its name alone,
 // in any folder and with any extension.

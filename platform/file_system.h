@@ -127,6 +127,12 @@ class FileSystem {
   // folder as the host names it, to which no DOS name rule applies) instead
   // of the current folder; null for a disk without host folders.
   virtual std::unique_ptr<FileSystem> fromFolder(const std::string& /*hostFolder*/) { return nullptr; }
+  // Between these two calls a run may have the disk keep what it learnt of a
+  // folder's names (to match one without regard to case) instead of reading
+  // the folder again; outside a run nothing is kept, so a name made since is
+  // always found. A disk that keeps nothing ignores them.
+  virtual void runStarts() {}
+  virtual void runEnds() {}
 };
 
 }  // namespace tolva

@@ -38,11 +38,17 @@ class HostFiles {
   // size. Anything else (a folder, a pipe, a device) is refused with
   // kPathFileAccessError at once, never waited for.
   virtual HostFileRead readStart(const std::string& path, std::size_t limit) = 0;
+  // Opens a regular file to be read by position, refused as readStart
+  // refuses; its size is that of its version.
+  virtual Opened<InputFile> openForReading(const std::string& path) = 0;
   // Creates the file or replaces it in one step, as the batch program is
   // replaced (OutputFile): the file is at every moment the old one or all
   // of bytes, and an existing file keeps its permission bits and is refused
   // when read-only. kNone on success.
   virtual FailureCode writeWhole(const std::string& path, std::string_view bytes) = 0;
+  // The same replacement written piece by piece: nothing is replaced until
+  // commit(), and an output destroyed uncommitted leaves the file as it was.
+  virtual Opened<OutputFile> createForWriting(const std::string& path) = 0;
   // The identity of the existing file path leads to; empty when none.
   virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
   // The absolute path that path leads to, every link followed, and what is
@@ -53,5 +59,9 @@ class HostFiles {
   // A-Z (the first in byte order when several do).
   virtual HostEntry findEntry(const std::string& folder, std::string_view name) = 0;
 };
+
+// What readStart gives, from a file opened for reading: at most limit bytes
+// from its start, and its size.
+HostFileRead readStartOf(InputFile& file, std::size_t limit);
 
 }  // namespace tolva

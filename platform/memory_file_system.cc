@@ -92,9 +92,40 @@ class MemoryOutputFile final : public OutputFile {
 
 }  // namespace
 
-FailureCode MemoryFileSystem::locate(std::string_view dosPath, std::string& key, bool mustExist) {
+// The disk seen from a folder of it.
+class MemoryFolderView final : public FileSystem {
+ public:
+  MemoryFolderView(MemoryFileSystem& disk, std::string base) : disk_(disk), base_(std::move(base)) {}
+  Opened<InputFile> openForReading(std::string_view dosPath) override { return disk_.openForReadingIn(base_, dosPath); }
+  Opened<OutputFile> createForWriting(std::string_view dosPath) override {
+    return disk_.createForWritingIn(base_, dosPath);
+  }
+  std::optional<FileIdentity> identify(std::string_view dosPath) override { return disk_.identifyIn(base_, dosPath); }
+  std::unique_ptr<FileSystem> fromFolder(const std::string& hostFolder) override {
+    return disk_.fromFolder(base_ + "/" + hostFolder);
+  }
+
+ private:
+  MemoryFileSystem& disk_;
+  std::string base_;
+};
+
+std::unique_ptr<FileSystem> MemoryFileSystem::fromFolder(const std::string& hostFolder) {
+  std::string base;
+  for (std::string_view rest = hostFolder; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('/'), rest.size());
+    const std::string_view name = rest.substr(0, end);
+    if (!name.empty() && name != ".") base += (base.empty() ? "" : "/") + std::string(name);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return std::make_unique<MemoryFolderView>(*this, std::move(base));
+}
+
+FailureCode MemoryFileSystem::locate(std::string_view base, std::string_view dosPath, std::string& key,
+                                     bool mustExist) {
   if (const FailureCode bad = checkDosPath(dosPath); bad != FailureCode::kNone) return bad;
   key = normalised(dosPath);
+  if (!base.empty() && !key.starts_with('/')) key = std::string(base) + "/" + key;
   const auto slash = key.rfind('/');
   const std::string parent = slash == std::string::npos ? "" : key.substr(0, slash);
   if (!parent.empty() && parent != "/" && directories.count(parent) == 0) {
@@ -111,26 +142,42 @@ FailureCode MemoryFileSystem::locate(std::string_view dosPath, std::string& key,
   return mustExist ? FailureCode::kFileNotFound : FailureCode::kNone;
 }
 
-Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) {
+Opened<InputFile> MemoryFileSystem::openForReading(std::string_view dosPath) { return openForReadingIn({}, dosPath); }
+Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
+  return createForWritingIn({}, dosPath);
+}
+std::optional<FileIdentity> MemoryFileSystem::identify(std::string_view dosPath) { return identifyIn({}, dosPath); }
+
+Opened<InputFile> MemoryFileSystem::openForReadingIn(std::string_view base, std::string_view dosPath) {
   std::string key;
-  if (const FailureCode failure = locate(dosPath, key, true); failure != FailureCode::kNone) {
+  if (const FailureCode failure = locate(base, dosPath, key, true); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
-  return {std::make_unique<MemoryInputFile>(*this, key, files[key]), FailureCode::kNone};
+  return openKey(key);
 }
 
-Opened<OutputFile> MemoryFileSystem::createForWriting(std::string_view dosPath) {
+Opened<InputFile> MemoryFileSystem::openKey(const std::string& key) {
+  const auto found = files.find(key);
+  if (found == files.end()) return {nullptr, FailureCode::kFileNotFound};
+  return {std::make_unique<MemoryInputFile>(*this, key, found->second), FailureCode::kNone};
+}
+
+Opened<OutputFile> MemoryFileSystem::createForWritingIn(std::string_view base, std::string_view dosPath) {
   std::string key;
-  if (const FailureCode failure = locate(dosPath, key, false); failure != FailureCode::kNone) {
+  if (const FailureCode failure = locate(base, dosPath, key, false); failure != FailureCode::kNone) {
     return {nullptr, failure};
   }
+  return createKey(key);
+}
+
+Opened<OutputFile> MemoryFileSystem::createKey(const std::string& key) {
   if (openInputs_.contains(key)) return {nullptr, FailureCode::kFileAlreadyOpen};
   return {std::make_unique<MemoryOutputFile>(*this, key), FailureCode::kNone};
 }
 
-std::optional<FileIdentity> MemoryFileSystem::identify(std::string_view dosPath) {
+std::optional<FileIdentity> MemoryFileSystem::identifyIn(std::string_view base, std::string_view dosPath) {
   std::string key;
-  if (locate(dosPath, key, true) != FailureCode::kNone) return std::nullopt;
+  if (locate(base, dosPath, key, true) != FailureCode::kNone) return std::nullopt;
   return identityOf(key);
 }
 

@@ -9,18 +9,20 @@ namespace {
 
 std::string parentOf(const std::string& key) {
   const std::size_t slash = key.rfind('/');
-  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : key.substr(0, slash);
 }
 
+// Whether key names an entry right in the folder with folderKey.
 bool isBelow(const std::string& key, const std::string& folderKey) {
   if (folderKey.empty()) return !key.empty() && key.find('/') == std::string::npos;
-  return key.size() > folderKey.size() + 1 && key.starts_with(folderKey) && key[folderKey.size()] == '/' &&
-         key.find('/', folderKey.size() + 1) == std::string::npos;
+  const std::size_t start = folderKey == "/" ? 1 : folderKey.size() + 1;
+  return key.size() > start && key.starts_with(folderKey) && key[start - 1] == '/' &&
+         key.find('/', start) == std::string::npos;
 }
 
-}  // namespace
-
-std::string MemoryHostFiles::keyOf(std::string_view path) {
+// An absolute path with "." left out and ".." taken as a step up.
+std::string normalised(std::string_view path) {
   std::vector<std::string_view> names;
   while (!path.empty()) {
     const std::size_t end = std::min(path.find('/'), path.size());
@@ -32,16 +34,29 @@ std::string MemoryHostFiles::keyOf(std::string_view path) {
     }
     path.remove_prefix(std::min(end + 1, path.size()));
   }
-  std::string key;
-  for (const std::string_view name : names) {
-    if (!key.empty()) key += '/';
-    key += name;
-  }
-  return key;
+  std::string normal;
+  for (const std::string_view name : names) normal += "/" + std::string(name);
+  return normal.empty() ? "/" : normal;
+}
+
+}  // namespace
+
+std::string MemoryHostFiles::keyOf(std::string_view path) const {
+  const std::string absolute = normalised(path.starts_with('/') ? std::string(path) : workingFolder_ + "/" + std::string(path));
+  if (absolute == workingFolder_) return {};
+  if (workingFolder_ == "/") return absolute.substr(1);
+  if (absolute.starts_with(workingFolder_ + "/")) return absolute.substr(workingFolder_.size() + 1);
+  return absolute;
+}
+
+std::string MemoryHostFiles::hostPathOf(const std::string& key) const {
+  if (key.empty()) return workingFolder_;
+  if (key.starts_with('/')) return key;
+  return (workingFolder_ == "/" ? "/" : workingFolder_ + "/") + key;
 }
 
 HostEntry::Kind MemoryHostFiles::kindOf(const std::string& key) const {
-  if (key.empty() || disk_.directories.contains(key)) return HostEntry::Kind::kFolder;
+  if (key.empty() || key == "/" || disk_.directories.contains(key)) return HostEntry::Kind::kFolder;
   if (disk_.files.contains(key)) return HostEntry::Kind::kFile;
   return HostEntry::Kind::kNothing;
 }
@@ -49,30 +64,50 @@ HostEntry::Kind MemoryHostFiles::kindOf(const std::string& key) const {
 HostEntry MemoryHostFiles::entryOf(const std::string& key) const {
   const HostEntry::Kind kind = kindOf(key);
   if (kind == HostEntry::Kind::kNothing) return {};
-  return {kind, "/" + key};
+  return {kind, hostPathOf(key)};
+}
+
+FailureCode MemoryHostFiles::readRefusal(const std::string& key) const {
+  switch (kindOf(key)) {
+    case HostEntry::Kind::kNothing:
+      // As on a host: a file taken for a folder is a path that is not there.
+      return kindOf(parentOf(key)) == HostEntry::Kind::kFile ? FailureCode::kPathNotFound
+                                                              : FailureCode::kFileNotFound;
+    case HostEntry::Kind::kFile: return FailureCode::kNone;
+    default: return FailureCode::kPathFileAccessError;
+  }
+}
+
+FailureCode MemoryHostFiles::writeRefusal(const std::string& key) const {
+  if (kindOf(key) == HostEntry::Kind::kFolder) return FailureCode::kPathFileAccessError;
+  if (kindOf(parentOf(key)) != HostEntry::Kind::kFolder) return FailureCode::kPathNotFound;
+  return FailureCode::kNone;
 }
 
 HostFileRead MemoryHostFiles::readStart(const std::string& path, std::size_t limit) {
   const std::string key = keyOf(path);
-  switch (kindOf(key)) {
-    case HostEntry::Kind::kNothing: {
-      // As on a host: a file taken for a folder is a path that is not there.
-      const bool throughAFile = kindOf(parentOf(key)) == HostEntry::Kind::kFile;
-      return {{}, 0, throughAFile ? FailureCode::kPathNotFound : FailureCode::kFileNotFound};
-    }
-    case HostEntry::Kind::kFile: break;
-    default: return {{}, 0, FailureCode::kPathFileAccessError};
-  }
+  if (const FailureCode refused = readRefusal(key); refused != FailureCode::kNone) return {{}, 0, refused};
   const std::string& bytes = disk_.files.at(key);
   return {bytes.substr(0, limit), bytes.size(), FailureCode::kNone};
 }
 
+Opened<InputFile> MemoryHostFiles::openForReading(const std::string& path) {
+  const std::string key = keyOf(path);
+  if (const FailureCode refused = readRefusal(key); refused != FailureCode::kNone) return {nullptr, refused};
+  return disk_.openKey(key);
+}
+
 FailureCode MemoryHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
   const std::string key = keyOf(path);
-  if (kindOf(key) == HostEntry::Kind::kFolder) return FailureCode::kPathFileAccessError;
-  if (kindOf(parentOf(key)) != HostEntry::Kind::kFolder) return FailureCode::kPathNotFound;
+  if (const FailureCode refused = writeRefusal(key); refused != FailureCode::kNone) return refused;
   disk_.files[key] = std::string(bytes);
   return FailureCode::kNone;
+}
+
+Opened<OutputFile> MemoryHostFiles::createForWriting(const std::string& path) {
+  const std::string key = keyOf(path);
+  if (const FailureCode refused = writeRefusal(key); refused != FailureCode::kNone) return {nullptr, refused};
+  return disk_.createKey(key);
 }
 
 std::optional<FileIdentity> MemoryHostFiles::identify(const std::string& path) {
@@ -95,7 +130,7 @@ HostEntry MemoryHostFiles::findEntry(const std::string& folder, std::string_view
   std::string match;
   const auto consider = [&](const std::string& key) {
     if (!isBelow(key, folderKey)) return;
-    const std::string_view own = std::string_view(key).substr(folderKey.empty() ? 0 : folderKey.size() + 1);
+    const std::string_view own = std::string_view(key).substr(key.rfind('/') + 1);
     if (equalIgnoringCase(own, name) && (match.empty() || key < match)) match = key;
   };
   for (const auto& [key, bytes] : disk_.files) consider(key);

@@ -41,7 +41,11 @@ struct Resolved {
 // Looks up one component in directory; fills path and info when found.
 // Returns kNone when found, kFileNotFound when absent, or the failure; op
 // tells a folder of the path from the file itself.
-FailureCode lookUp(const std::string& directory, std::string_view component, FileOp op, Resolved& out) {
+// The folder is read only when the exact name is not there, and, with
+// keepNames (in a run), once: names holds what was read, unless a name found
+// in it has gone since.
+FailureCode lookUp(const std::string& directory, std::string_view component, FileOp op, Resolved& out,
+                   FolderNames& names, bool keepNames) {
   const std::string_view name = withoutTrailingDot(component);
   out.path = joined(directory, name);
   if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
@@ -49,15 +53,20 @@ FailureCode lookUp(const std::string& directory, std::string_view component, Fil
   if (err == ENOTDIR) return FailureCode::kPathNotFound;
   if (err != ENOENT) return codeFromErrno(err, op);
   if (name == "." || name == "..") return FailureCode::kFileNotFound;
-  const auto match = findIgnoringCase(directory, name);
-  if (!match) return FailureCode::kFileNotFound;
-  out.path = joined(directory, *match);
-  if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
+  for (int reads = 0; reads < 2; ++reads) {
+    const auto match = names.findIgnoringCase(directory, name);
+    if (!keepNames) names.forget(directory);
+    if (!match) return FailureCode::kFileNotFound;
+    out.path = joined(directory, *match);
+    if (::stat(out.path.c_str(), &out.info) == 0) return FailureCode::kNone;
+    if (errno != ENOENT || reads == 1) break;
+    names.forget(directory);  // read before it was renamed or removed, perhaps
+  }
   return codeFromErrno(errno, op);
 }
 
 // A relative path is looked up from base ("" = here).
-Resolved resolve(std::string_view dosPath, const std::string& base) {
+Resolved resolve(std::string_view dosPath, const std::string& base, FolderNames& names, bool keepNames) {
   Resolved out;
   out.failure = checkDosPath(dosPath);
   if (out.failure != FailureCode::kNone) return out;
@@ -72,7 +81,7 @@ Resolved resolve(std::string_view dosPath, const std::string& base) {
     return out;
   }
   for (std::size_t i = 0; i + 1 < parts.components.size(); ++i) {
-    const FailureCode step = lookUp(out.directory, parts.components[i], FileOp::kFindFolder, out);
+    const FailureCode step = lookUp(out.directory, parts.components[i], FileOp::kFindFolder, out, names, keepNames);
     if (step == FailureCode::kFileNotFound || (step == FailureCode::kNone && !S_ISDIR(out.info.st_mode))) {
       out.failure = FailureCode::kPathNotFound;
       return out;
@@ -84,7 +93,7 @@ Resolved resolve(std::string_view dosPath, const std::string& base) {
     out.directory = out.path;
   }
   const std::string_view last = parts.components.back();
-  const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out);
+  const FailureCode step = lookUp(out.directory, last, FileOp::kOpenForReading, out, names, keepNames);
   // Not found, path is still where the file would be: the name as given,
   // or the entry whose name matches without regard to case but leads to no
   // file (a symbolic link to a file not made yet, which creating it makes).
@@ -109,87 +118,50 @@ class PosixFileSystem final : public FileSystem {
   // Called by an input file when it closes.
   void forget(dev_t device, ino_t inode);
 
+  void runStarts() override { inRun_ = true; }
+  void runEnds() override {
+    inRun_ = false;
+    names_ = {};
+  }
+
  private:
   std::string base_;  // where relative paths start; "" is the current folder
+  FolderNames names_;  // in a run, the folders read for names matched without regard to case
+  bool inRun_ = false;
   // The files open for reading, by device and inode, so that creating one of
   // them is refused however its name is spelt.
   std::vector<std::pair<dev_t, ino_t>> openInputs_;
 };
 
-std::uint64_t nanoseconds(const timespec& time) {
-  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
-}
-
-class PosixInputFile final : public InputFile {
+// An input that the file system forgets when it is closed.
+class PosixInputFile final : public PosixFdInputFile {
  public:
-  PosixInputFile(PosixFileSystem& owner, int fd, dev_t device, ino_t inode)
-      : owner_(owner), fd_(fd), device_(device), inode_(inode) {}
-  ~PosixInputFile() override {
-    ::close(fd_);
-    owner_.forget(device_, inode_);
-  }
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
-
-  ReadResult read(std::span<char> buffer) override {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
-      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
-    }
-  }
-
-  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
-    for (;;) {
-      const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-      if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
-      if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
-    }
-  }
-
-  VersionResult version() override {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
-    VersionResult result;
-    result.version.size = static_cast<std::uint64_t>(info.st_size);
-    result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-    return result;
-  }
-
-  FileIdentity identity() const override {
-    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_)};
-  }
+  PosixInputFile(PosixFileSystem& owner, int fd, const struct stat& info)
+      : PosixFdInputFile(fd, info), owner_(owner), device_(info.st_dev), inode_(info.st_ino) {}
+  ~PosixInputFile() override { owner_.forget(device_, inode_); }
 
  private:
   PosixFileSystem& owner_;
-  int fd_;
   dev_t device_;
   ino_t inode_;
 };
 
 Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone) return {nullptr, where.failure};
   if (!where.exists) return {nullptr, FailureCode::kFileNotFound};
   if (!S_ISREG(where.info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
-  // Non-blocking, so that a FIFO slipped in after the check cannot hang the run.
-  const int fd = ::open(where.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {nullptr, codeFromErrno(errno, FileOp::kOpenForReading)};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return {nullptr, FailureCode::kPathFileAccessError};
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Opened as a regular file only, so that a FIFO slipped in after the check cannot hang the run.
+  const OpenedFd opened = openRegularFile(where.path);
+  if (opened.failure != FailureCode::kNone) return {nullptr, opened.failure};
+  const struct stat& info = opened.info;
   // Made before it is noted as open, so that running out of memory on the
   // way leaves neither the descriptor nor the note behind.
   std::unique_ptr<InputFile> file;
   try {
-    file = std::make_unique<PosixInputFile>(*this, fd, info.st_dev, info.st_ino);
+    file = std::make_unique<PosixInputFile>(*this, opened.fd, info);
   } catch (...) {
-    ::close(fd);
+    ::close(opened.fd);
     throw;
   }
   openInputs_.emplace_back(info.st_dev, info.st_ino);
@@ -197,7 +169,7 @@ Opened<InputFile> PosixFileSystem::openForReading(std::string_view dosPath) {
 }
 
 Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone) {
     return {nullptr, where.failure == FailureCode::kFileNotFound ? FailureCode::kPathNotFound
                                                                   : where.failure};
@@ -222,7 +194,7 @@ Opened<OutputFile> PosixFileSystem::createForWriting(std::string_view dosPath) {
 }
 
 std::optional<FileIdentity> PosixFileSystem::identify(std::string_view dosPath) {
-  const Resolved where = resolve(dosPath, base_);
+  const Resolved where = resolve(dosPath, base_, names_, inRun_);
   if (where.failure != FailureCode::kNone || !where.exists) return std::nullopt;
   return identityOf(where.info);
 }

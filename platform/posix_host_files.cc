@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/buffered_output_file.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_host.h"
 #include "platform/posix_io.h"
@@ -16,12 +17,12 @@
 namespace tolva {
 namespace {
 
-constexpr std::size_t kReadBuffer = 64 * 1024;
-
 class PosixHostFiles final : public HostFiles {
  public:
   HostFileRead readStart(const std::string& path, std::size_t limit) override;
+  Opened<InputFile> openForReading(const std::string& path) override;
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
+  Opened<OutputFile> createForWriting(const std::string& path) override;
   std::optional<FileIdentity> identify(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
   HostEntry findEntry(const std::string& folder, std::string_view name) override;
@@ -35,63 +36,56 @@ HostEntry::Kind kindOf(const std::string& path) {
   return HostEntry::Kind::kOther;
 }
 
-// Reads from fd until limit bytes are in bytes or the file ends.
-FailureCode readUpTo(int fd, std::size_t limit, std::string& bytes) {
-  char buffer[kReadBuffer];
-  while (bytes.size() < limit) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return codeFromErrno(errno, FileOp::kRead);
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return FailureCode::kNone;
+HostFileRead PosixHostFiles::readStart(const std::string& path, std::size_t limit) {
+  const Opened<InputFile> input = openForReading(path);
+  if (input.failure != FailureCode::kNone) return {{}, 0, input.failure};
+  return readStartOf(*input.file, limit);
 }
 
-HostFileRead PosixHostFiles::readStart(const std::string& path, std::size_t limit) {
-  HostFileRead result;
-  // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    result.failure = codeFromErrno(errno, FileOp::kOpenForReading);
-    return result;
-  }
+Opened<InputFile> PosixHostFiles::openForReading(const std::string& path) {
+  // What the name leads to, before it is opened: a device may act when it
+  // is opened, and a socket, or /dev/tty without a terminal, cannot be.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    result.failure = FailureCode::kPathFileAccessError;
-    return result;
+  if (::stat(path.c_str(), &info) != 0) return {nullptr, codeFromErrno(errno, FileOp::kOpenForReading)};
+  if (!S_ISREG(info.st_mode)) return {nullptr, FailureCode::kPathFileAccessError};
+  // Checked again once open, in case the name was changed meanwhile.
+  const OpenedFd opened = openRegularFile(path);
+  if (opened.failure != FailureCode::kNone) return {nullptr, opened.failure};
+  try {
+    return {std::make_unique<PosixFdInputFile>(opened.fd, opened.info), FailureCode::kNone};
+  } catch (...) {
+    ::close(opened.fd);
+    throw;
   }
-  result.failure = readUpTo(fd, limit, result.bytes);
-  // The size when reading ended, in case the file grew meanwhile.
-  if (::fstat(fd, &info) == 0) result.size = static_cast<std::uint64_t>(info.st_size);
-  ::close(fd);
-  if (result.failure != FailureCode::kNone) result.bytes.clear();
-  result.size = std::max<std::uint64_t>(result.size, result.bytes.size());
-  return result;
 }
 
 FailureCode PosixHostFiles::writeWhole(const std::string& path, std::string_view bytes) {
+  Opened<OutputFile> output = createForWriting(path);
+  if (output.failure != FailureCode::kNone) return output.failure;
+  if (const FailureCode failure = output.file->write(bytes); failure != FailureCode::kNone) return failure;
+  return output.file->commit();
+}
+
+Opened<OutputFile> PosixHostFiles::createForWriting(const std::string& path) {
   // Through a symbolic link stat sees the file it leads to, the one the
   // replacement puts in place.
   std::optional<mode_t> keptMode;
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    if (const FailureCode refused = mayReplace(path, info); refused != FailureCode::kNone) return refused;
+    if (const FailureCode refused = mayReplace(path, info); refused != FailureCode::kNone) return {nullptr, refused};
     keptMode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return codeFromErrno(errno, FileOp::kCreate);
+    return {nullptr, codeFromErrno(errno, FileOp::kCreate)};
   }
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return FailureCode::kPathNotFound;
-  ReplacementFile replacement;
-  if (const FailureCode failure = replacement.start(directory, name, keptMode); failure != FailureCode::kNone) {
-    return failure;
+  if (name.empty()) return {nullptr, FailureCode::kPathNotFound};
+  auto replacement = std::make_unique<ReplacementFile>();
+  if (const FailureCode failure = replacement->start(directory, name, keptMode); failure != FailureCode::kNone) {
+    return {nullptr, failure};
   }
-  if (const FailureCode failure = replacement.write(bytes); failure != FailureCode::kNone) return failure;
-  return replacement.commit();
+  return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
 }
 
 std::optional<FileIdentity> PosixHostFiles::identify(const std::string& path) {

@@ -1,14 +1,73 @@
 #include "platform/posix_io.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "platform/ascii_text.h"
+#include "platform/posix_errors.h"
 
 namespace tolva {
+namespace {
+
+std::uint64_t nanoseconds(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u + static_cast<std::uint64_t>(time.tv_nsec);
+}
+
+}  // namespace
+
+OpenedFd openRegularFile(const std::string& path) {
+  OpenedFd opened;
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    opened.failure = codeFromErrno(errno, FileOp::kOpenForReading);
+    return opened;
+  }
+  if (::fstat(fd, &opened.info) != 0 || !S_ISREG(opened.info.st_mode)) {
+    ::close(fd);
+    opened.failure = FailureCode::kPathFileAccessError;
+    return opened;
+  }
+  // Opened with no other status flag, so clearing them all clears O_NONBLOCK.
+  ::fcntl(fd, F_SETFL, 0);
+  opened.fd = fd;
+  return opened;
+}
+
+PosixFdInputFile::~PosixFdInputFile() { ::close(fd_); }
+
+ReadResult PosixFdInputFile::read(std::span<char> buffer) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+    if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
+    if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
+  }
+}
+
+ReadResult PosixFdInputFile::readAt(std::uint64_t offset, std::span<char> buffer) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
+  for (;;) {
+    const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (got >= 0) return {static_cast<std::size_t>(got), FailureCode::kNone};
+    if (errno != EINTR) return {0, codeFromErrno(errno, FileOp::kRead)};
+  }
+}
+
+VersionResult PosixFdInputFile::version() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
+  VersionResult result;
+  result.version.size = static_cast<std::uint64_t>(info.st_size);
+  result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                          nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+  return result;
+}
 
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -32,6 +91,23 @@ std::string joined(const std::string& directory, std::string_view name) {
   if (path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+std::optional<std::string> FolderNames::findIgnoringCase(const std::string& directory, std::string_view name) {
+  auto folder = folders_.find(directory);
+  if (folder == folders_.end()) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    folder = folders_.emplace(directory, std::move(names)).first;
+  }
+  for (const std::string& entry : folder->second) {
+    if (equalIgnoringCase(entry, name)) return entry;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {

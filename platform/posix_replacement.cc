@@ -1,9 +1,19 @@
-// Every name this file creates carries the creating run's process id and
-// start time, so no two runs ever share one, and a later run can tell for
-// certain that the run which left one is gone. Each temporary file is also
-// locked (flock) by its run for as long as the run has it open: a file
-// whose lock can be taken has no live writer, even one in another process
-// id namespace.
+// A temporary file named from the start carries the creating run's process
+// id and start time, so no two runs ever share a name, and a later run can
+// tell for certain that the run which left one is gone. Each temporary file
+// is also locked (flock) by its run for as long as the run has it open: a
+// file whose lock can be taken has no live writer, even one in another
+// process id namespace.
+//
+// An unnamed temporary file gets a name only for the instant before the
+// rename, and that name is one per target, the window name, given only by a
+// run that holds the lock (flock) of the folder until the name is gone
+// again: a window name found by a run that holds the folder's lock belongs
+// to a run that was killed in that instant, and is removed. So a later run
+// finds such a leftover by its name, without reading the folder, and the
+// folder is read (for the named temporaries of runs that are gone) only by
+// a run whose own temporary is named from the start, where killed runs
+// leave theirs.
 #include "platform/posix_replacement.h"
 
 #include <dirent.h>
@@ -16,6 +26,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
+#include <sched.h>
 
 #include "platform/ascii_text.h"
 #include "platform/posix_errors.h"
@@ -27,6 +39,12 @@ namespace {
 
 constexpr std::string_view kPrefix = ".tolva-";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kWindowSuffix = ".new.tmp";
+// Tries at the folder's lock while another run holds it for its own rename,
+// an instant; beyond them (that run is stopped) the unique name is taken.
+constexpr int kFolderLockTries = 200;
+constexpr int kFolderLockSpins = 20;  // of them, tried again at once; the rest after a pause
+constexpr long kFolderLockPauseNs = 100'000;
 // The target's name is cut to this in a temporary name, so that the latter
 // stays within the host's limit for a long target name.
 constexpr std::size_t kTargetInName = 64;
@@ -96,6 +114,31 @@ bool removeIfUnlocked(int directoryFd, const char* name) {
 
 std::string procFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Takes the lock of the folder open as directoryFd, waiting the instant that
+// another run holds it for; false when it cannot be had.
+bool lockFolder(int directoryFd) {
+  for (int tries = 0; tries < kFolderLockTries; ++tries) {
+    if (::flock(directoryFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (tries < kFolderLockSpins) {
+      ::sched_yield();
+    } else {
+      const timespec pause{0, kFolderLockPauseNs};
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  return false;
+}
+
+// Removes the window name left by a run killed in its instant; the caller
+// holds the folder's lock, so no live run has that name. False when it is
+// not a regular file left so (another program's), which stays.
+bool removeLeftWindowName(int directoryFd, const char* name) {
+  struct stat info {};
+  if (::fstatat(directoryFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return false;
+  return ::unlinkat(directoryFd, name, 0) == 0;
+}
+
 // What the symbolic link at path says, or nothing when it cannot be read.
 std::optional<std::string> linkText(const std::string& path, off_t sizeSeen) {
   std::string text(static_cast<std::size_t>(sizeSeen > 0 ? sizeSeen : 255) + 1, '\0');
@@ -136,6 +179,13 @@ FailureCode mayReplace(const std::string& path, const struct stat& info) {
   // user may not write is refused as writing it in place would be.
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return codeFromErrno(errno, FileOp::kCreate);
   return FailureCode::kNone;
+}
+
+std::string windowNameFor(std::string_view targetName) {
+  std::string name(kPrefix);
+  name += nameInTemporary(targetName);
+  name += kWindowSuffix;
+  return name;
 }
 
 std::string temporaryNameFor(std::string_view targetName, long pid, unsigned long long startTime,
@@ -201,8 +251,6 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   std::string folder = directory;
   target_ = targetName;
   if (const FailureCode failure = followLinks(folder, target_); failure != FailureCode::kNone) return failure;
-  pid_ = ::getpid();
-  startTime_ = processStartTime(pid_);
   // Opened for reading rather than as a bare path: the same descriptor serves
   // every *at call and the fsync of the directory at commit. A directory this
   // user may write but not read (a drop box) can only be opened as a bare
@@ -213,7 +261,6 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   directoryCanSync_ = directoryFd_ >= 0;
   if (directoryFd_ < 0 && errno == EACCES) directoryFd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return codeFromErrno(errno, FileOp::kCreate);
-  removeStaleTemporaries(directoryFd_, target_);
   const mode_t mode = keptMode.value_or(0666);
   FailureCode failure = FailureCode::kNone;
   if (temporary == Temporary::kUnnamedWhereAllowed) {
@@ -227,7 +274,11 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
       failure = codeFromErrno(err, FileOp::kCreate);
     }
   }
-  if (fd_ < 0 && failure == FailureCode::kNone) failure = startNamed();
+  if (fd_ < 0 && failure == FailureCode::kNone) {
+    // Named from the start, as killed runs' files are here too.
+    removeStaleTemporaries(directoryFd_, target_);
+    failure = startNamed();
+  }
   if (failure != FailureCode::kNone) {
     abandon();
     return failure;
@@ -237,7 +288,14 @@ FailureCode ReplacementFile::start(const std::string& directory, const std::stri
   return FailureCode::kNone;
 }
 
+void ReplacementFile::learnRun() {
+  if (pid_ != 0) return;
+  pid_ = ::getpid();
+  startTime_ = processStartTime(pid_);
+}
+
 FailureCode ReplacementFile::startNamed() {
+  learnRun();
   for (unsigned serial = 0; serial < kSerialsTried; ++serial) {
     std::string name = temporaryNameFor(target_, pid_, startTime_, serial);
     fd_ = ::openat(directoryFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -258,6 +316,21 @@ FailureCode ReplacementFile::write(std::string_view bytes) {
 
 FailureCode ReplacementFile::linkUnnamed() {
   const std::string source = procFdPath(fd_);
+  if (directoryCanSync_ && lockFolder(directoryFd_)) {
+    folderLocked_ = true;
+    std::string name = windowNameFor(target_);
+    for (int tries = 0; tries < 2; ++tries) {
+      if (::linkat(AT_FDCWD, source.c_str(), directoryFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        named_ = std::move(name);
+        return FailureCode::kNone;
+      }
+      if (errno != EEXIST || !removeLeftWindowName(directoryFd_, name.c_str())) break;
+    }
+    unlockFolder();
+  }
+  // The folder's lock cannot be had, or its window name is another
+  // program's: a name of this run's own.
+  learnRun();
   for (unsigned serial = 0; serial < kSerialsTried; ++serial) {
     std::string name = temporaryNameFor(target_, pid_, startTime_, serial);
     if (::linkat(AT_FDCWD, source.c_str(), directoryFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -284,8 +357,9 @@ FailureCode ReplacementFile::commit() {
     }
     if (failure == FailureCode::kNone) {
       named_.clear();  // it is the target's name now
+      unlockFolder();
     } else {
-      abandon();  // removes this run's name while signals are still held
+      abandon();  // removes this run's name while signals (and the folder's lock) are still held
     }
   }
   // The rename is durable only once the directory is written out. The new
@@ -300,9 +374,15 @@ FailureCode ReplacementFile::commit() {
   return failure;
 }
 
+void ReplacementFile::unlockFolder() {
+  if (folderLocked_) ::flock(directoryFd_, LOCK_UN);
+  folderLocked_ = false;
+}
+
 void ReplacementFile::abandon() {
   if (!named_.empty()) ::unlinkat(directoryFd_, named_.c_str(), 0);
   named_.clear();
+  unlockFolder();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (directoryFd_ >= 0) ::close(directoryFd_);

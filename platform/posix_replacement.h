@@ -5,12 +5,16 @@
 // Each replacement writes a temporary file of its own beside the target: an
 // unnamed file (O_TMPFILE) where the file system takes one, else a name that
 // carries the run's process id and start time, created exclusively. commit()
-// gives the unnamed file a unique name, renames it over the target, so the
-// target is always one whole file, and writes the directory out to the disk,
-// so the new name survives a power cut once commit() has succeeded. A replacement that is abandoned removes
-// only what it created. A run killed outright can leave a named temporary
-// file behind (the unnamed one vanishes with the run); starting a replacement
-// of the same target removes those whose run provably no longer exists.
+// gives the unnamed file a name for the instant before it renames it over
+// the target (the target's window name, under the folder's lock, or where
+// that lock cannot be had a unique name), so the target is always one whole
+// file, and writes the directory out to the disk, so the new name survives a
+// power cut once commit() has succeeded. A replacement that is abandoned
+// removes only what it created. A run killed outright can leave a named
+// temporary file behind (the unnamed one vanishes with the run): the next
+// replacement of the same target that takes the window name removes a window
+// name left so, and one whose temporary is named from the start removes the
+// named files whose run provably no longer exists.
 //
 // A target that is a symbolic link stays one: the file it leads to is the
 // one replaced, in that file's own folder, as an editor that saves in place
@@ -69,16 +73,20 @@ class ReplacementFile {
   const std::string& temporaryName() const { return named_; }
 
  private:
+  // Notes this run's process id and start time, for the names that carry them.
+  void learnRun();
   FailureCode startNamed();
   FailureCode linkUnnamed();
+  void unlockFolder();
   void abandon();
 
   DirectorySync syncDirectory_;
   int directoryFd_ = -1;
   bool directoryCanSync_ = false;  // directoryFd_ is open for reading, as an fsync of it needs
+  bool folderLocked_ = false;      // this replacement holds the folder's lock (flock)
   int fd_ = -1;
   std::string target_;
-  long pid_ = 0;                      // this run, as its temporary names show it
+  long pid_ = 0;                      // this run, as its temporary names show it (0: not yet asked)
   unsigned long long startTime_ = 0;
   std::string named_;  // the name this replacement created, to remove if abandoned
 };
@@ -100,6 +108,10 @@ FailureCode followLinks(std::string& directory, std::string& name);
 // all (read-only, as the DOS attribute is, whoever runs the program), or
 // when this user may not write it. kNone when it may.
 FailureCode mayReplace(const std::string& path, const struct stat& info);
+
+// The name an unnamed temporary file takes for the instant before it is
+// renamed over target, while its run holds the folder's lock.
+std::string windowNameFor(std::string_view targetName);
 
 // The name a temporary file of this run takes for target; serial tells the
 // names of one run apart. Stale files are recognised by it.

@@ -1,6 +1,17 @@
 #include "platform/win32_file_info.h"
 
+#include <algorithm>
+
+#include "platform/win32_errors.h"
+
 namespace tolva {
+namespace {
+
+constexpr DWORD kLongestRead = 1u << 30;
+
+std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+}  // namespace
 
 std::wstring wideHostPath(const std::string& path) {
   if (path.empty()) return {};
@@ -27,6 +38,40 @@ std::optional<FileIdentity> identityAt(const std::wstring& path) {
   ::CloseHandle(handle);
   if (!known) return std::nullopt;
   return identityOf(info);
+}
+
+Win32HandleInputFile::~Win32HandleInputFile() { ::CloseHandle(handle_); }
+
+ReadResult Win32HandleInputFile::read(std::span<char> buffer) {
+  const ReadResult got = readAt(next_, buffer);
+  next_ += got.count;
+  return got;
+}
+
+ReadResult Win32HandleInputFile::readAt(std::uint64_t offset, std::span<char> buffer) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kLongestRead));
+  if (::ReadFile(handle_, buffer.data(), wanted, &got, &at)) return {got, FailureCode::kNone};
+  if (::GetLastError() == ERROR_HANDLE_EOF) return {0, FailureCode::kNone};
+  return {0, codeFromWin32Error(::GetLastError(), FileOp::kRead)};
+}
+
+VersionResult Win32HandleInputFile::version() {
+  BY_HANDLE_FILE_INFORMATION info{};
+  FILE_BASIC_INFO times{};
+  if (!::GetFileInformationByHandle(handle_, &info) ||
+      !::GetFileInformationByHandleEx(handle_, FileBasicInfo, &times, sizeof times)) {
+    return {{}, codeFromWin32Error(::GetLastError(), FileOp::kRead)};
+  }
+  VersionResult result;
+  result.version.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+  result.version.marks = {info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                          static_cast<std::uint64_t>(times.LastWriteTime.QuadPart),
+                          static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
+  return result;
 }
 
 }  // namespace tolva

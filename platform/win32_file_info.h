@@ -1,10 +1,12 @@
-// What the Windows host asks of an existing file without reading it: the
-// Win32 files' shared look at a file by path.
+// What the Windows host asks of an existing file without reading it, and
+// how it reads one it has open: the Win32 files' shared look at a file.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/file_system.h"
@@ -22,5 +24,27 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info);
 
 // The identity of the file or folder at path; empty when there is none.
 std::optional<FileIdentity> identityAt(const std::wstring& path);
+
+// A file open for reading on a handle, which it closes. Every read names
+// its offset, so that readAt leaves where read goes on as it was.
+class Win32HandleInputFile : public InputFile {
+ public:
+  Win32HandleInputFile(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
+  ~Win32HandleInputFile() override;
+  Win32HandleInputFile(const Win32HandleInputFile&) = delete;
+  Win32HandleInputFile& operator=(const Win32HandleInputFile&) = delete;
+
+  ReadResult read(std::span<char> buffer) override;
+  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override;
+  // The size, the volume and file index, and the times of the last write
+  // and change.
+  VersionResult version() override;
+  FileIdentity identity() const override { return identity_; }
+
+ private:
+  HANDLE handle_;
+  FileIdentity identity_;
+  std::uint64_t next_ = 0;
+};
 
 }  // namespace tolva

@@ -20,11 +20,7 @@
 namespace tolva {
 namespace {
 
-constexpr DWORD kLongestRead = 1u << 30;
-
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
-
-std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
 // A DOS path as Windows takes it: "\" between the steps, empty steps
 // dropped (so that "\\x" cannot become a network name), trailing dots gone.
@@ -75,55 +71,15 @@ HostPath hostPath(std::string_view dosPath, const std::wstring& base) {
 
 class Win32FileSystem;
 
-class Win32InputFile final : public InputFile {
+// An input that the file system forgets when it is closed.
+class Win32InputFile final : public Win32HandleInputFile {
  public:
   Win32InputFile(Win32FileSystem& owner, HANDLE handle, FileIdentity identity)
-      : owner_(owner), handle_(handle), identity_(identity) {}
+      : Win32HandleInputFile(handle, identity), owner_(owner) {}
   ~Win32InputFile() override;
-  Win32InputFile(const Win32InputFile&) = delete;
-  Win32InputFile& operator=(const Win32InputFile&) = delete;
-
-  // Every read names its offset, so that readAt leaves where read goes on
-  // as it was.
-  ReadResult read(std::span<char> buffer) override {
-    const ReadResult got = readAt(next_, buffer);
-    next_ += got.count;
-    return got;
-  }
-
-  ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), kLongestRead));
-    if (::ReadFile(handle_, buffer.data(), wanted, &got, &at)) return {got, FailureCode::kNone};
-    if (::GetLastError() == ERROR_HANDLE_EOF) return {0, FailureCode::kNone};
-    return {0, lastFailure(FileOp::kRead)};
-  }
-
-  VersionResult version() override {
-    BY_HANDLE_FILE_INFORMATION info{};
-    FILE_BASIC_INFO times{};
-    if (!::GetFileInformationByHandle(handle_, &info) ||
-        !::GetFileInformationByHandleEx(handle_, FileBasicInfo, &times, sizeof times)) {
-      return {{}, lastFailure(FileOp::kRead)};
-    }
-    VersionResult result;
-    result.version.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
-    result.version.marks = {info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
-                            static_cast<std::uint64_t>(times.LastWriteTime.QuadPart),
-                            static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
-    return result;
-  }
-
-  FileIdentity identity() const override { return identity_; }
 
  private:
   Win32FileSystem& owner_;
-  HANDLE handle_;
-  FileIdentity identity_;
-  std::uint64_t next_ = 0;
 };
 
 // The NUL device, which DOS and Windows open under the name NUL with any
@@ -206,10 +162,7 @@ class Win32FileSystem final : public FileSystem {
   std::vector<FileIdentity> openInputs_;
 };
 
-Win32InputFile::~Win32InputFile() {
-  ::CloseHandle(handle_);
-  owner_.forget(identity_);
-}
+Win32InputFile::~Win32InputFile() { owner_.forget(identity()); }
 
 Opened<InputFile> Win32FileSystem::openForReading(std::string_view dosPath) {
   const HostPath where = hostPath(dosPath, base_);

@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "platform/buffered_output_file.h"
+#include "platform/dos_path.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_info.h"
 #include "platform/win32_host.h"
@@ -13,8 +16,6 @@
 
 namespace tolva {
 namespace {
-
-constexpr std::size_t kReadBuffer = 64 * 1024;
 
 std::string narrowPath(const std::wstring& path) {
   if (path.empty()) return {};
@@ -36,67 +37,85 @@ HostEntry::Kind kindAt(const std::wstring& path) {
 
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
 
-// Reads from handle until limit bytes are in bytes or the file ends.
-FailureCode readUpTo(HANDLE handle, std::size_t limit, std::string& bytes) {
-  std::string buffer(kReadBuffer, '\0');
-  while (bytes.size() < limit) {
-    DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min(buffer.size(), limit - bytes.size()));
-    if (!::ReadFile(handle, buffer.data(), wanted, &got, nullptr)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      return lastFailure(FileOp::kRead);
-    }
-    if (got == 0) break;
-    bytes.append(buffer.data(), got);
+// A regular file opened for reading; a folder cannot be opened this way,
+// and a device or a pipe is refused. INVALID_HANDLE_VALUE with the failure.
+HANDLE openRegular(const std::string& path, FailureCode& failure) {
+  // What the name leads to, before it is opened: a device (CON, COM1, a
+  // name in \\.\) may act when it is opened, and a folder is no file.
+  const std::wstring wide = wideHostPath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const bool deviceName = !dosDeviceName(path).empty() || path.starts_with("\\\\.\\") || path.starts_with("//./");
+  if (deviceName || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+    failure = FailureCode::kPathFileAccessError;
+    return INVALID_HANDLE_VALUE;
   }
-  return FailureCode::kNone;
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    failure = lastFailure(FileOp::kOpenForReading);
+    return handle;
+  }
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    failure = FailureCode::kPathFileAccessError;
+    return INVALID_HANDLE_VALUE;
+  }
+  failure = FailureCode::kNone;
+  return handle;
 }
 
 class Win32HostFiles final : public HostFiles {
  public:
   HostFileRead readStart(const std::string& path, std::size_t limit) override {
-    HostFileRead result;
-    const HANDLE handle = ::CreateFileW(wideHostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      result.failure = lastFailure(FileOp::kOpenForReading);
-      return result;
-    }
-    // A folder cannot be opened this way; a device or a pipe is refused.
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    const Opened<InputFile> input = openForReading(path);
+    if (input.failure != FailureCode::kNone) return {{}, 0, input.failure};
+    return readStartOf(*input.file, limit);
+  }
+
+  Opened<InputFile> openForReading(const std::string& path) override {
+    FailureCode failure = FailureCode::kNone;
+    const HANDLE handle = openRegular(path, failure);
+    if (handle == INVALID_HANDLE_VALUE) return {nullptr, failure};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
       ::CloseHandle(handle);
-      result.failure = FailureCode::kPathFileAccessError;
-      return result;
+      return {nullptr, lastFailure(FileOp::kOpenForReading)};
     }
-    result.failure = readUpTo(handle, limit, result.bytes);
-    // The size when reading ended, in case the file grew meanwhile.
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(handle, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
-    ::CloseHandle(handle);
-    if (result.failure != FailureCode::kNone) result.bytes.clear();
-    result.size = std::max<std::uint64_t>(result.size, result.bytes.size());
-    return result;
+    try {
+      return {std::make_unique<Win32HandleInputFile>(handle, identityOf(info)), FailureCode::kNone};
+    } catch (...) {
+      ::CloseHandle(handle);
+      throw;
+    }
   }
 
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override {
+    Opened<OutputFile> output = createForWriting(path);
+    if (output.failure != FailureCode::kNone) return output.failure;
+    if (const FailureCode failure = output.file->write(bytes); failure != FailureCode::kNone) return failure;
+    return output.file->commit();
+  }
+
+  Opened<OutputFile> createForWriting(const std::string& path) override {
     const std::wstring target = wideHostPath(path);
     const std::size_t split = target.find_last_of(L"\\/:");
     const std::wstring directory = split == std::wstring::npos ? L"" : target.substr(0, split + 1);
     const std::wstring name = split == std::wstring::npos ? target : target.substr(split + 1);
-    if (name.empty()) return FailureCode::kPathNotFound;
+    if (name.empty()) return {nullptr, FailureCode::kPathNotFound};
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-      if (const FailureCode refused = mayReplace(target, attributes); refused != FailureCode::kNone) return refused;
+      if (const FailureCode refused = mayReplace(target, attributes); refused != FailureCode::kNone) {
+        return {nullptr, refused};
+      }
     } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-      return lastFailure(FileOp::kCreate);
+      return {nullptr, lastFailure(FileOp::kCreate)};
     }
-    ReplacementFile replacement;
+    auto replacement = std::make_unique<ReplacementFile>();
     const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
-    if (const FailureCode failure = replacement.start(directory, name, kept); failure != FailureCode::kNone) {
-      return failure;
+    if (const FailureCode failure = replacement->start(directory, name, kept); failure != FailureCode::kNone) {
+      return {nullptr, failure};
     }
-    if (const FailureCode failure = replacement.write(bytes); failure != FailureCode::kNone) return failure;
-    return replacement.commit();
+    return {std::make_unique<BufferedOutputFile<ReplacementFile>>(std::move(replacement)), FailureCode::kNone};
   }
 
   std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(wideHostPath(path)); }

@@ -5,11 +5,9 @@
 
 namespace tolva {
 
-// The console's keys are not given to tolva-preview --live yet: it refuses
-// here as it does without a terminal.
 std::unique_ptr<HostPlatform> makeHostPlatform() {
   return std::make_unique<AssembledHostPlatform>(makeWin32Console(), makeWin32FileSystem(), makeWin32HostFiles(),
-                                                 RawKeyboardOpener(), makeWin32CellConsole());
+                                                 makeWin32RawKeyboard, makeWin32CellConsole());
 }
 
 }  // namespace tolva

@@ -4,9 +4,12 @@
 #include <iostream>
 
 #include "platform/host_platform.h"
+#include "preview/modes/out_of_memory.h"
 #include "preview/modes/run_preview.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runOnHost(int argc, char** argv) {
   const auto host = tolva::makeHostPlatform();
   // What the terminal says of its colours; the screen is drawn to suit.
   auto environment = [](const char* name) {
@@ -23,4 +26,10 @@ int main(int argc, char** argv) {
       [&host] { return host->rawKeyboard(); },
       host->cellConsole()};
   return tolva::preview::runPreview(platform, host->arguments(argc, argv));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tolva::preview::stoppingWhenOutOfMemory(std::cerr, [&] { return runOnHost(argc, argv); });
 }

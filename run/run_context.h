@@ -38,7 +38,17 @@ struct RunEnded {
 };
 
 struct RunContext {
-  explicit RunContext(const Platform& platform) : console(platform.console), files(platform.files) {}
+  explicit RunContext(const Platform& platform) : console(platform.console), files(platform.files) {
+    files.runStarts();
+  }
+  ~RunContext() {
+    // The files first: the run is over once they are closed.
+    batchProgram.reset();
+    description.reset();
+    files.runEnds();
+  }
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
 
   Console& console;
   FileSystem& files;

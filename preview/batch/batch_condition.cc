@@ -48,7 +48,7 @@ std::vector<std::string> conditionWords(std::string_view text) {
 }
 
 bool numeric(const std::string& word) {
-  return !word.empty() && ((word[0] >= '0' && word[0] <= '9') || word[0] == '-' || word[0] == '+' || word[0] == '.');
+  return !word.empty() && (isAsciiDigit(word[0]) || word[0] == '-' || word[0] == '+' || word[0] == '.');
 }
 
 }  // namespace

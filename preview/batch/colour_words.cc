@@ -26,7 +26,7 @@ bool spells(std::string_view word, std::string_view keyword) {
 }
 
 void noteMisread(ColourParse& parse, std::string_view word) {
-  if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return;
+  if (word.empty() || isAsciiDigit(word[0])) return;
   const std::optional<int> colour = colourOfWord(word);
   if (!colour || spells(word, kColourNames[*colour])) return;
   parse.misread.emplace_back(std::string(word), std::string(kColourNames[*colour]));
@@ -35,7 +35,7 @@ void noteMisread(ColourParse& parse, std::string_view word) {
 }  // namespace
 
 std::optional<int> colourOfWord(std::string_view word) {
-  if (!word.empty() && word[0] >= '0' && word[0] <= '9') return numberOf(word);
+  if (!word.empty() && isAsciiDigit(word[0])) return numberOf(word);
   for (std::size_t i = 0; i < kColourNames.size(); ++i) {
     if (matchesFirstThree(word, kColourNames[i])) return static_cast<int>(i);
   }

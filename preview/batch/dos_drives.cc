@@ -11,6 +11,21 @@ bool isDriveLetter(char c) { return isAsciiLetter(c); }
 // The separator a located host path uses between its folders.
 std::string hostSeparatorOf(const std::string& path) { return path.find('\\') != std::string::npos ? "\\" : "/"; }
 
+// Whether path is folder or lies below it, by its names.
+bool liesBelow(const std::string& path, const std::string& folder) {
+  if (path == folder) return true;
+  const bool endsAtSeparator = folder.ends_with('/') || folder.ends_with('\\');
+  const std::string prefix = endsAtSeparator ? folder : folder + hostSeparatorOf(folder);
+  if (!path.starts_with(prefix)) return false;
+  // No name below it climbs back up.
+  for (std::string_view rest = std::string_view(path).substr(prefix.size()); !rest.empty();) {
+    const std::size_t end = std::min(rest.find_first_of("/\\"), rest.size());
+    if (rest.substr(0, end) == "..") return false;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DosFolder::text() const {
@@ -101,8 +116,11 @@ HostEntry DosDrives::find(const DosFolder& folder, std::optional<std::string_vie
   std::vector<std::string_view> names(folder.names.begin(), folder.names.end());
   if (name) names.push_back(*name);
   for (const std::string_view each : names) {
-    if (at.kind != HostEntry::Kind::kFolder) return {};
+    // "." and ".." are gone from a place already; dots alone are no name.
+    if (at.kind != HostEntry::Kind::kFolder || isDotsAlone(each) || each == "." || each == "..") return {};
     at = files_.findEntry(at.path, withoutTrailingDot(each));
+    // Whatever the host makes of a name, the lookup stays below the drive's folder.
+    if (at.kind != HostEntry::Kind::kNothing && !liesBelow(at.path, *root)) return {};
   }
   return at;
 }
@@ -123,7 +141,8 @@ DosPathPlace dosPathPlace(std::string_view path, char currentDrive, const std::m
   for (const std::string_view component : parts.components) {
     if (component == ".") continue;
     if (component == "..") {
-      if (!names.empty()) names.pop_back();
+      // Dots alone are no name, and nothing after them leads anywhere.
+      if (!names.empty() && !isDotsAlone(names.back())) names.pop_back();
       continue;
     }
     names.emplace_back(component);

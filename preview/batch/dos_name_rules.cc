@@ -1,6 +1,7 @@
 #include "preview/batch/dos_name_rules.h"
 
 #include "platform/dos_path.h"
+#include "preview/batch/batch_text.h"
 
 namespace tolva::preview {
 namespace {
@@ -8,8 +9,6 @@ namespace {
 constexpr std::string_view kRefused = "\"|+,;<=>[]*?:\\/";
 constexpr std::size_t kMostBefore = 8;
 constexpr std::size_t kMostAfter = 3;
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The first character DOS or tolva does not take in a name, in words.
 std::string refusedCharacter(std::string_view name) {

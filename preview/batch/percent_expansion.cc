@@ -11,7 +11,7 @@ namespace {
 constexpr char kBackQuote = '`';
 
 bool isNameByte(char byte) {
-  return isAsciiLetter(byte) || (byte >= '0' && byte <= '9') || byte == '_' || byte == '$';
+  return isAsciiLetter(byte) || isAsciiDigit(byte) || byte == '_' || byte == '$';
 }
 
 void note(Expansion& expansion, ExpansionNote::Kind kind, std::string name = {}) {
@@ -146,7 +146,7 @@ class Expander {
       out.text += '%';
       return pos + 2;
     }
-    if (next >= '0' && next <= '9') {
+    if (isAsciiDigit(next)) {
       // Batch arguments: the menu runs with none, so only %0 has a value.
       if (next == '0') {
         out.text += batchName_;

@@ -19,6 +19,12 @@ constexpr WarningCodeRow kRows[] = {
     {WarningCode::kEmptyChoice, "empty-choice"},
     {WarningCode::kInvisibleText, "invisible-text"},
     {WarningCode::kTabInText, "tab-in-text"},
+    {WarningCode::kNotFromTolva, "not-from-tolva"},
+    {WarningCode::kNotAsTolvaWrites, "not-as-tolva-writes"},
+    {WarningCode::kAddedLine, "added-line"},
+    {WarningCode::kMissingLine, "missing-line"},
+    {WarningCode::kChangedText, "changed-text"},
+    {WarningCode::kNotCarriedOver, "not-carried-over"},
 };
 
 }  // namespace

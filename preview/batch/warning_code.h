@@ -28,6 +28,14 @@ enum class WarningCode : std::uint8_t {
   kEmptyChoice,     // three empty lines read as a choice
   kInvisibleText,   // a text in its background's colour
   kTabInText,       // a tab in a shown text
+  // Why a batch program is not read back to its description.
+  kNotFromTolva,      // a program tolva did not write
+  kNotAsTolvaWrites,  // a line tolva does not write there
+  kAddedLine,         // a line added by hand
+  kMissingLine,       // a line taken out by hand
+  kChangedText,       // a text or a number changed by hand, so that tolva lays the menu out otherwise
+  // What a draft of a description could not carry over from a menu program.
+  kNotCarriedOver,
 };
 
 struct WarningCodeRow {

@@ -17,11 +17,11 @@ inline constexpr std::string_view kUsage =
     "                     [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --live FILE [--echo on|off] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --tree FILE [--echo on|off] [--strict] [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --to-description OUT.mnu FILE.btm\n";
+    "       tolva-preview --to-description OUT.mnu FILE.btm [--force]\n";
 
 // What a command line can hold; --text and --html are one (the output).
 enum class Option : std::uint8_t {
-  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive,
+  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce,
 };
 
 // A set of options.
@@ -59,6 +59,8 @@ struct PreviewOptions {
   std::optional<std::string> path;  // --path: PATH on the DOS machine
   // Write the description of the batch program FILE here instead.
   std::optional<std::string> descriptionPath;
+  // ... even over a description there that holds other bytes.
+  bool force = false;
   bool strict = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/host_files.h"
 #include "platform/raw_keyboard.h"
 #include "preview/screen/terminal_colours.h"
+#include "preview/source/program_name.h"
 
 namespace tolva::preview {
 
@@ -38,7 +39,7 @@ struct PreviewPlatform {
 // Says why the run fails on standard error, after the program's name, and
 // gives the exit status of a failed run.
 inline int previewFailed(const PreviewPlatform& platform, std::string_view why) {
-  platform.err << "tolva-preview: " << why << "\n";
+  platform.err << kProgram << why << "\n";
   return kPreviewFailed;
 }
 

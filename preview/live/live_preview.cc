@@ -41,7 +41,10 @@ class LivePreview {
   KeyRead readKey();
   void ringBells();
   void draw();
-  int drawEvent(std::string& out, int row, int lastRow, int width) const;
+  // Blanks the terminal, for a screen drawn afresh (a console's cells need not).
+  void clear();
+  std::vector<std::string> statusLines(const TerminalSize& size, int width) const;
+  void addEventLines(std::vector<std::string>& lines, std::size_t most, int width) const;
 
   const PreviewPlatform& platform_;
   RawKeyboard& keyboard_;
@@ -52,8 +55,12 @@ class LivePreview {
   int lastRow_ = kLiveRows;
 };
 
+void LivePreview::clear() {
+  if (platform_.cells == nullptr) platform_.out << "\x1b[H\x1b[2J";
+}
+
 void LivePreview::run() {
-  platform_.out << "\x1b[H\x1b[2J";
+  clear();
   menus_.start();
   ringBells();
   for (;;) {
@@ -63,7 +70,7 @@ void LivePreview::run() {
     if (read.what == KeyRead::kDrawAgain) {
       // Stopped and continued, or the window changed size: the shell may
       // have written over the screen, or the terminal moved it.
-      platform_.out << "\x1b[H\x1b[2J";
+      clear();
       continue;
     }
     const TerminalKey& key = read.key;
@@ -108,14 +115,13 @@ LivePreview::KeyRead LivePreview::readKey() {
 }
 
 // A line of the status, cut to the terminal's width, in code page 437 until shown.
-std::string statusRow(int row, std::string_view text, int width) {
-  if (text.size() > static_cast<std::size_t>(width)) text = text.substr(0, static_cast<std::size_t>(width));
+std::string statusRow(int row, std::string_view text) {
   return "\x1b[" + std::to_string(row) + ";1H\x1b[0m" + utf8OfCp437(text) + "\x1b[K";
 }
 
-// What the last key did, from row on over as many rows as it takes and the
-// terminal has; the row after it.
-int LivePreview::drawEvent(std::string& out, int row, int lastRow, int width) const {
+// What the last key did, over as many rows as it takes and the terminal
+// has, each cut at width.
+void LivePreview::addEventLines(std::vector<std::string>& lines, std::size_t most, int width) const {
   std::string_view event = note_.empty() ? menus_.event() : note_;
   do {
     std::size_t cut = event.size();
@@ -123,36 +129,53 @@ int LivePreview::drawEvent(std::string& out, int row, int lastRow, int width) co
       cut = event.substr(0, static_cast<std::size_t>(width) + 1).rfind(' ');
       if (cut == 0 || cut == std::string_view::npos) cut = static_cast<std::size_t>(width);
     }
-    out += statusRow(row++, event.substr(0, cut), width);
+    lines.emplace_back(event.substr(0, cut));
     event = withoutLeadingBlanks(event.substr(cut));
-  } while (!event.empty() && row <= lastRow);
-  return row;
+  } while (!event.empty() && lines.size() < most);
+}
+
+// The rows under the screen, in code page 437, each cut at width: the menu
+// that waits, what the last key did, and as many warnings as the terminal
+// has rows for.
+std::vector<std::string> LivePreview::statusLines(const TerminalSize& size, int width) const {
+  const int warningRows = size.rows > 0 ? size.rows - kLiveRows : kWarningRowsUnknown;
+  const std::size_t most = static_cast<std::size_t>(kLiveRows - kScreenRows + std::max(warningRows, 0));
+  std::vector<std::string> lines{menus_.menuLine() + " " + std::string(kLeaveKeyName) + " leaves the live preview."};
+  addEventLines(lines, most, width);
+  const std::vector<std::string>& warnings = menus_.warnings();
+  for (std::size_t i = 0; i < warnings.size() && lines.size() < most; ++i) {
+    const bool last = lines.size() + 1 == most && i + 1 < warnings.size();
+    lines.push_back(last ? "... and " + std::to_string(warnings.size() - i) +
+                               " more warnings (tolva-preview FILE lists them all)"
+                         : warnings[i]);
+  }
+  for (std::string& line : lines) {
+    if (line.size() > static_cast<std::size_t>(width)) line.resize(static_cast<std::size_t>(width));
+  }
+  return lines;
 }
 
 void LivePreview::draw() {
   const TerminalSize size = keyboard_.size();
   const int width = size.columns > 0 ? size.columns : kLiveColumns;
-  const int warningRows = size.rows > 0 ? size.rows - kLiveRows : kWarningRowsUnknown;
-  const std::vector<std::string>& warnings = menus_.warnings();
-
-  const int lastRow = kLiveRows + std::max(warningRows, 0);
-  std::string out;
-  int row = kScreenRows + 1;
-  out += statusRow(row++, menus_.menuLine() + " " + std::string(kLeaveKeyName) + " leaves the live preview.", width);
-  row = drawEvent(out, row, lastRow, width);
-  for (std::size_t i = 0; i < warnings.size() && row <= lastRow; ++i) {
-    const bool last = row == lastRow && i + 1 < warnings.size();
-    const std::string more = "... and " + std::to_string(warnings.size() - i) +
-                             " more warnings (tolva-preview FILE lists them all)";
-    out += statusRow(row++, last ? more : warnings[i], width);
+  const std::vector<std::string> lines = statusLines(size, width);
+  lastRow_ = kScreenRows + static_cast<int>(lines.size());
+  if (platform_.cells != nullptr) {
+    // The console's own cells, the rows under the screen in its own colours.
+    std::vector<std::string> below;
+    for (const std::string& line : lines) below.push_back(utf8OfCp437(line));
+    platform_.out.flush();
+    platform_.cells->showInWindow(consoleCellsOf(menus_.screen()), below);
+    return;
   }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += statusRow(kScreenRows + 1 + static_cast<int>(i), lines[i]);
   out += "\x1b[J";
   // The screen comes last, so that the terminal's cursor stays where 4DOS
   // leaves its own.
   out += "\x1b[H" + ansiScreenText(menus_.screen(), platform_.terminalColours);
   platform_.out << out;
   platform_.out.flush();
-  lastRow_ = row - 1;
 }
 
 // Why the terminal cannot hold the live preview; nothing when it can.
@@ -195,8 +218,13 @@ int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& option
   LivePreview live(platform, *keyboard, menus);
   live.run();
   // Below the status, for whatever the terminal shows next.
-  platform.out << "\x1b[0m\x1b[" << live.lastRow() << ";1H\n";
-  platform.out.flush();
+  if (platform.cells != nullptr) {
+    platform.out.flush();
+    platform.cells->placeCursor(live.lastRow());
+  } else {
+    platform.out << "\x1b[0m\x1b[" << live.lastRow() << ";1H\n";
+    platform.out.flush();
+  }
   return kPreviewShown;
 }
 

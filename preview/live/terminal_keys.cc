@@ -71,7 +71,7 @@ std::optional<TerminalKey> csiKey(std::string_view bytes, bool moreMayCome) {
     return TerminalKey{TerminalKey::Kind::kNoPcKey, {}, 4};
   }
   std::size_t end = 2;
-  while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+  while (end < bytes.size() && (isAsciiDigit(bytes[end]) || bytes[end] == ';')) ++end;
   if (end == bytes.size()) {
     if (moreMayCome) return std::nullopt;
     return TerminalKey{TerminalKey::Kind::kNoPcKey, {}, end};
@@ -98,7 +98,7 @@ std::optional<TerminalKey> csiKey(std::string_view bytes, bool moreMayCome) {
 std::optional<TerminalKey> ss3Key(std::string_view bytes, bool moreMayCome) {
   if (bytes.size() == 2) return moreMayCome ? std::nullopt : std::optional(keyOf("Alt-O", 2));
   std::size_t end = 2;
-  while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+  while (end < bytes.size() && isAsciiDigit(bytes[end])) ++end;
   if (end == bytes.size()) {
     if (moreMayCome) return std::nullopt;
     return TerminalKey{TerminalKey::Kind::kNoPcKey, {}, end};
@@ -115,7 +115,7 @@ std::optional<TerminalKey> escapeKey(std::string_view bytes, bool moreMayCome) {
   if (bytes[1] == 'O') return ss3Key(bytes, moreMayCome);
   // Alt with a letter or digit, as a terminal sends it: ESC and the key.
   const char next = bytes[1];
-  if (isAsciiLetter(next) || (next >= '0' && next <= '9') || next == '-' || next == '=') {
+  if (isAsciiLetter(next) || isAsciiDigit(next) || next == '-' || next == '=') {
     return keyOf("Alt-" + std::string(1, raisedAscii(next)), 2);
   }
   return keyOf("Esc", 1);

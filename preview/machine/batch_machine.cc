@@ -125,7 +125,7 @@ std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& na
     tellRan(command);  // 4DOS runs it, as a command it does not know
     return std::nullopt;
   }
-  if (const std::optional<Refusal> refusal = joinedToANumber(name, firstWord(command))) {
+  if (const std::optional<Refusal> refusal = joinedToANumber(name, command)) {
     refuse(*refusal);
     return std::nullopt;
   }
@@ -294,10 +294,9 @@ bool BatchMachine::refusedAsRestOfText(std::string_view command) {
   return true;
 }
 
-void BatchMachine::tellRan(std::string_view text, bool pipesInto, std::string notFound) {
+void BatchMachine::tellRan(std::string_view text, bool pipesInto, std::string_view notFound) {
   if (watcher_ == nullptr) return;
-  watcher_->ran(RunCommand{currentLine(), commandName(text), std::string(withoutTrailingBlanksAndTabs(text)), pipesInto,
-                           std::move(notFound)});
+  watcher_->ran(currentLine(), text, pipesInto, notFound);
 }
 
 void BatchMachine::outputNotShown() {

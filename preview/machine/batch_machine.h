@@ -51,7 +51,10 @@ struct RunCommand {
 // decides: the key tests, and whether to stop after a program.
 class RunWatcher {
  public:
-  virtual void ran(const RunCommand& command) = 0;  // each command but REM and the IFF words
+  // Each command but REM and the IFF words, at its line: as it runs,
+  // whether it pipes into the command after it, and where 4DOS looked for
+  // the program it starts when the drives do not hold it (RunCommand).
+  virtual void ran(int line, std::string_view text, bool pipesInto, std::string_view notFound) = 0;
   virtual void beeped() = 0;
   virtual void startsDrawingAgain() = 0;           // a CLS ran
   virtual void jumped() = 0;                       // a GOTO ran, whether it found its label or not
@@ -169,7 +172,7 @@ class BatchMachine {
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view command);
   // Tells the watcher of a command that runs.
-  void tellRan(std::string_view text, bool pipesInto = false, std::string notFound = {});
+  void tellRan(std::string_view text, bool pipesInto = false, std::string_view notFound = {});
   // The text the running command pipes into the next one, kept for it.
   void keepPiped(std::string_view text);
   // With batch echo on, 4DOS shows each command it runs at the cursor.

@@ -53,7 +53,7 @@ bool startsInternalCommand(std::string_view word) {
   return end > 0 && is4DosInternalCommand(std::string_view(name).substr(0, end));
 }
 
-std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view word) {
+std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view command) {
   const std::size_t end = leadingLetters(name);
   if (end == 0 || end == name.size()) return std::nullopt;
   const std::string_view joined = name.substr(0, end);
@@ -64,6 +64,7 @@ std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view w
   for (; at < name.size(); ++at) {
     if (!isAsciiDigit(name[at])) return std::nullopt;
   }
+  const std::string_view word = firstWord(command);
   const std::string_view letters = word.substr(0, word.find_first_of("+-0123456789"));
   return Refusal{"Unknown command " + quoted(word),
                  "4DOS reads " + quoted(word) + " as one word, a command it does not know, so no " +

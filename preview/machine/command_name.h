@@ -26,7 +26,7 @@ bool startsInternalCommand(std::string_view word);
 
 // For a name such as "drawbox-1" (lower-cased, as written), a command the
 // machine carries out joined to a number: 4DOS's refusal, as it looks for a
-// program of that name; word is the first word as the command runs.
-std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view word);
+// program of that name; command is the command as it runs.
+std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view command);
 
 }  // namespace tolva::preview

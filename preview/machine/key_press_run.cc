@@ -3,6 +3,7 @@
 #include "platform/ascii_text.h"
 #include "preview/batch/batch_condition.h"
 #include "preview/batch/dos_internal_commands.h"
+#include "preview/machine/command_name.h"
 
 namespace tolva::preview {
 namespace {
@@ -50,8 +51,10 @@ class KeyPressRun::Watcher final : public RunWatcher {
   Watcher(BatchMachine& machine, Press& press, PressOutcome& outcome)
       : machine_(machine), press_(press), outcome_(outcome) {}
 
-  void ran(const RunCommand& command) override {
-    if (!press_.jumped) outcome_.commands.push_back(command);
+  void ran(int line, std::string_view text, bool pipesInto, std::string_view notFound) override {
+    if (press_.jumped) return;
+    outcome_.commands.push_back(RunCommand{line, commandName(text), std::string(withoutTrailingBlanksAndTabs(text)),
+                                           pipesInto, std::string(notFound)});
   }
   void beeped() override { ++outcome_.beeps; }
   void startsDrawingAgain() override { outcome_.redrawn = true; }

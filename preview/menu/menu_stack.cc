@@ -6,11 +6,10 @@
 #include "preview/menu/choice_model.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_start.h"
+#include "preview/source/program_name.h"
 
 namespace tolva::preview {
 namespace {
-
-constexpr std::string_view kProgram = "tolva-preview: ";
 
 // The first line of a refusal that says something, without the program's name.
 std::string firstLine(std::string_view text) {

@@ -16,17 +16,17 @@ int showHelp(const PreviewPlatform& platform, const PreviewOptions&) {
 }
 
 int writeDescription(const PreviewPlatform& platform, const PreviewOptions& options) {
-  return writeDescriptionOf(platform, options.file, *options.descriptionPath);
+  return writeDescriptionOf(platform, options.file, *options.descriptionPath, options.force);
 }
 
 constexpr OptionSet kEverything = {Option::kKey,  Option::kKeys,          Option::kEcho, Option::kOutput,
                                    Option::kStrict, Option::kDrive,       Option::kPath, Option::kHelp,
-                                   Option::kToDescription, Option::kTree, Option::kLive};
+                                   Option::kToDescription, Option::kTree, Option::kLive, Option::kForce};
 
 constexpr std::array kModes = {
     PreviewMode{Mode::kHelp, "--help", Option::kHelp, false, kEverything, {}, showHelp},
-    PreviewMode{Mode::kToDescription, "--to-description", Option::kToDescription, true, {},
-                "--to-description takes only the batch program FILE", writeDescription},
+    PreviewMode{Mode::kToDescription, "--to-description", Option::kToDescription, true, {Option::kForce},
+                "--to-description takes only the batch program FILE and --force", writeDescription},
     PreviewMode{Mode::kTree, "--tree", Option::kTree, true,
                 {Option::kEcho, Option::kStrict, Option::kDrive, Option::kPath},
                 "--tree goes with --echo, --strict, --drive and --path only", runTreeMode},
@@ -64,6 +64,13 @@ ModeChoice chooseMode(const PreviewOptions& options) {
     allowed.add(Option::kHelp);
     allowed.add(*row.option);
     if (!options.given.within(allowed)) return {nullptr, std::string(row.refusal)};
+  }
+  // The show mode has no option of its own: what it does not take belongs
+  // to a mode not asked for.
+  if (!chosen->option) {
+    OptionSet allowed = chosen->takes;
+    allowed.add(Option::kFile);
+    if (!options.given.within(allowed)) return {nullptr, "--force goes with --to-description only"};
   }
   return {chosen, {}};
 }

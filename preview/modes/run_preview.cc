@@ -4,6 +4,23 @@
 #include "preview/modes/preview_modes.h"
 
 namespace tolva::preview {
+namespace {
+
+// The status of a run whose streams hold what it wrote: status, or a failure
+// when any of it was lost (a full disk, a closed stream), said on standard
+// error where that still takes it.
+int checkedStatus(const PreviewPlatform& platform, int status) {
+  platform.out.flush();
+  platform.err.flush();
+  if (platform.out.fail()) {
+    previewFailed(platform, "cannot write to standard output: what it shows is lost");
+    platform.err.flush();
+    return kPreviewFailed;
+  }
+  return platform.err.fail() ? kPreviewFailed : status;
+}
+
+}  // namespace
 
 int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& arguments) {
   // 1. Read the command line.
@@ -13,10 +30,10 @@ int runPreview(const PreviewPlatform& platform, const std::vector<std::string>& 
   if (choice.mode == nullptr) {
     previewFailed(platform, choice.refusal);
     platform.err << kUsage;
-    return kPreviewFailed;
+    return checkedStatus(platform, kPreviewFailed);
   }
-  // 3. Run it.
-  return choice.mode->run(platform, *parse.options);
+  // 3. Run it, and 4. check that what it wrote reached its streams.
+  return checkedStatus(platform, choice.mode->run(platform, *parse.options));
 }
 
 }  // namespace tolva::preview

@@ -14,6 +14,7 @@
 #include "preview/screen/screen_text.h"
 #include "preview/source/batch_source.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/same_file.h"
 
 namespace tolva::preview {
 namespace {
@@ -24,11 +25,31 @@ std::string keyRefusal(const std::string& key) {
   return "no key is called " + key + " (give one character, @ and a key code, or a name such as F1, Enter, Esc)";
 }
 
-// The page is never written over the file being previewed.
-bool pageWouldReplaceInput(const PreviewPlatform& platform, const PreviewOptions& options,
-                           const BatchSource& source) {
-  if (options.output != PreviewOptions::Output::kHtml || !source.input) return false;
-  return platform.hostFiles.identify(options.htmlPath) == source.input;
+// Why the page may not be written where --html asks: never over the file
+// being previewed nor the other file of its pair (the batch program of a
+// description, the description of a batch program), by any name.
+std::optional<std::string> pageRefusal(const PreviewPlatform& platform, const PreviewOptions& options,
+                                       const BatchSource& source) {
+  if (options.output != PreviewOptions::Output::kHtml) return std::nullopt;
+  HostFiles& files = platform.hostFiles;
+  const std::string& page = options.htmlPath;
+  const std::string over = "will not write the page over " + page + ": ";
+  const bool previewed = source.input && files.identify(page) == source.input;
+  if (source.description) {
+    if (previewed || namesOneFile(files, page, hostPathOfDosPath(source.description->path))) {
+      return over + "it is the file being previewed";
+    }
+    if (namesOneFile(files, page, hostPathOfDosPath(source.path))) {
+      return over + "it is the batch program tolva writes from " + source.description->path;
+    }
+    return std::nullopt;
+  }
+  if (previewed || namesOneFile(files, page, source.path)) return over + "it is the file being previewed";
+  const std::string description = source.path.substr(0, source.path.size() - 4) + ".mnu";
+  if (namesBatchProgram(source.path) && namesOneFile(files, page, description)) {
+    return over + "it is the description " + source.path + " is written from";
+  }
+  return std::nullopt;
 }
 
 // The screen standard output shows: none beside a page; with --key or
@@ -152,8 +173,8 @@ int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) 
     return kPreviewFailed;
   }
   const BatchSource& source = *load.source;
-  if (pageWouldReplaceInput(platform, options, source)) {
-    return previewFailed(platform, "will not write the page over " + options.htmlPath + ": it is the file being previewed");
+  if (const std::optional<std::string> refused = pageRefusal(platform, options, source)) {
+    return previewFailed(platform, *refused);
   }
   // Without --drive the menu's own folder is drive C, where the menus it
   // starts are found; only the drives given are checked for every program.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/failure_code.h"
+#include "preview/batch/warning.h"
 #include "preview/recovery/program_bytes.h"
 #include "preview/recovery/recovered_texts.h"
 
@@ -27,6 +28,8 @@ struct Recovery {
   // The description's lines, whose texts lie in the program.
   std::optional<std::vector<RecoveredLine>> lines;
   Departure departure;  // when there are no lines
+  // ... and why, as errors (and notes) at their lines, each with its kind.
+  std::vector<Warning> report;
   // A read of the program that failed; nothing else then holds.
   FailureCode failure = FailureCode::kNone;
 };
@@ -39,6 +42,7 @@ Recovery recoverDescription(ProgramBytes& program);
 struct RecoveredDescription {
   std::optional<std::string> description;  // the description's bytes, every line ended with CR LF
   Departure departure;                     // when there is no description
+  std::vector<Warning> report;             // ... and why
 };
 
 // The same for a program held in memory.

@@ -104,6 +104,26 @@ std::uint64_t ProgramBytes::findLastOther(char byte, std::uint64_t from, std::ui
   return kNowhere;
 }
 
+std::uint64_t ProgramBytes::findLastByte(char byte, std::uint64_t from, std::uint64_t to) {
+  to = std::min(to, size_);
+  while (to > from) {
+    const std::uint64_t at = to - std::min<std::uint64_t>(to - from, kWindow);
+    const std::string_view part = view(at, static_cast<std::size_t>(to - at));
+    if (part.size() < to - at) return kNowhere;
+    const std::size_t found = part.rfind(byte);
+    if (found != std::string_view::npos) return at + found;
+    to = at;
+  }
+  return kNowhere;
+}
+
+std::uint64_t ProgramBytes::lineStart(std::uint64_t at) {
+  for (std::uint64_t lf = findLastByte('\n', 0, at); lf != kNowhere; lf = lf == 0 ? kNowhere : findLastByte('\n', 0, lf)) {
+    if (lf > 0 && view(lf - 1, 1) == "\r") return lf + 1;
+  }
+  return 0;
+}
+
 std::uint64_t ProgramBytes::sameFor(std::uint64_t a, std::uint64_t b, std::uint64_t length) {
   std::array<char, kCompareChunk> first{};
   for (std::uint64_t done = 0; done < length;) {

@@ -56,6 +56,10 @@ class ProgramBytes {
   // How many bytes before each of a and b are the same, walking back from
   // them, at most `most`.
   std::uint64_t sameBefore(std::uint64_t a, std::uint64_t b, std::uint64_t most);
+  // The last byte of [from, to) that is `byte`, else kNowhere.
+  std::uint64_t findLastByte(char byte, std::uint64_t from, std::uint64_t to);
+  // Where the line that holds byte `at` starts: after the last CR LF before it.
+  std::uint64_t lineStart(std::uint64_t at);
   // The number of CR LF pairs wholly in [0, to).
   std::uint64_t lineEndsBefore(std::uint64_t to);
   bool endsWithLineEnd();

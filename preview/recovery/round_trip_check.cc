@@ -83,6 +83,7 @@ class ComparingOutput final : public OutputFile {
   void takeLine() {
     lineTaken_ = true;
     result_.tolvaLine = cut_ ? line_ + "..." : line_;
+    result_.tolvaLineCut = cut_;
   }
 
   ProgramBytes& program_;

@@ -24,6 +24,7 @@ struct RoundTrip {
   // ends when the other goes on.
   std::uint64_t differsAt = 0;
   std::string tolvaLine;           // tolva's line that holds that byte, without its CR LF, cut when long
+  bool tolvaLineCut = false;       // ... with "..." at its end
   std::uint64_t tolvaSize = 0;     // the bytes tolva writes
   std::uint64_t tolvaLineEnds = 0;  // the CR LF among them
   std::string report;              // kRefused: tolva's console text after its banner

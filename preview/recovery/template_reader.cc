@@ -21,6 +21,8 @@
 
 #include "description/description_reader.h"
 #include "generator/batch_template.h"
+#include "platform/ascii_text.h"
+#include "preview/batch/batch_text.h"
 #include "preview/recovery/round_trip_check.h"
 
 namespace tolva::preview {
@@ -49,7 +51,7 @@ std::optional<std::int64_t> takeItem(std::string_view& rest) {
   const bool negative = rest[0] == '-';
   std::size_t at = 1;
   std::int64_t value = 0;
-  while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && at <= kMostDigits) {
+  while (at < rest.size() && isAsciiDigit(rest[at]) && at <= kMostDigits) {
     value = value * 10 + (rest[at] - '0');
     ++at;
   }
@@ -70,8 +72,6 @@ bool takeItems(std::string_view& rest, std::span<std::int64_t> values) {
 
 // An integer as tolva's writer puts it in a line.
 std::string itemText(std::int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value) + " "; }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string testHow(std::size_t entry) {
   const std::string_view head = entry == 1 ? kFirstTestStart : kNextTestStart;
@@ -350,7 +350,7 @@ class TemplateReader {
   void departIfLong(std::uint64_t from, std::uint64_t longest) {
     const std::uint64_t end = trueLineEnd(from);
     if (end == kNowhere || end - from <= longest) return;
-    depart(end, from, [&] {
+    departOfWidth(end, from, [&] {
       const std::string length = std::to_string(end - from);
       if (end - from > kDescriptionWidth) return "a shown text of " + length + " characters; tolva cuts it to 80";
       return "a shown text of " + length + " characters, wider than the rule under the title (" +
@@ -371,7 +371,7 @@ class TemplateReader {
   // line, and the first key test.
   bool readScreenLine(std::size_t n, std::uint64_t at) {
     if (!widthReachedBefore(n + 1)) {
-      depart(at, colours_.from, [&] {
+      departOfWidth(at, colours_.from, [&] {
         return "the rule under the title is " + std::to_string(width_) +
                " wide; tolva makes it as wide as the title or the widest shown text";
       });
@@ -498,6 +498,7 @@ class TemplateReader {
     historyMattered_ = true;
     // A whole reading tells more than any reading that stopped short.
     const std::uint64_t whole = p_.size() + 1;
+    const bool kept = !departure_ || departure_->reached < whole;
     if (trip.outcome == RoundTrip::Outcome::kRefused) {
       depart(whole, 0, [] { return "tolva does not compile the texts read from it"; });
     } else if (trip.differsAt >= p_.size()) {
@@ -510,7 +511,9 @@ class TemplateReader {
       });
     } else {
       depart(whole, trip.differsAt, [&] { return "tolva writes " + quoted(trip.tolvaLine) + " here for this menu"; });
+      if (kept && !trip.tolvaLineCut) departure_->tolvaLine = trip.tolvaLine;
     }
+    if (kept) departure_->kind = FoundDeparture::Kind::kWholeReading;
     return false;
   }
 
@@ -576,7 +579,11 @@ class TemplateReader {
       return text.empty() ? std::string("tolva writes an empty line here")
                           : "tolva writes " + quoted(text) + " here for this menu";
     };
-    if (!expect(at, text, line, how) || !expect(at + text.size(), kBatchLineEnd, line, how)) return false;
+    const std::optional<std::uint64_t> before = departure_ ? std::optional(departure_->reached) : std::nullopt;
+    if (!expect(at, text, line, how) || !expect(at + text.size(), kBatchLineEnd, line, how)) {
+      if (departure_ && (!before || departure_->reached != *before)) departure_->tolvaLine = std::string(text);
+      return false;
+    }
     at += text.size() + kBatchLineEnd.size();
     return true;
   }
@@ -590,6 +597,14 @@ class TemplateReader {
     departure_->reached = reached;
     departure_->at = at;
     departure_->how = how();
+  }
+
+  // A departure of a text's width against the rule's.
+  template <class How>
+  void departOfWidth(std::uint64_t reached, std::uint64_t at, How&& how) {
+    const bool kept = !departure_ || reached > departure_->reached;
+    depart(reached, at, how);
+    if (kept) departure_->kind = FoundDeparture::Kind::kTextWidth;
   }
 
   void departNaming(std::uint64_t reached, std::uint64_t at, std::string how, std::uint64_t lineOf,

@@ -16,9 +16,17 @@ namespace tolva::preview {
 // Where the reading of a program departs from the template, as offsets of
 // the program; the line numbers are counted from them once, at the end.
 struct FoundDeparture {
+  enum class Kind {
+    kPlain,         // a piece or a text the template does not have there
+    kWholeReading,  // every text read, but tolva writes other bytes from them
+    kTextWidth      // a text wider, or the widest narrower, than the rule under the title
+  };
+  Kind kind = Kind::kPlain;
   std::uint64_t reached = 0;  // how far that reading had read; the furthest is the one kept
   std::uint64_t at = 0;       // a byte of the line that departs (the size: the last line)
   std::string how;
+  // The whole line tolva writes where it departs, when known.
+  std::optional<std::string> tolvaLine;
   // When the text names a line too: the line of byte lineOf, plus linePlus,
   // stands between how and howAfter.
   std::optional<std::uint64_t> lineOf;

@@ -11,7 +11,10 @@ namespace tolva::preview {
 // Writes the description to descriptionPath, through the same safe
 // replacement as tolva's batch program; a program tolva could not have
 // written is refused with its first departing line, and nothing is written.
+// A file already at descriptionPath is replaced only when asked (force) or
+// when it holds other bytes than the description; one that holds the very
+// same bytes is left as it is.
 int writeDescriptionOf(const PreviewPlatform& platform, const std::string& batchPath,
-                       const std::string& descriptionPath);
+                       const std::string& descriptionPath, bool force);
 
 }  // namespace tolva::preview

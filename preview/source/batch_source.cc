@@ -8,12 +8,11 @@
 #include "preview/batch/batch_program_limit.h"
 #include "preview/source/compile_description.h"
 #include "preview/source/host_file_message.h"
+#include "preview/source/program_name.h"
 #include "preview/source/rejection_explanation.h"
 
 namespace tolva::preview {
 namespace {
-
-constexpr std::string_view kProgram = "tolva-preview: ";
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && equalIgnoringCase(text.substr(text.size() - end.size()), end);

@@ -136,12 +136,11 @@ TEST_F(KilledWhileWriting, OldBatchProgramSurvivesEveryKill) {
   }
 }
 
-// What a run killed outright leaves where no unnamed file can be had: a
-// temporary file named after the program, its run's id and start time.
-TEST(KilledRunLeftovers, NextRunRemovesOnlyThoseOfRunsThatAreGone) {
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ::waitpid(ended, nullptr, 0);
+// What a run killed outright in the instant before its rename leaves: its
+// temporary file under the program's window name. The next run removes it
+// (without reading the folder); the file of a live run, another program's,
+// and a name no run gives stay.
+TEST(KilledRunLeftovers, NextRunRemovesTheWindowNameLeftBehind) {
   // The start time of this test's own process, the 22nd field of its stat.
   std::string stat = readFile("/proc/self/stat");
   stat.erase(0, stat.rfind(')') + 2);
@@ -149,19 +148,17 @@ TEST(KilledRunLeftovers, NextRunRemovesOnlyThoseOfRunsThatAreGone) {
   std::string field;
   for (int i = 3; i <= 22; ++i) fields >> field;
   const std::string live = ".tolva-big.btm." + std::to_string(::getpid()) + "-" + field + "-0.tmp";
-  const std::string gone = ".tolva-big.btm." + std::to_string(ended) + "-" + field + "-0.tmp";
-  const std::string gonePlain = ".tolva-BIG.BTM." + std::to_string(ended) + "-1234-2.tmp";
-  const std::string otherProgram = ".tolva-other.btm." + std::to_string(ended) + "-1234-0.tmp";
+  const std::string otherProgram = ".tolva-other.btm.new.tmp";
   TempDir dir;
   dir.write("big.mnu", kTwoChoiceMenu);
   dir.write("big.btm", kOldBatch);
-  for (const std::string& name : {live, gone, gonePlain, otherProgram, std::string(".tolva-big.btm.tmp")}) {
+  for (const std::string& name : {live, otherProgram, std::string(".tolva-big.btm.tmp"),
+                                  std::string(".tolva-big.btm.new.tmp")}) {
     dir.write(name, "part of a program");
   }
   const Finished run = runPiped(dir.path(), {"big"});
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(dir.read("big.btm").size(), 493u);
-  // The file of a live run, another program's and one that names no run stay.
   EXPECT_EQ(dir.listing(), live + "\n.tolva-big.btm.tmp\n" + otherProgram + "\nbig.btm\nbig.mnu\n");
 }
 

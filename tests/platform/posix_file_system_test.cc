@@ -42,18 +42,7 @@ TEST_F(PosixFileSystemTest, ResolvesNamesAsDosDoes) {
 
 // Seen from a host folder, which no DOS name rule holds, relative names
 // start there and are still DOS names.
-TEST_F(PosixFileSystemTest, RelativeNamesStartInTheHostFolderGiven) {
-  dir_.write("First Last/Long folder.name/MAIN.MNU", "in the folder");
-  const std::unique_ptr<FileSystem> inFolder = files().fromFolder("First Last/Long folder.name");
-  ASSERT_TRUE(inFolder);
-  Opened<InputFile> opened = inFolder->openForReading("main.mnu");
-  ASSERT_EQ(opened.failure, FailureCode::kNone);
-  std::array<char, 32> buffer{};
-  EXPECT_EQ(opened.file->read(buffer).count, 13u);
-  EXPECT_TRUE(inFolder->identify("Main.Mnu"));
-  EXPECT_EQ(inFolder->openForReading("a+b.mnu").failure, FailureCode::kBadFileName);
-  EXPECT_EQ(inFolder->openForReading("gone.mnu").failure, FailureCode::kFileNotFound);
-}
+TEST_F(PosixFileSystemTest, RelativeNamesStartInTheHostFolderGiven) { expectRelativeNamesStartInTheHostFolder(); }
 
 TEST_F(PosixFileSystemTest, MapsRefusalsToCodes) {
   dir_.write("file.mnu", "x");

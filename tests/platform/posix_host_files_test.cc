@@ -57,6 +57,40 @@ TEST(HostFilesTest, ReadsTheStartOfARegularFileOnly) {
   }
 }
 
+// A program of any size is read by position, and a description of any size
+// written piece by piece: the old file stays until the commit, and an output
+// dropped uncommitted leaves it and nothing else.
+TEST(HostFilesTest, ReadsByPositionAndWritesPieceByPiece) {
+  testing::TempDir dir;
+  const auto host = makeHostPlatform();
+  HostFiles& files = host->hostFiles();
+  const std::string program = dir.write("big.btm", "start" + std::string(70000, 'b') + "end").string();
+  const Opened<InputFile> input = files.openForReading(program);
+  ASSERT_EQ(input.failure, FailureCode::kNone);
+  EXPECT_EQ(input.file->version().version.size, 70008u);
+  char tail[8] = {};
+  const ReadResult got = input.file->readAt(70005, tail);
+  EXPECT_EQ(std::string(tail, got.count), "end");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.btm").c_str(), 0600), 0);
+  EXPECT_EQ(files.openForReading((dir.path() / "pipe.btm").string()).failure, FailureCode::kPathFileAccessError);
+  EXPECT_EQ(files.openForReading((dir.path() / "gone.btm").string()).failure, FailureCode::kFileNotFound);
+
+  const std::string description = dir.write("back.mnu", "old").string();
+  {
+    const Opened<OutputFile> dropped = files.createForWriting(description);
+    ASSERT_EQ(dropped.failure, FailureCode::kNone);
+    ASSERT_EQ(dropped.file->write("never put in place"), FailureCode::kNone);
+  }
+  EXPECT_EQ(dir.read("back.mnu"), "old");
+  const Opened<OutputFile> output = files.createForWriting(description);
+  ASSERT_EQ(output.failure, FailureCode::kNone);
+  for (const std::string_view piece : {"first ", "second"}) ASSERT_EQ(output.file->write(piece), FailureCode::kNone);
+  EXPECT_EQ(dir.read("back.mnu"), "old");
+  ASSERT_EQ(output.file->commit(), FailureCode::kNone);
+  EXPECT_EQ(dir.read("back.mnu"), "first second");
+  EXPECT_EQ(dir.listing(), "back.mnu\nbig.btm\npipe.btm\n");
+}
+
 // A page replaces the old one in one step: its permission bits stay, a
 // symbolic link stays and leads to the new page (made if it is not there
 // yet), a read-only page is left alone, and no temporary file remains.

@@ -141,6 +141,70 @@ TEST_P(ReplacementFileTest, ALinkThatLeadsNowhereAFileCanBeIsRefused) {
   }
 }
 
+// What a run killed in the instant between naming its temporary file and
+// renaming it leaves, and what the next replacement of the target does with
+// it: a window name (the unnamed file's, given under the folder's lock) is
+// removed and taken; a name no run of this kind gives stays, and so does the
+// window name while another holds the folder's lock, the replacement then
+// taking a name of its own.
+TEST(ReplacementWindow, AWindowNameLeftByAKilledRunIsRemovedWhenTaken) {
+  testing::TempDir dir;
+  const std::string window = windowNameFor("main.btm");
+  EXPECT_EQ(window, ".tolva-main.btm.new.tmp");
+  dir.write("main.btm", "old");
+  dir.write(window, "part of a program");
+  dir.write(".tolva-main.btm.tmp", "a name no run gives");
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.start(dir.path().string(), "main.btm", std::nullopt), FailureCode::kNone);
+  if (!replacement.unnamed()) GTEST_SKIP() << "this file system takes no unnamed file";
+  ASSERT_EQ(replacement.write("new"), FailureCode::kNone);
+  ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+  EXPECT_EQ(dir.read("main.btm"), "new");
+  EXPECT_EQ(dir.listing(), ".tolva-main.btm.tmp\nmain.btm\n");
+}
+
+TEST(ReplacementWindow, WhileTheFolderIsLockedAUniqueNameIsTaken) {
+  testing::TempDir dir;
+  dir.write("main.btm", "old");
+  std::filesystem::create_directory(dir.path() / windowNameFor("main.btm"));
+  for (const bool folderLocked : {true, false}) {
+    SCOPED_TRACE(folderLocked ? "the folder locked" : "the window name a folder");
+    const int holder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    if (folderLocked) {
+      ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    }
+    ReplacementFile replacement;
+    ASSERT_EQ(replacement.start(dir.path().string(), "main.btm", std::nullopt), FailureCode::kNone);
+    if (!replacement.unnamed()) GTEST_SKIP() << "this file system takes no unnamed file";
+    ASSERT_EQ(replacement.write(folderLocked ? "locked" : "beside a folder"), FailureCode::kNone);
+    ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+    ::close(holder);
+    EXPECT_EQ(dir.read("main.btm"), folderLocked ? "locked" : "beside a folder");
+    EXPECT_EQ(dir.listing(), windowNameFor("main.btm") + "\nmain.btm\n");
+  }
+}
+
+// A replacement whose temporary is named from the start, as killed runs'
+// files are there too, removes those whose run is gone; the others stay.
+TEST(ReplacementWindow, ANamedStartRemovesTheFilesOfRunsThatAreGone) {
+  testing::TempDir dir;
+  const pid_t ended = endedProcessId();
+  const std::string gone = temporaryNameFor("main.btm", ended, 12345, 0);
+  const std::string live = temporaryNameFor("main.btm", ::getpid(), ownStartTime(), 7);
+  dir.write("main.btm", "old");
+  dir.write(gone, "x");
+  dir.write(live, "x");
+  ReplacementFile replacement;
+  ASSERT_EQ(replacement.start(dir.path().string(), "main.btm", std::nullopt, Temporary::kNamedOnly),
+            FailureCode::kNone);
+  EXPECT_FALSE(dir.exists(gone));
+  EXPECT_TRUE(dir.exists(live));
+  ASSERT_EQ(replacement.write("new"), FailureCode::kNone);
+  ASSERT_EQ(replacement.commit(), FailureCode::kNone);
+  EXPECT_EQ(dir.listing(), live + "\nmain.btm\n");
+}
+
 // A name of this very run that is taken already is passed over, never
 // reported ("File exists" is no failure of the run).
 TEST_P(ReplacementFileTest, TakesTheNextNameWhenOneIsInUse) {

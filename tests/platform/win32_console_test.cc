@@ -13,59 +13,31 @@
 #include <vector>
 
 #include "platform/win32_host.h"
+#include "tests/support/console_keys.h"
 
 namespace tolva {
 namespace {
 
-HANDLE input() { return ::GetStdHandle(STD_INPUT_HANDLE); }
+using testing::ConsoleKey;
+using testing::consoleInput;
+using testing::consoleInputMode;
+using testing::pressKeys;
+
 HANDLE output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 
-DWORD inputMode() {
-  DWORD mode = 0;
-  ::GetConsoleMode(input(), &mode);
-  return mode;
-}
-
-// A key press as the keyboard gives it: the key, and its character (0 for
-// keys that have none).
-struct Key {
-  WORD virtualKey;
-  char character;
-};
-
-Key text(char c) { return {static_cast<WORD>(::VkKeyScanA(c) & 0xff), c}; }
-constexpr Key kEnter{VK_RETURN, '\r'};
-constexpr Key kBackspace{VK_BACK, 8};
-constexpr Key kLeft{VK_LEFT, 0};
-constexpr Key kF1{VK_F1, 0};
-constexpr Key kDelete{VK_DELETE, 0};
-constexpr Key kShift{VK_SHIFT, 0};
-constexpr Key kCtrlC{'C', 3};
-constexpr Key kCtrlZ{'Z', 26};
-
-// Puts the presses into the input buffer in one write, so that all of them
-// are there before the editor reads the first.
-void press(const std::vector<Key>& keys) {
-  std::vector<INPUT_RECORD> records;
-  for (const Key& key : keys) {
-    for (const BOOL down : {TRUE, FALSE}) {
-      INPUT_RECORD record{};
-      record.EventType = KEY_EVENT;
-      record.Event.KeyEvent.bKeyDown = down;
-      record.Event.KeyEvent.wRepeatCount = 1;
-      record.Event.KeyEvent.wVirtualKeyCode = key.virtualKey;
-      record.Event.KeyEvent.uChar.AsciiChar = key.character;
-      records.push_back(record);
-    }
-  }
-  DWORD written = 0;
-  ASSERT_TRUE(::WriteConsoleInputA(input(), records.data(), static_cast<DWORD>(records.size()), &written));
-  ASSERT_EQ(written, records.size());
-}
+ConsoleKey text(char c) { return {static_cast<WORD>(::VkKeyScanA(c) & 0xff), static_cast<wchar_t>(c)}; }
+const ConsoleKey kEnter{VK_RETURN, L'\r'};
+const ConsoleKey kBackspace{VK_BACK, 8};
+const ConsoleKey kLeft{VK_LEFT, 0};
+const ConsoleKey kF1{VK_F1, 0};
+const ConsoleKey kDelete{VK_DELETE, 0};
+const ConsoleKey kShift{VK_SHIFT, 0};
+const ConsoleKey kCtrlC{'C', 3};
+const ConsoleKey kCtrlZ{'Z', 26};
 
 DWORD waitingEvents() {
   DWORD count = 0;
-  ::GetNumberOfConsoleInputEvents(input(), &count);
+  ::GetNumberOfConsoleInputEvents(consoleInput(), &count);
   return count;
 }
 
@@ -90,10 +62,10 @@ class Win32ConsoleTest : public ::testing::Test {
   // Reads a line while keys are typed: the keys go in once the console is
   // in the mode the line editor reads keys in, as a user types at the
   // prompt (keys typed before are the console's own to handle).
-  LineRead typedLine(const std::vector<Key>& keys, std::size_t maxBytes = 255) {
+  LineRead typedLine(const std::vector<ConsoleKey>& keys, std::size_t maxBytes = 255) {
     std::thread typist([&] {
-      while (inputMode() == modeBefore_) ::Sleep(1);
-      press(keys);
+      while (consoleInputMode() == modeBefore_) ::Sleep(1);
+      pressKeys(keys);
     });
     const LineRead line = console_->readLine(maxBytes);
     typist.join();
@@ -103,10 +75,10 @@ class Win32ConsoleTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(console_->inputIsConsole()) << "needs a console on standard input";
     ASSERT_TRUE(console_->outputIsConsole()) << "needs a console on standard output";
-    ::FlushConsoleInputBuffer(input());
-    modeBefore_ = inputMode();
+    ::FlushConsoleInputBuffer(consoleInput());
+    modeBefore_ = consoleInputMode();
   }
-  void TearDown() override { EXPECT_EQ(inputMode(), modeBefore_) << "console mode not put back"; }
+  void TearDown() override { EXPECT_EQ(consoleInputMode(), modeBefore_) << "console mode not put back"; }
 
   std::unique_ptr<Console> console_ = makeWin32Console();
   DWORD modeBefore_ = 0;
@@ -144,11 +116,11 @@ TEST_F(Win32ConsoleTest, CtrlZOnAnEmptyLineEndsTheInput) {
 TEST_F(Win32ConsoleTest, ABreakEventAtThePromptIsABreak) {
   std::atomic<bool> done{false};
   std::thread breaker([&] {
-    while (inputMode() == modeBefore_) ::Sleep(1);
+    while (consoleInputMode() == modeBefore_) ::Sleep(1);
     ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     // Should the event never arrive, Enter ends the line and the test fails.
     for (int polls = 0; !done && polls < 5000; ++polls) ::Sleep(1);
-    if (!done) press({kEnter});
+    if (!done) pressKeys({kEnter});
   });
   const LineRead line = console_->readLine(255);
   done = true;
@@ -158,19 +130,19 @@ TEST_F(Win32ConsoleTest, ABreakEventAtThePromptIsABreak) {
 
 TEST_F(Win32ConsoleTest, TheKeyWaitEndsWithAKeyPressedAfterItStarted) {
   console_->pause();
-  press({text('x')});
+  pressKeys({text('x')});
   std::atomic<bool> done{false};
   // Keys waiting when the wait starts are discarded; a Shift alone is no key.
   std::thread typist([&] {
     while (!done) {
-      if (waitingEvents() == 0) press({kShift, text('k')});
+      if (waitingEvents() == 0) pressKeys({kShift, text('k')});
       ::Sleep(1);
     }
   });
   console_->waitForKey();
   done = true;
   typist.join();
-  ::FlushConsoleInputBuffer(input());
+  ::FlushConsoleInputBuffer(consoleInput());
 }
 
 TEST_F(Win32ConsoleTest, ColoursAreTheConsolesOwn) {

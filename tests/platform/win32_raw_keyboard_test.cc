@@ -10,55 +10,25 @@
 
 #include "platform/win32_console_state.h"
 #include "platform/win32_host.h"
+#include "tests/support/console_keys.h"
 
 namespace tolva {
 namespace {
 
-HANDLE input() { return ::GetStdHandle(STD_INPUT_HANDLE); }
-
-DWORD inputMode() {
-  DWORD mode = 0;
-  ::GetConsoleMode(input(), &mode);
-  return mode;
-}
-
-struct Key {
-  WORD virtualKey;
-  wchar_t character;
-  DWORD modifiers = 0;
-  WORD repeats = 1;
-};
-
-// Each key pressed and let go, in one write.
-void press(const std::vector<Key>& keys) {
-  std::vector<INPUT_RECORD> records;
-  for (const Key& key : keys) {
-    for (const BOOL down : {TRUE, FALSE}) {
-      INPUT_RECORD record{};
-      record.EventType = KEY_EVENT;
-      record.Event.KeyEvent.bKeyDown = down;
-      record.Event.KeyEvent.wRepeatCount = key.repeats;
-      record.Event.KeyEvent.wVirtualKeyCode = key.virtualKey;
-      record.Event.KeyEvent.uChar.UnicodeChar = key.character;
-      record.Event.KeyEvent.dwControlKeyState = key.modifiers;
-      records.push_back(record);
-    }
-  }
-  DWORD written = 0;
-  ASSERT_TRUE(::WriteConsoleInputW(input(), records.data(), static_cast<DWORD>(records.size()), &written));
-  ASSERT_EQ(written, records.size());
-}
+using testing::consoleInput;
+using testing::consoleInputMode;
+using testing::pressKeys;
 
 class Win32RawKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::FlushConsoleInputBuffer(input());
+    ::FlushConsoleInputBuffer(consoleInput());
     // Whatever an earlier test left switched comes back first.
     onConsoleControl(CTRL_CLOSE_EVENT);
-    modeBefore_ = inputMode();
+    modeBefore_ = consoleInputMode();
     codePageBefore_ = ::GetConsoleOutputCP();
   }
-  void TearDown() override { ::FlushConsoleInputBuffer(input()); }
+  void TearDown() override { ::FlushConsoleInputBuffer(consoleInput()); }
 
   DWORD modeBefore_ = 0;
   UINT codePageBefore_ = 0;
@@ -68,11 +38,11 @@ TEST_F(Win32RawKeyboardTest, ReadsEachKeyEventAsTheBytesOfOneKey) {
   {
     const std::unique_ptr<RawKeyboard> keyboard = makeWin32RawKeyboard();
     ASSERT_TRUE(keyboard);
-    const DWORD raw = inputMode();
+    const DWORD raw = consoleInputMode();
     EXPECT_EQ(raw & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT), 0u);
     EXPECT_NE(raw & ENABLE_WINDOW_INPUT, 0u);
 
-    press({{VK_F1, 0}, {VK_SHIFT, 0, SHIFT_PRESSED}, {'A', L'A', SHIFT_PRESSED}, {VK_ESCAPE, 27},
+    pressKeys({{VK_F1, 0}, {VK_SHIFT, 0, SHIFT_PRESSED}, {'A', L'A', SHIFT_PRESSED}, {VK_ESCAPE, 27},
            {'X', L'x', 0, 3}, {VK_SPACE, L' ', LEFT_CTRL_PRESSED}});
     using namespace std::string_literals;
     for (const std::string& want : {"\x1b[11~"s, "A"s, "\x1b"s, "x"s, "x"s, "x"s, "\0"s}) {
@@ -85,7 +55,21 @@ TEST_F(Win32RawKeyboardTest, ReadsEachKeyEventAsTheBytesOfOneKey) {
     EXPECT_GT(size.rows, 0);
     EXPECT_GT(size.columns, 0);
   }
-  EXPECT_EQ(inputMode(), modeBefore_) << "console mode not put back";
+  EXPECT_EQ(consoleInputMode(), modeBefore_) << "console mode not put back";
+}
+
+// The live preview then draws its screen again, at the window's new size.
+TEST_F(Win32RawKeyboardTest, AChangeOfTheBufferSizeReadsAsNothing) {
+  const std::unique_ptr<RawKeyboard> keyboard = makeWin32RawKeyboard();
+  ASSERT_TRUE(keyboard);
+  INPUT_RECORD record{};
+  record.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  record.Event.WindowBufferSizeEvent.dwSize = COORD{100, 40};
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteConsoleInputW(consoleInput(), &record, 1, &written));
+  const std::optional<std::string> got = keyboard->read();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, "");
 }
 
 TEST_F(Win32RawKeyboardTest, ACtrlCEventIsTheKeyCtrlC) {
@@ -107,7 +91,7 @@ TEST_F(Win32RawKeyboardTest, CtrlBreakAndAClosedWindowEndTheProgramWithTheConsol
     const std::unique_ptr<RawKeyboard> keyboard = makeWin32RawKeyboard();
     ASSERT_TRUE(keyboard);
     EXPECT_FALSE(onConsoleControl(event));
-    EXPECT_EQ(inputMode(), modeBefore_) << "console mode not put back";
+    EXPECT_EQ(consoleInputMode(), modeBefore_) << "console mode not put back";
     EXPECT_EQ(::GetConsoleOutputCP(), codePageBefore_) << "code page not put back";
   }
 }

@@ -7,9 +7,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/golden_programs.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::preview {
 namespace {
@@ -192,6 +190,61 @@ TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {
   }
 }
 
+// The edits people make by hand are named as such, at their line; a menu
+// program of someone else's is said to be one at once.
+TEST(RecoverDescription, NamesTheEditsMadeByHand) {
+  const auto worked = testing::workedExampleLines();
+  const std::vector<std::string> lines(worked.begin(), worked.end());
+  auto edited = [&](auto change) {
+    std::vector<std::string> copy = lines;
+    change(copy);
+    return dosText(copy);
+  };
+  std::string lfEnds;
+  for (const std::string& line : lines) lfEnds += line + "\n";
+  struct Case {
+    std::string_view name;
+    std::string program;
+    std::string report;
+  };
+  const std::string nothing = " (nothing is written)";
+  const std::vector<Case> cases = {
+      {"echo off above the label", edited([](auto& l) { l.insert(l.begin(), "@ECHO OFF"); }),
+       "old.btm:1:1: error: \"@ECHO OFF\" was added above the label: tolva's programs start with \":menulabel\" "
+       "(echo is as 4DOS has it); delete this line and the program reads back" + nothing + " [added-line]"},
+      {"a line added", edited([](auto& l) { l.insert(l.begin() + 12, "        cd \\"); }),
+       "old.btm:13:1: error: this line was added by hand: tolva writes no such line here; delete it and the "
+       "program reads back" + nothing + " [added-line]"},
+      {"a line taken out", edited([](auto& l) { l.erase(l.begin() + 15); }),
+       "old.btm:16:1: error: a line is missing here: tolva writes \"       beep 200 4\" at this line; put it back "
+       "and the program reads back" + nothing + " [missing-line]"},
+      {"LF line ends", lfEnds,
+       "old.btm:1: error: its lines end in LF alone, and tolva ends every line with CR LF (the file was saved or "
+       "copied with Unix line ends): convert it back, with unix2dos or the editor's setting" + nothing +
+           " [line-ends]"},
+      {"a title changed", edited([](auto& l) { l[3] = "   scrput 10  36 yellow on blue Programs!"; }),
+       "old.btm:4:16: error: tolva writes \"   scrput 10  35 yellow on blue Programs!\" here for this menu: a "
+       "text or a number of the menu was changed by hand after tolva wrote it, and tolva lays the menu out for its "
+       "texts (the box, the title's place, the rule); change the description and let tolva write the program" +
+           nothing + " [changed-text]"},
+      {"a menu of someone else's",
+       dosText({"@echo off", ":top", "cls", "drawbox 5 20 10 60 1 white on blue", "inkey /k\"ab\" %%c",
+                "iff \"%c\" == \"a\" then", "  wp", "endiff"}),
+       "old.btm:1: error: not written by tolva: it has neither the label \":menulabel\" first nor the lines tolva "
+       "ends every menu with; only a program as tolva wrote it can be read back byte for byte. For a menu program "
+       "of your own, --draft writes a description from it, as far as the preview reads it" + nothing +
+           " [not-from-tolva]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecoveredDescription recovered = recoverDescription(c.program);
+    ASSERT_FALSE(recovered.description);
+    std::string report;
+    for (const Warning& warning : recovered.report) report += warningLineOf("old.btm", warning) + "\n";
+    EXPECT_EQ(report, c.report + "\n");
+  }
+}
+
 TEST(RecoverDescription, FilesCutShortOrWithoutTheirLastLineEnd) {
   const std::string program = testing::workedExampleProgram();
   struct Case {
@@ -214,39 +267,40 @@ TEST(RecoverDescription, FilesCutShortOrWithoutTheirLastLineEnd) {
   }
 }
 
-// The built program: the description written beside the program, and
-// tolva writing the very program again from it.
+// The mode: the description written beside the program, and tolva
+// writing the very program again from it.
 TEST(ToDescription, WritesTheDescriptionTolvaWritesTheProgramFrom) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   const std::string program = dosText(testing::demoProgramLines());
   dir.write("old.btm", program);
-  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  const testing::PreviewRun run = dir.run({"--to-description", "back.mnu", "old.btm"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  const testing::Finished tolva = testing::runPipedProgram(TOLVA_BINARY, dir.path(), {"back"});
-  EXPECT_EQ(tolva.exitStatus, 0);
+  EXPECT_EQ(dir.tolva("back"), 0);
   EXPECT_EQ(dir.read("back.btm"), program);
 }
 
 TEST(ToDescription, RefusesAHandEditedProgramAndWritesNothing) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   auto lines = testing::demoProgramLines();
   lines[14] = "        c:\\wp51\\wp.exe /nk ";
   dir.write("old.btm", dosText(lines));
   dir.write("back.mnu", "the description of yesterday");
-  const testing::Finished run = testing::runPreview(dir.path(), {"--to-description", "back.mnu", "old.btm"});
+  const testing::PreviewRun run = dir.run({"--to-description", "back.mnu", "old.btm"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "tolva-preview: old.btm:15: not as tolva writes it: the command \"c:\\wp51\\wp.exe /nk \" ends with a "
-            "blank, which tolva would have trimmed (nothing is written)\n");
+            "old.btm:15:9: error: not as tolva writes it: the command \"c:\\wp51\\wp.exe /nk \" ends with a blank, "
+            "which tolva would have trimmed (nothing is written) [not-as-tolva-writes]\n"
+            "old.btm: note: only a program as tolva wrote it is read back byte for byte; --draft writes a "
+            "description from one changed by hand, as far as the preview reads it\n");
   EXPECT_EQ(dir.read("back.mnu"), "the description of yesterday");
   EXPECT_EQ(dir.listing(), "back.mnu\nold.btm\n");
 }
 
 TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   dir.write("old.btm", testing::workedExampleProgram());
   struct Case {
     std::vector<std::string> args;
@@ -257,13 +311,15 @@ TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
        "tolva-preview: cannot read missing.btm: File not found\n"},
       {{"--to-description", "old.btm", "old.btm"},
        "tolva-preview: will not write the description over old.btm: it is the batch program read\n"},
+      {{"--to-description", "./OLD.BTM", "old.btm"},  // one name to DOS
+       "tolva-preview: will not write the description over ./OLD.BTM: it is the batch program read\n"},
       {{"--to-description", "back.mnu", "old.btm", "--text"},
-       "tolva-preview: --to-description takes only the batch program FILE\n"},
+       "tolva-preview: --to-description takes only the batch program FILE and --force\n"},
       {{"--to-description"}, "tolva-preview: --to-description needs the name of the description to write\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
-    const testing::Finished run = testing::runPreview(dir.path(), c.args);
+    const testing::PreviewRun run = dir.run(c.args);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
   }

@@ -5,9 +5,7 @@
 
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/dos_drives.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::preview {
 namespace {
@@ -25,6 +23,8 @@ TEST(DosPathPlace, ReadsPathsAsDosDoes) {
       {"d:doom\\doom", "d:\\games\\doom", "doom"},
       {"\\x\\..\\y\\", "c:\\y", std::nullopt},
       {"..", "c:\\", std::nullopt},
+      // Dots alone are no name: nothing after them climbs back out.
+      {"c:\\...\\..\\x", "c:\\...", "x"},
       {"e:", "e:\\", std::nullopt},
       {"C:/Apps/./WP", "c:\\apps", "WP"},
   };
@@ -59,7 +59,7 @@ TEST(DosFilePath, AFileACommandNamesIsInTheBatchProgramsFolderUnlessItsPathSaysO
 // A DOS tree copied to a modern machine, with host names in either case,
 // and a menu in a folder of it.
 struct DosTree {
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   DosTree() {
     dir.write("dos/WP51/WP.EXE", "");
     dir.write("dos/doom/doom.exe", "");
@@ -81,10 +81,9 @@ struct DosTree {
 
 TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
   DosTree tree;
-  const testing::Finished run = testing::runPreview(
-      tree.dir.path(), {"dos/menus/main", "--text", "--drive", "C=dos", "--path", "c:\\dos;c:\\nowhere"});
+  const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--text", "--drive", "C=dos", "--path", "c:\\dos;c:\\nowhere"});
   EXPECT_EQ(run.exitStatus, 0);
-  const std::string root = (tree.dir.path() / "dos").string();
+  const std::string root = tree.dir.path() + "/dos";
   // Found: WP.EXE for c:\wp51\wp.exe (case), doom.exe after the cd, EDIT.COM
   // along PATH, list.btm along the PATH the menu sets. (The title's "<"
   // has a warning of its own, before these.)
@@ -104,8 +103,7 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
 
 TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
   DosTree tree;
-  const testing::Finished run =
-      testing::runPreview(tree.dir.path(), {"dos/menus/main", "--key", "e", "--drive", "c=dos"});
+  const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--key", "e", "--drive", "c=dos"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
                          "and no PATH is set (give --path)\n"),
@@ -116,10 +114,10 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
 TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
   // After ECHO too, the command after a "^" is a program on the drive;
   // %comspec% is a program only the DOS machine can name.
-  testing::TempDir dir;
+  testing::MemoryHost dir;
   dir.write("dos/menus/start.mnu",
             testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
-  const testing::Finished run = testing::runPreview(dir.path(), {"dos/menus/start", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun run = dir.run({"dos/menus/start", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
                      "(give --path)\n");
@@ -128,8 +126,8 @@ TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
 
 TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {
   DosTree tree;
-  const testing::Finished colon = testing::runPreview(tree.dir.path(), {"dos/menus/main", "--keys", "--drive", "C:=dos"});
-  const testing::Finished plain = testing::runPreview(tree.dir.path(), {"dos/menus/main", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun colon = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C:=dos"});
+  const testing::PreviewRun plain = tree.dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(colon.exitStatus, plain.exitStatus);
   EXPECT_EQ(colon.out, plain.out);
   EXPECT_EQ(colon.err, plain.err);
@@ -140,20 +138,44 @@ TEST(DosDrive, TakesTheDriveAsDosWritesItToo) {
 TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
   DosTree tree;
   tree.dir.write("elsewhere/menu.mnu", testing::description("1", "Away", {{"Back", "quit", "b"}}));
-  const testing::Finished run = testing::runPreview(tree.dir.path(), {"elsewhere/menu", "--keys", "--drive", "C=dos"});
+  const testing::PreviewRun run = tree.dir.run({"elsewhere/menu", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  const std::string dos = (std::filesystem::canonical(tree.dir.path()) / "dos").string();
+  const std::string dos = tree.dir.path() + "/dos";
   EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
                          "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
                          "--drive the folder that holds it, or put the menu on the drive\n");
+}
+
+// A name of dots alone other than . and .. is no name to DOS, so no path
+// leads out of the folder mounted as a drive: what lies beside it is not
+// on the drive, and no menu there is gone into.
+TEST(DosDrive, NoPathLeavesTheMountedFolder) {
+  testing::MemoryHost dir;
+  dir.write("outside.exe", "");
+  dir.write("away.mnu", testing::description("2", "Away", {{"Back", "quit", "b"}}));
+  dir.write("dos/menus/main.mnu",
+            testing::description("2", "Main", {{"Up", "c:\\...\\outside.exe", "u"},
+                                               {"Deeper", "c:\\menus\\....\\..\\outside.exe", "d"},
+                                               {"Menu", "call c:\\...\\away", "m"}}));
+  const testing::PreviewRun run = dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "dos/menus/main.mnu:10: warning: c:\\...\\outside.exe: no such file on C: (/work/dos)\n"
+                     "dos/menus/main.mnu:13: warning: c:\\menus\\....\\outside.exe: no such file on C: (/work/dos)\n"
+                     "dos/menus/main.mnu:16: warning: c:\\...\\away: no such program (.com, .exe, .btm or .bat) on C: "
+                     "(/work/dos)\n");
+  const testing::PreviewRun tree = dir.run({"--tree", "dos/menus/main", "--drive", "C=dos"});
+  EXPECT_EQ(tree.exitStatus, 0);
+  EXPECT_EQ(tree.out.find("Away"), std::string::npos) << tree.out;
+  EXPECT_NE(tree.out.find("key \"m\": calls the batch program c:\\...\\away in c:\\menus (not found)"),
+            std::string::npos)
+      << tree.out;
 }
 
 TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
   DosTree tree;
   for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {
     SCOPED_TRACE(mapping);
-    const testing::Finished run =
-        testing::runPreview(tree.dir.path(), {"dos/menus/main", "--drive", std::string(mapping)});
+    const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--drive", std::string(mapping)});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(run.err.starts_with("tolva-preview: --drive ")) << run.err;
   }

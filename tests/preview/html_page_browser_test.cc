@@ -15,7 +15,7 @@
 #include "preview/menu/html_page.h"
 #include "preview/screen/vga_palette.h"
 #include "preview/source/compile_description.h"
-#include "tests/preview/preview_binary.h"
+#include "tests/support/process.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -114,7 +114,7 @@ std::string screenshotOfDemo(const TempDir& dir, Picture& picture) {
   const std::string chromium = findChromium();
   if (chromium.empty()) return "chromium is not installed";
   const std::string page = (dir.path() / "demo.html").string();
-  const Finished preview = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--html", page});
+  const Finished preview = runPipedProgram(TOLVA_PREVIEW_BINARY, TOLVA_SOURCE_DIR "/examples", {"demo", "--html", page});
   EXPECT_EQ(preview.exitStatus, 0) << preview.err;
 
   const std::string shot = (dir.path() / "shot.png").string();

@@ -15,9 +15,7 @@
 #include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
 #include "preview/menu/key_table.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
 namespace {
@@ -100,9 +98,10 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
   ASSERT_GE(menus.size(), 6u);
   for (const std::filesystem::path& menu : menus) {
     SCOPED_TRACE(menu.filename().string());
-    const std::filesystem::path dir = menu.parent_path();
+    MemoryHost dir;
+    dir.copy(menu.parent_path());
     const std::string file = menu.filename().string();
-    const Finished table = runPreview(dir, {file, "--keys"});
+    const PreviewRun table = dir.run({file, "--keys"});
     ASSERT_EQ(table.exitStatus, 0) << table.err;
     const std::vector<Row> rows = parseTable(table.out);
     ASSERT_FALSE(rows.empty());
@@ -112,7 +111,7 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
       if (row.pressedAs.starts_with("never")) neverLines.insert(row.line);
       for (const std::string& name : pressNames(row)) {
         SCOPED_TRACE(name);
-        const Finished pressed = runPreview(dir, {file, "--key", name});
+        const PreviewRun pressed = dir.run({file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
         // --key goes on to say what the screen leaves out, which the table does not.
         const std::string report = pressed.out.substr(0, pressed.out.find("; the preview does not show the output of "));
@@ -136,37 +135,38 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
 
 // The faults the table and --key once had, each on its fixture.
 TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
-  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
-  EXPECT_EQ(runPreview(dir, {"echo.mnu", "--key", "h"}).out,
+  MemoryHost dir;
+  dir.copy(TOLVA_SOURCE_DIR "/tests/preview/menus");
+  EXPECT_EQ(dir.run({"echo.mnu", "--key", "h"}).out,
             "Key h: 4DOS runs: echo Hello ^ pause, then waits for any key at the pause\n");
-  EXPECT_TRUE(runPreview(dir, {"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
+  EXPECT_TRUE(dir.run({"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
   // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
-  const Finished path = runPreview(dir, {"echo.mnu", "--key", "p"});
+  const PreviewRun path = dir.run({"echo.mnu", "--key", "p"});
   EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%, then the batch program ends: 4DOS is back at its prompt; the "
                       "preview does not show the output of echo %PATH%\n");
   EXPECT_EQ(path.err,
             "echo.mnu:10: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
             "shows \"\" (write %% for a percent sign meant as text)\n");
-  EXPECT_EQ(runPreview(dir, {"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  EXPECT_EQ(dir.run({"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A goto to a label the program does not have (the menu's is menulabel) ends it.
-  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "m"}).out,
+  EXPECT_EQ(dir.run({"golabel.mnu", "--key", "m"}).out,
             "Key m: 4DOS finds no label \"menu\" and the batch program ends: 4DOS is back at its prompt\n");
-  EXPECT_EQ(runPreview(dir, {"golabel.mnu", "--key", "e"}).out,
+  EXPECT_EQ(dir.run({"golabel.mnu", "--key", "e"}).out,
             "Key e: 4DOS runs: echo Hello, then finds no label \"menu\" and the batch program ends: 4DOS is back at its prompt\n");
   // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
-  EXPECT_EQ(runPreview(dir, {"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
+  EXPECT_EQ(dir.run({"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
-  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "F1"}).out,
+  EXPECT_EQ(dir.run({"keys.mnu", "--key", "F1"}).out,
             "Key F1: 4DOS runs: f1.exe, then the batch program ends: 4DOS is back at its prompt; the preview does not "
             "show the output of f1.exe\n");
-  const Finished zero = runPreview(dir, {"keys.mnu", "--key", "@059"});
+  const PreviewRun zero = dir.run({"keys.mnu", "--key", "@059"});
   EXPECT_EQ(zero.exitStatus, 1);
   EXPECT_EQ(zero.err, "tolva-preview: no key press gives @059: F1 is stored as @59, without leading zeros: write @59\n");
-  const Finished one = runPreview(dir, {"keys.mnu", "--key", "@1"});
+  const PreviewRun one = dir.run({"keys.mnu", "--key", "@1"});
   EXPECT_EQ(one.exitStatus, 1);
   EXPECT_NE(one.err.find("4DOS stores Esc as the character 27"), std::string::npos);
-  EXPECT_EQ(runPreview(dir, {"keys.mnu", "--key", "@200"}).exitStatus, 1);
+  EXPECT_EQ(dir.run({"keys.mnu", "--key", "@200"}).exitStatus, 1);
 }
 
 TEST(KeyTableAgreement, AChainTooLongToReadWholeIsSaidToBeSo) {
@@ -177,9 +177,9 @@ TEST(KeyTableAgreement, AChainTooLongToReadWholeIsSaidToBeSo) {
                std::to_string(i) + "\r\n";
   }
   program += "endiff\r\n";
-  TempDir dir;
+  MemoryHost dir;
   dir.write("long.btm", program);
-  const Finished run = runPreview(dir.path(), {"long.btm", "--keys"});
+  const PreviewRun run = dir.run({"long.btm", "--keys"});
   EXPECT_EQ(run.exitStatus, 0);
   const std::vector<Row> rows = parseTable(run.out);
   ASSERT_EQ(rows.size(), 101u) << run.out;
@@ -190,14 +190,13 @@ TEST(KeyTableAgreement, AChainTooLongToReadWholeIsSaidToBeSo) {
 }
 
 TEST(KeyTableAgreement, ThePageListsTheSameRowsAsTheText) {
-  const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
-  const Finished table = runPreview(dir, {"keys.mnu", "--keys"});
+  MemoryHost dir;
+  dir.copy(TOLVA_SOURCE_DIR "/tests/preview/menus");
+  const PreviewRun table = dir.run({"keys.mnu", "--keys"});
   const std::vector<Row> rows = parseTable(table.out);
-  TempDir out;
-  const std::filesystem::path page = out.path() / "keys.html";
-  const Finished html = runPreview(dir, {"keys.mnu", "--html", page.string()});
+  const PreviewRun html = dir.run({"keys.mnu", "--html", "keys.html"});
   ASSERT_EQ(html.exitStatus, 0) << html.err;
-  const std::string text = out.read("keys.html");
+  const std::string text = dir.read("keys.html");
   const std::string keys = text.substr(text.find("<section id=\"keys\">"));
   std::size_t count = 0;
   for (std::size_t at = 0; (at = keys.find("<tr><td>", at)) != std::string::npos; ++at) ++count;

@@ -1,18 +1,16 @@
 // Which batch menu a key's commands start, found on a drive as 4DOS finds it.
 #include <gtest/gtest.h>
 
-#include "platform/host_platform.h"
 #include "preview/menu/menu_start.h"
-#include "tests/support/temp_dir.h"
+#include "tests/preview/preview_support.h"
 
 namespace tolva::preview {
 namespace {
 
 // Drive C, with host names in either case.
 struct DriveC {
-  testing::TempDir dir;
-  std::unique_ptr<HostPlatform> host = makeHostPlatform();
-  DosDrives drives{host->hostFiles()};
+  testing::MemoryHost dir;
+  DosDrives drives{dir.hostFiles};
   DriveC() {
     dir.write("c/main.btm", "");
     dir.write("c/games.btm", "");
@@ -21,7 +19,7 @@ struct DriveC {
     dir.write("c/apps/edit.exe", "");
     dir.write("c/apps/edit.btm", "");
     dir.write("c/run.bat", "");
-    drives.mount("C=" + (dir.path() / "c").string());
+    drives.mount("C=" + dir.path() + "/c");
   }
 };
 

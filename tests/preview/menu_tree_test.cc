@@ -6,9 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
 namespace {
@@ -23,23 +21,23 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 TEST(MenuTree, EveryMenuOnceWithItsWarningsAndTheLoopNamed) {
-  const Finished run = runPreview(kTree, {"--tree", "main"});
+  const PreviewRun run = runOnCopyOf(kTree, {"--tree", "main"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, fileText(kTree / "tree.txt"));
 
-  const Finished strict = runPreview(kTree, {"--tree", "main", "--strict"});
+  const PreviewRun strict = runOnCopyOf(kTree, {"--tree", "main", "--strict"});
   EXPECT_EQ(strict.exitStatus, 2);
   EXPECT_EQ(strict.out, run.out);
 }
 
 TEST(MenuTree, OnTheDriveEveryProgramAndFolderIsLookedUp) {
-  TempDir dir;
+  MemoryHost dir;
   for (const char* menu : {"main.mnu", "games.mnu", "menus/tools.mnu"}) dir.write(menu, fileText(kTree / menu));
   dir.write("WP51/WP.EXE", "");
   dir.write("menus/DISKFIX.BTM", "");
-  const std::string root = dir.path().string();
-  const Finished run = runPreview(dir.path(), {"--tree", "main", "--drive", "C=" + root, "--strict"});
+  const std::string root = dir.path();
+  const PreviewRun run = dir.run({"--tree", "main", "--drive", "C=" + root, "--strict"});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.out,
             "c:\\main.btm, written from c:\\main.mnu\n"
@@ -65,11 +63,11 @@ TEST(MenuTree, OnTheDriveEveryProgramAndFolderIsLookedUp) {
 TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
   // The cd after the CALL comes later: the called menu starts in sub, and
   // finds what it calls there.
-  TempDir dir;
+  MemoryHost dir;
   dir.write("top.mnu", description("2", "Top", {{"In", "cd sub ^ call inner ^ cd \\", "i"}}));
   dir.write("sub/inner.mnu", description("2", "Inner", {{"Deeper", "call deeper", "d"}}));
   dir.write("sub/deeper.mnu", description("2", "Deeper", {{"Out", "quit", "o"}}));
-  const Finished run = runPreview(dir.path(), {"--tree", "top", "--strict"});
+  const PreviewRun run = dir.run({"--tree", "top", "--strict"});
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(run.out,
             "c:\\top.btm, written from c:\\top.mnu\n"
@@ -86,10 +84,10 @@ TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
 TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
   // 4DOS does not find gone.btm, says so, and runs the next command; the
   // live preview goes on the same way (menu_start_test).
-  TempDir dir;
+  MemoryHost dir;
   dir.write("top.mnu", description("2", "Top", {{"Go", "gone.btm ^ call two", "g"}}));
   dir.write("two.mnu", description("2", "Two", {{"Out", "quit", "o"}}));
-  const Finished run = runPreview(dir.path(), {"--tree", "top"});
+  const PreviewRun run = dir.run({"--tree", "top"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out,
             "c:\\top.btm, written from c:\\top.mnu\n"
@@ -102,10 +100,10 @@ TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
 }
 
 TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("one.mnu", description("2", "One", {{"Go", "two", "g"}}));
   dir.write("two.mnu", description("2", "Two", {{"Back", "call one", "b"}}));
-  const Finished clean = runPreview(dir.path(), {"--tree", "one", "--strict"});
+  const PreviewRun clean = dir.run({"--tree", "one", "--strict"});
   EXPECT_EQ(clean.exitStatus, 0);
   EXPECT_EQ(clean.out,
             "c:\\one.btm, written from c:\\one.mnu\n"
@@ -114,7 +112,7 @@ TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
             "  key \"b\": calls the menu c:\\one.btm in c:\\ (a loop of calls: back to a menu above, and each round "
             "nests one more CALL in 4DOS), then the batch program ends: 4DOS is back at its prompt\n");
 
-  const Finished missing = runPreview(dir.path(), {"--tree", "gone"});
+  const PreviewRun missing = dir.run({"--tree", "gone"});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "tolva-preview: no description gone (tolva would ask for another name)\n");
 }

@@ -3,6 +3,7 @@
 // the usage.
 #include <gtest/gtest.h>
 
+#include "platform/memory_keyboard.h"
 #include "preview/invocation/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/preview/preview_support.h"
@@ -20,12 +21,14 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --drive and --path only"},
       {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --drive and --path"},
       {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --drive and --path"},
-      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE"},
-      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE"},
-      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE"},
+      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE and --force"},
+      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE and --force"},
+      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE and --force"},
       // --help goes with any mode, but not with what a mode given beside it refuses.
       {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --drive and --path"},
       {{"--help", "--to-description", "x.mnu"}, ""},
+      {{"main", "--force"}, "--force goes with --to-description only"},
+      {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --drive and --path only"},
       {{"-h", "main", "--key", "nonsense"}, ""},
       // FILE is checked before what goes together.
       {{"--live", "--key", "a"}, "no FILE given"},
@@ -63,6 +66,50 @@ TEST(PreviewModes, HelpShowsTheUsageOnStandardOutput) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, preview::kUsage);
   EXPECT_EQ(run.err, "");
+}
+
+// What a mode writes that does not reach its stream (a full disk, a closed
+// stream) fails the run, as tolva's own output does; a mode that writes
+// nothing there loses nothing.
+TEST(PreviewModes, EveryModeReportsTheOutputItLoses) {
+  struct Case {
+    std::vector<std::string> args;
+    bool onTerminal;
+    int status;  // with standard output lost
+  };
+  const std::vector<Case> cases = {
+      {{"main", "--text"}, false, 1},      {{"main", "--keys"}, false, 1},
+      {{"main", "--key", "E"}, false, 1},  {{"main"}, true, 1},
+      {{"--tree", "main"}, false, 1},      {{"--help"}, false, 1},
+      {{"--live", "main"}, true, 1},       {{"main", "--html", "page.html"}, false, 0},
+      {{"--to-description", "back.mnu", "main.btm"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    MemoryHost host;
+    host.write("main.mnu", kTwoChoiceMenu);
+    ASSERT_EQ(host.tolva("main"), 0);
+    host.outputIsTerminal = c.onTerminal;
+    host.openKeyboard = [] {
+      auto keyboard = std::make_unique<MemoryKeyboard>();
+      keyboard->reads = {std::string(1, '\0')};
+      return keyboard;
+    };
+    host.outputLost = true;
+    const PreviewRun run = host.run(c.args);
+    EXPECT_EQ(run.exitStatus, c.status);
+    EXPECT_EQ(run.err, c.status == 0 ? "" : "tolva-preview: cannot write to standard output: what it shows is lost\n");
+  }
+}
+
+TEST(PreviewModes, LostWarningsFailTheRun) {
+  MemoryHost host;
+  host.write("main.mnu", description("2", "100% sure", {{"Go", "go.exe", "g"}}));
+  EXPECT_EQ(host.run({"main", "--text"}).exitStatus, 0);
+  host.errorsLost = true;
+  const PreviewRun lost = host.run({"main", "--text"});
+  EXPECT_EQ(lost.exitStatus, 1);
+  EXPECT_NE(lost.out, "");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// tolva-preview run as a user runs it: the screens it shows for batch
-// programs and for descriptions, the keys, the warnings and the statuses.
+// tolva-preview run in-process as a user runs it, on a memory disk: the
+// screens it shows for batch programs and for descriptions, the keys, the
+// warnings and the statuses.
 #include <gtest/gtest.h>
 
 #include "preview/invocation/preview_options.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
-#include "tests/preview/preview_binary.h"
 #include "tests/preview/preview_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace tolva::testing {
 namespace {
@@ -24,20 +23,20 @@ const std::string kWorkedExampleScreen = screenText({
 });
 
 TEST(PreviewScreen, WorkedExampleFromTheBatchProgram) {
-  TempDir dir;
+  MemoryHost dir;
   const std::string program = workedExampleProgram();
   ASSERT_EQ(program.size(), 493u);
   dir.write("programs.btm", program);
-  const Finished run = runPreview(dir.path(), {"programs.btm", "--text"});
+  const PreviewRun run = dir.run({"programs.btm", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, kWorkedExampleScreen);
   EXPECT_EQ(run.err, "");
 }
 
 TEST(PreviewScreen, DescriptionIsCompiledInMemoryAsTolvaCompilesIt) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("main.mnu", kTwoChoiceMenu);
-  const Finished run = runPreview(dir.path(), {"main", "--text"});
+  const PreviewRun run = dir.run({"main", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, kWorkedExampleScreen);
   EXPECT_EQ(run.err, "");
@@ -45,9 +44,9 @@ TEST(PreviewScreen, DescriptionIsCompiledInMemoryAsTolvaCompilesIt) {
 }
 
 TEST(PreviewScreen, OneChoice) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("one.mnu", description("1", "One", {{"Run it", "run.exe", "r"}}));
-  const Finished run = runPreview(dir.path(), {"one", "--text"});
+  const PreviewRun run = dir.run({"one", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, screenText({
                          {8, "                                   ┌────────┐"},
@@ -70,9 +69,9 @@ std::vector<std::vector<std::string>> nineteenChoices() {
 }
 
 TEST(PreviewScreen, NineteenChoicesFillTheScreenFromTopToBottom) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("nineteen.mnu", description("3", "Nineteen", nineteenChoices()));
-  const Finished run = runPreview(dir.path(), {"nineteen", "--text"});
+  const PreviewRun run = dir.run({"nineteen", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   // The box from row 0 to row 24, the title on row 2, the choices on 4 to 22.
   std::map<int, std::string> rows = {
@@ -100,11 +99,11 @@ std::string programOfSize(std::size_t size) {
 }
 
 TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
-  TempDir dir;
+  MemoryHost dir;
   const std::string big = programOfSize(65536);
   ASSERT_EQ(big.size(), 65536u);
   dir.write("BIG.BTM", big);
-  const Finished run = runPreview(dir.path(), {"BIG.BTM", "--text"});
+  const PreviewRun run = dir.run({"BIG.BTM", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   // No cls: the message on the screen as it was, then nothing.
   // Then, as after any batch program, 4DOS's prompt below a blank row.
@@ -114,17 +113,17 @@ TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
       << run.err;
 
   dir.write("fits.btm", programOfSize(65535));
-  const Finished fits = runPreview(dir.path(), {"fits.btm", "--text"});
+  const PreviewRun fits = dir.run({"fits.btm", "--text"});
   EXPECT_EQ(fits.out, screenText({{1, "c:\\>"}}));
   EXPECT_EQ(fits.err.find("Out of memory"), std::string::npos) << fits.err;
 }
 
 TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
-  TempDir dir;
+  MemoryHost dir;
   const std::string text = std::string(500, 'L') + std::string(100, 'T');
   dir.write("long.btm", "cls white on black\r\nscrput 3 0 white on black " + text +
                             "\r\nscrput 9 0 white on black After\r\nscrput 99 0 white on black Off\r\ninkey %%k\r\n");
-  const Finished run = runPreview(dir.path(), {"long.btm", "--text"});
+  const PreviewRun run = dir.run({"long.btm", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   // The first 511 bytes are a scrput cut at column 79; the other 115 are an
   // unknown command, counted as a line of their own, as is each line after them.
@@ -145,10 +144,10 @@ TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
 }
 
 TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
-  TempDir dir;
+  MemoryHost dir;
   const std::string title = std::string(45, 'T') + std::string(45, 't');
   dir.write("wide.mnu", description("4", title, {{"Go", "go.exe", "g"}}));
-  const Finished run = runPreview(dir.path(), {"wide", "--text"});
+  const PreviewRun run = dir.run({"wide", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   const std::string scrput = "Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text";
   EXPECT_EQ(run.out, screenText({
@@ -172,30 +171,26 @@ TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
   // The echo of cls is cleared by cls itself; each later line is echoed at
   // the cursor in the colours of the cells it lands on, inkey's after
   // expansion inside the box, and the key wait sits at the next row's start.
-  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
+  const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "on", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screenText({
-                         {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
-                         {1, "scrput 8  35 bright white on blue Main Menu"},
-                         {2, "scrput 9  30 bright white on blue ───────────────────"},
-                         {3, "scrput 10  30 bright white on blue W  WordPerfect"},
-                         {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
-                         {5, "scrput 12  30 bright white on blue N  Norton Commander"},
-                         {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
-                         {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
-                         {8, "screen 15  30               ║      Main Menu      ║"},
-                         {9, "                            ║ ─────────────────── ║"},
-                         {10, "                            ║ W  WordPerfect      ║"},
-                         {11, "                            ║ L  Lotus 1-2-3      ║"},
-                         {12, "                            ║ N  Norton Commander ║"},
-                         {13, "                            ║ D  Doom             ║"},
-                         {14, "                            ║ X  Exit to DOS      ║"},
-                         {15, "                            ║ inkey %menuevar     ║"},
-                         {16, "                            ╚═════════════════════╝"},
-                     }));
+  // Over the box's top, what echo showed; from row 9 the box itself.
+  std::map<int, std::string> rows = demoBoxRows("inkey %menuevar");
+  const std::map<int, std::string> echoed = {
+      {0, "drawbox 6  28  16  50 2 bright yellow on blue fill blue"},
+      {1, "scrput 8  35 bright white on blue Main Menu"},
+      {2, "scrput 9  30 bright white on blue ───────────────────"},
+      {3, "scrput 10  30 bright white on blue W  WordPerfect"},
+      {4, "scrput 11  30 bright white on blue L  Lotus 1-2-3"},
+      {5, "scrput 12  30 bright white on blue N  Norton Commander"},
+      {6, "scrput 13  30 bright white on blue D  Doom════════╗"},
+      {7, "scrput 14  30 bright white on blue X  Exit to DOS ║"},
+      {8, "screen 15  30               ║      Main Menu      ║"},
+  };
+  for (const auto& [row, text] : echoed) rows[row] = text;
+  EXPECT_EQ(run.out, screenText(rows));
   EXPECT_EQ(run.err, "");
-  const Finished off = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
-  const Finished byDefault = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
+  const PreviewRun off = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
+  const PreviewRun byDefault = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
   EXPECT_EQ(off.out, byDefault.out);
   EXPECT_EQ(byDefault.out.find("drawbox"), std::string::npos);
 }
@@ -216,14 +211,14 @@ TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    TempDir dir;
+    MemoryHost dir;
     dir.write("e.btm", c.program);
-    const Finished run = runPreview(dir.path(), {"e.btm", "--echo", "on", "--text"});
+    const PreviewRun run = dir.run({"e.btm", "--echo", "on", "--text"});
     EXPECT_EQ(run.out, screenText(c.rows));
     EXPECT_EQ(run.err, "");
   }
-  TempDir dir;
-  const Finished bad = runPreview(dir.path(), {"e.btm", "--echo", "yes"});
+  MemoryHost dir;
+  const PreviewRun bad = dir.run({"e.btm", "--echo", "yes"});
   EXPECT_EQ(bad.exitStatus, 1);
   EXPECT_TRUE(bad.err.starts_with("tolva-preview: --echo takes on or off, not yes\n")) << bad.err;
 }
@@ -265,9 +260,9 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TempDir dir;
+    MemoryHost dir;
     dir.write("t.btm", "cls white on black\r\nscrput 4 2 white on black " + c.text + "\r\ninkey %%k\r\n");
-    const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+    const PreviewRun run = dir.run({"t.btm", "--text"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, screenText(c.rows));
     EXPECT_EQ(run.err, c.warning.empty() ? "" : "t.btm:2: warning: " + c.warning + "\n");
@@ -276,9 +271,9 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
 }
 
 TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("t.btm", "cls white on black\r\necho Hi > out\r\nscreen 3 0 Shown\r\nscreen 5 0 Hidden >> log\r\ninkey %%k\r\n");
-  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  const PreviewRun run = dir.run({"t.btm", "--text"});
   EXPECT_EQ(run.out, screenText({{3, "Shown"}}));
   EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
             std::string::npos) << run.err;
@@ -291,9 +286,9 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
 
 TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
   // NUL discards the text, CON is the screen; neither is a file.
-  TempDir dir;
+  MemoryHost dir;
   dir.write("t.btm", "cls white on black\r\necho Bye > nul\r\necho Shown >CON\r\ninkey %%k\r\n");
-  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  const PreviewRun run = dir.run({"t.btm", "--text"});
   EXPECT_EQ(run.out, screenText({{0, "Shown"}}));
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n";
   EXPECT_EQ(run.err, "t.btm:2: warning: 4DOS reads \"> nul\" in \"echo Bye > nul\" as output to the device NUL, which "
@@ -305,10 +300,10 @@ TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
 
 TEST(PreviewShownText, APipeTakesTheTextOfScreenAndEchoButNotOfScrput) {
   // scrput writes to the screen itself; screen and echo write TTY output, which goes into the pipe.
-  TempDir dir;
+  MemoryHost dir;
   dir.write("t.btm", "cls white on black\r\nscreen 3 0 Hidden | more\r\necho y | del x\r\n"
                      "scrput 5 0 white on black Cut | Paste\r\ninkey %%k\r\n");
-  const Finished run = runPreview(dir.path(), {"t.btm", "--text"});
+  const PreviewRun run = dir.run({"t.btm", "--text"});
   // The messages start where screen put the cursor.
   EXPECT_EQ(run.out, screenText({{3, "c:\\t.btm [2]  Unknown command \"more\""},
                                  {4, "c:\\t.btm [4]  Unknown command \"Paste\""},
@@ -322,10 +317,10 @@ TEST(PreviewShownText, APipeTakesTheTextOfScreenAndEchoButNotOfScrput) {
 }
 
 TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("col.mnu", description("1", "Title", {{"Go", "go.exe", "g"}},
                                    {"white", "black", "bright white on red", "blue", "yellow", "blue"}));
-  const Finished run = runPreview(dir.path(), {"col", "--text"});
+  const PreviewRun run = dir.run({"col", "--text"});
   EXPECT_EQ(run.out, screenText({
                          {8, "                                    ┌───────┐"},
                          {9, "                                    │       │"},
@@ -345,18 +340,18 @@ TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
 TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
   // The rest of a text runs each time the menu is drawn, not as a key's
   // command: an unbound key still just draws the menu again.
-  TempDir dir;
+  MemoryHost dir;
   dir.write("caret.mnu", description("1", "Menu", {{"Hello ^ bye", "go.exe", "g"}}));
-  const Finished run = runPreview(dir.path(), {"caret", "--key", "z"});
+  const PreviewRun run = dir.run({"caret", "--key", "z"});
   EXPECT_EQ(run.out, "Key z: 4DOS beeps and draws the menu again\n");
   EXPECT_NE(run.err.find("Unknown command \"bye\""), std::string::npos) << run.err;
 }
 
 TEST(PreviewShownText, ACaretInAMenuTextIsWarnedWhateverFollowsIt) {
   // "quit" is a command 4DOS has: the menu ends as soon as it is drawn.
-  TempDir dir;
+  MemoryHost dir;
   dir.write("save.mnu", description("1", "Menu", {{"Save ^ quit", "save.exe", "s"}}));
-  const Finished run = runPreview(dir.path(), {"save", "--text"});
+  const PreviewRun run = dir.run({"save", "--text"});
   EXPECT_EQ(run.err,
             "save.mnu: warning: the batch program ends without waiting for a key; the screen is shown as it is at its "
             "end\n"
@@ -393,10 +388,10 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
       "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
       "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
       "`...`, 4DOS shows < > | ^ as written)\n";
-  EXPECT_EQ(runPreview(dir, {"commands.mnu", "--keys"}).err, warning);
+  EXPECT_EQ(runOnCopyOf(dir, {"commands.mnu", "--keys"}).err, warning);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const Finished run = runPreview(dir, {"commands.mnu", "--key", c.key, "--text"});
+    const PreviewRun run = runOnCopyOf(dir, {"commands.mnu", "--key", c.key, "--text"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, warning);
     std::map<int, std::string> rows = {
@@ -500,12 +495,12 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    MemoryHost dir;
     dir.write(c.file, c.contents);
-    const Finished shown = runPreview(dir.path(), {c.file, "--text"});
+    const PreviewRun shown = dir.run({c.file, "--text"});
     EXPECT_EQ(shown.exitStatus, 0);
     EXPECT_EQ(shown.err, c.warning + "\n");
-    const Finished strict = runPreview(dir.path(), {c.file, "--text", "--strict"});
+    const PreviewRun strict = dir.run({c.file, "--text", "--strict"});
     EXPECT_EQ(strict.exitStatus, 2);
     EXPECT_EQ(strict.out, shown.out);
   }
@@ -513,20 +508,20 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
 
 TEST(PreviewWarnings, CleanMenusGiveNone) {
   for (const std::string name : {"demo", "demo.mnu"}) {
-    const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {name, "--text", "--strict"});
+    const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {name, "--text", "--strict"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Main Menu"), std::string::npos);
   }
-  TempDir dir;
+  MemoryHost dir;
   dir.write("keys.mnu", description("2", "Keys", {{"Percent: 100%% sure", "go.exe", "g"}, {"Help", "help.exe", "@59"}}));
-  const Finished run = runPreview(dir.path(), {"keys", "--text", "--strict"});
+  const PreviewRun run = dir.run({"keys", "--text", "--strict"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Percent: 100% sure"), std::string::npos);
   // Code page 437 text: "Menü" and "Größe" as a DOS editor saves them.
   dir.write("cp437.mnu", description("1", "Men\x81", {{"Gr\x94\xe1" "e", "go.exe", "g"}}));
-  const Finished cp437 = runPreview(dir.path(), {"cp437", "--text", "--strict"});
+  const PreviewRun cp437 = dir.run({"cp437", "--text", "--strict"});
   EXPECT_EQ(cp437.exitStatus, 0);
   EXPECT_EQ(cp437.err, "");
   EXPECT_NE(cp437.out.find("Menü"), std::string::npos);
@@ -534,7 +529,7 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   // Punctuation keys: "other keys" is shown by a key that passes no test
   // and upsets none ("!" is bound, a double quote would end the quotes).
   // The one warning is of a text, not a key: 4DOS drops the comma that starts it.
-  const Finished punct = runPreview(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys"});
+  const PreviewRun punct = runOnCopyOf(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys"});
   EXPECT_EQ(punct.exitStatus, 0);
   EXPECT_EQ(punct.err, "punct.mnu:21: warning: 4DOS takes the comma that starts the text \",  Comma\" for a "
                        "separator and drops it with the blanks after it: it shows \"Comma\"\n");
@@ -543,50 +538,12 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
 }
 
 TEST(PreviewScreen, VariableFunctionsShowTheirResultAsIn4Dos) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("upper.mnu", description("1", "%@upper[main] menu", {{"%@repeat[*,3] Go", "go.exe", "g"}}));
-  const Finished run = runPreview(dir.path(), {"upper", "--text", "--strict"});
+  const PreviewRun run = dir.run({"upper", "--text", "--strict"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("MAIN menu"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("*** Go"), std::string::npos) << run.out;
-}
-
-// On a terminal: the colours the terminal says it takes, the warnings
-// before the screen, and the terminal's cursor left on the cell where
-// INKEY waits (row 13, column 36 here: 11 rows up from the last).
-TEST(PreviewTerminal, ColoursFromTermAndTheCursorWhere4DosLeavesIt) {
-  struct Case {
-    const char* term;
-    const char* colorterm;
-    std::string blue;  // the SGR of the demo's bright white on blue
-  };
-  const Case cases[] = {
-      {"xterm-256color", nullptr, "\x1b[0;38;5;231;48;5;19m"},
-      {"xterm", "truecolor", "\x1b[0;38;2;255;255;255;48;2;0;0;170m"},
-      {"xterm", nullptr, "\x1b[0;97;44m"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
-    TempDir dir;
-    dir.write("m.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}},
-                                   {"bright white", "blue", "yellow", "blue", "bright white", "blue"}));
-    PtySession session(dir.path(), {"m"}, nullptr, TOLVA_PREVIEW_BINARY, [&] {
-      ::setenv("TERM", c.term, 1);
-      if (c.colorterm != nullptr) {
-        ::setenv("COLORTERM", c.colorterm, 1);
-      } else {
-        ::unsetenv("COLORTERM");
-      }
-    });
-    ASSERT_EQ(session.wait(), 0);
-    const std::string& seen = session.seen();
-    const std::size_t warning = seen.find("has a percent sign");
-    const std::size_t screen = seen.find(c.blue);
-    ASSERT_NE(warning, std::string::npos) << seen;
-    ASSERT_NE(screen, std::string::npos) << seen;
-    EXPECT_LT(warning, screen) << "the warnings come before the screen";
-    EXPECT_TRUE(seen.ends_with("\x1b[0m\r\x1b[11A\x1b[36C")) << seen.substr(seen.size() - 30);
-  }
 }
 
 TEST(PreviewKey, TellsWhatAKeyPressDoes) {
@@ -602,11 +559,11 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
       {"Enter", "Key Enter: 4DOS beeps and draws the menu again"},
       {"@59", "Key F1: 4DOS beeps and draws the menu again"},
   };
-  TempDir dir;
+  MemoryHost dir;
   dir.write("main.mnu", kTwoChoiceMenu);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const Finished run = runPreview(dir.path(), {"main", "--key", c.key});
+    const PreviewRun run = dir.run({"main", "--key", c.key});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, c.said + "\n");
     EXPECT_EQ(run.err, "");
@@ -614,11 +571,11 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
 }
 
 TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
-  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "W"});
+  const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "W"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is back at its "
                      "prompt; the preview does not show the output of c:\\wp51\\wp.exe\n");
-  const Finished doom = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
+  const PreviewRun doom = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
   EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\, then the batch program ends: 4DOS is back "
                       "at its prompt; the preview does not show the output of doom.exe\n");
 }
@@ -626,31 +583,20 @@ TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
 TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
   // INKEY echoes the key at its cursor, inside the box, and ends the line;
   // the program then runs the choice's command and ends.
-  const Finished run = runPreview(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
+  const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screenText({
-                         {6, "                            ╔═════════════════════╗"},
-                         {7, "                            ║                     ║"},
-                         {8, "                            ║      Main Menu      ║"},
-                         {9, "                            ║ ─────────────────── ║"},
-                         {10, "                            ║ W  WordPerfect      ║"},
-                         {11, "                            ║ L  Lotus 1-2-3      ║"},
-                         {12, "                            ║ N  Norton Commander ║"},
-                         {13, "                            ║ D  Doom             ║"},
-                         {14, "                            ║ X  Exit to DOS      ║"},
-                         {15, "                            ║ w                   ║"},
-                         {16, "                            ╚═════════════════════╝"},
-                         // 4DOS's prompt when the program ends, a row below the cursor.
-                         {17, "c:\\>"},
-                     }) + "Key w: 4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is back at its "
-                          "prompt; the preview does not show the output of c:\\wp51\\wp.exe\n");
+  // 4DOS's prompt when the program ends, a row below the cursor.
+  std::map<int, std::string> rows = demoBoxRows("w");
+  rows[17] = "c:\\>";
+  EXPECT_EQ(run.out, screenText(rows) + "Key w: 4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is "
+                                        "back at its prompt; the preview does not show the output of c:\\wp51\\wp.exe\n");
   EXPECT_EQ(run.err, "");
 }
 
 TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("help.mnu", description("1", "Help", {{"Help", "help.exe", "@59"}}));
-  const Finished run = runPreview(dir.path(), {"help", "--key", "f1", "--text"});
+  const PreviewRun run = dir.run({"help", "--key", "f1", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_TRUE(run.out.ends_with("\nKey F1: 4DOS runs: help.exe, then the batch program ends: 4DOS is back at its "
                                 "prompt; the preview does not show the output of help.exe\n"))
@@ -658,10 +604,77 @@ TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   EXPECT_NE(run.out.find("│ Help │"), std::string::npos) << run.out;
 }
 
+// A folder of the host, blanks and long names in it, is no DOS name: only
+// the name that becomes the DOS name is held to DOS's rules, and where it
+// breaks one the preview says which.
+TEST(PreviewScreen, FileIsOneArgumentAndOnlyItsNameIsADosName) {
+  const std::string kMenu = description("2", "Programs", {{"Edit a document", "edit letter.txt", "E"}});
+  MemoryHost dir;
+  dir.write("my menus/Long folder name.d/Main.mnu", kMenu);
+  dir.write("my menus/a b.mnu", kMenu);
+  dir.write("my menus/abcdefghi.mnu", kMenu);
+  for (const std::string file : {"my menus/Long folder name.d/main", "my menus/Long folder name.d/MAIN.MNU"}) {
+    SCOPED_TRACE(file);
+    const PreviewRun run = dir.run({file, "--keys"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("4DOS runs: edit letter.txt"), std::string::npos) << run.out;
+  }
+  // The name itself is held to the rules, and the explanation names FILE.
+  const PreviewRun blank = dir.run({"my menus/a b.mnu"});
+  EXPECT_EQ(blank.exitStatus, 1);
+  EXPECT_NE(blank.err.find("\nmy menus/a b.mnu: error: the name holds a blank"), std::string::npos) << blank.err;
+  const PreviewRun longName = dir.run({"my menus/abcdefghi.mnu"});
+  EXPECT_EQ(longName.exitStatus, 1);
+  EXPECT_NE(longName.err.find("Bad file name in line 0"), std::string::npos) << longName.err;
+  EXPECT_NE(longName.err.find("\nmy menus/abcdefghi.mnu: error: \"abcdefghi.mnu\" has 9 characters before its dot"),
+            std::string::npos)
+      << longName.err;
+}
+
+// 4DOS refuses a batch program of 64K bytes or more; the preview reads at
+// most 65536 bytes of one, and of one it compiles keeps no more, and says so.
+TEST(PreviewScreen, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
+  MemoryHost dir;
+  const std::string start = ":menulabel\r\n   cls white on black\r\n";
+  struct Case {
+    std::size_t size;
+    std::string warning;  // empty: none
+  };
+  const Case cases[] = {
+      {65535, ""},
+      {65536, "big.btm: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
+              "\"Out of memory\""},
+      {1000000, "big.btm: warning: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
+                "with \"Out of memory\"; only its first 65536 bytes were read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    dir.write("big.btm", start + std::string(c.size - start.size() - 2, 'r') + "\r\n");
+    const PreviewRun run = dir.run({"big.btm", "--text"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const bool warned = run.err.find(c.warning + "\n") != std::string::npos;
+    EXPECT_TRUE(c.warning.empty() ? run.err.find("big.btm: warning") == std::string::npos : warned) << run.err;
+  }
+
+  // A description whose program is larger: the size is that of the program
+  // tolva writes.
+  dir.write("long.mnu", description("2", std::string(300000, 'T'), {{"Go", "go.exe", "g"}}));
+  ASSERT_EQ(dir.tolva("long"), 0);
+  const std::string size = std::to_string(dir.read("long.btm").size());
+  const PreviewRun compiled = dir.run({"long", "--text"});
+  EXPECT_EQ(compiled.exitStatus, 0);
+  EXPECT_NE(compiled.err.find("long.mnu: warning: the batch program is " + size +
+                              " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"; "
+                              "only its first 65536 bytes were read\n"),
+            std::string::npos)
+      << compiled.err;
+}
+
 TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
-  TempDir dir;
+  MemoryHost dir;
   dir.write("bad.mnu", description("7", "Bad", {{"Go", "go.exe", "g"}}));
-  const Finished rejected = runPreview(dir.path(), {"bad", "--text"});
+  const PreviewRun rejected = dir.run({"bad", "--text"});
   EXPECT_EQ(rejected.exitStatus, 1);
   EXPECT_EQ(rejected.out, "");
   // tolva's report, then where and how to fix it.
@@ -674,7 +687,7 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   std::string unixText = description("1", "Unix", {{"Go", "go.exe", "g"}});
   std::erase(unixText, '\r');
   dir.write("unix.mnu", unixText);
-  const Finished unix = runPreview(dir.path(), {"unix", "--text"});
+  const PreviewRun unix = dir.run({"unix", "--text"});
   EXPECT_EQ(unix.exitStatus, 1);
   EXPECT_EQ(unix.err, "\nIncorrect number of lines for proper format\n\n\n" + reportText("STOP", "1F4A:00A2") +
                           "\nunix.mnu:1:6: error: the lines end in LF alone, as Linux editors save them, and "
@@ -682,26 +695,26 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
                           "here on as one line. Convert the file with \"unix2dos unix.mnu\", or save it with DOS "
                           "line ends (CR LF) from the editor [line-ends]\n");
 
-  const Finished missing = runPreview(dir.path(), {"gone.btm"});
+  const PreviewRun missing = dir.run({"gone.btm"});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "tolva-preview: cannot read gone.btm: File not found\n");
 
-  const Finished noDescription = runPreview(dir.path(), {"gone"});
+  const PreviewRun noDescription = dir.run({"gone"});
   EXPECT_EQ(noDescription.exitStatus, 1);
   EXPECT_EQ(noDescription.err, "tolva-preview: no description gone (tolva would ask for another name)\n");
 
-  const Finished badKey = runPreview(dir.path(), {"bad", "--key", "Hyper"});
+  const PreviewRun badKey = dir.run({"bad", "--key", "Hyper"});
   EXPECT_EQ(badKey.exitStatus, 1);
   EXPECT_NE(badKey.err.find("no key is called Hyper"), std::string::npos);
 
-  const Finished usage = runPreview(dir.path(), {"a", "b"});
+  const PreviewRun usage = dir.run({"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
   EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K]... [--keys] [--echo on|off] [--text | "
                              "--html OUT.html] [--strict]\n") != std::string::npos);
   // /? and -? ask for the usage too, as they ask tolva and Windows programs.
   for (const std::string ask : {"--help", "-h", "/?", "-?"}) {
-    const Finished help = runPreview(dir.path(), {ask});
+    const PreviewRun help = dir.run({ask});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out, preview::kUsage) << ask;
   }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,21 @@ class HostFileSystemTest : public ::testing::Test {
   }
 
   FailureCode openFailure(std::string_view dosPath) { return files().openForReading(dosPath).failure; }
+
+  // The disk seen from a folder whose path breaks DOS's name rules finds
+  // names in it as DOS finds them, and still holds them to the rules.
+  void expectRelativeNamesStartInTheHostFolder() {
+    dir_.write("First Last/Long folder.name/MAIN.MNU", "in the folder");
+    const std::unique_ptr<FileSystem> inFolder = files().fromFolder("First Last/Long folder.name");
+    ASSERT_TRUE(inFolder);
+    Opened<InputFile> opened = inFolder->openForReading("main.mnu");
+    ASSERT_EQ(opened.failure, FailureCode::kNone);
+    std::array<char, 32> buffer{};
+    EXPECT_EQ(opened.file->read(buffer).count, 13u);
+    EXPECT_TRUE(inFolder->identify("Main.Mnu"));
+    EXPECT_EQ(inFolder->openForReading("a+b.mnu").failure, FailureCode::kBadFileName);
+    EXPECT_EQ(inFolder->openForReading("gone.mnu").failure, FailureCode::kFileNotFound);
+  }
   FailureCode createFailure(std::string_view dosPath) { return files().createForWriting(dosPath).failure; }
 
   TempDir dir_;
