@@ -50,24 +50,6 @@ struct Scrput {
   std::string_view droppedComma;  // the text as written, when 4DOS drops a comma that starts it
 };
 
-Scrput readScrput(std::string_view command) {
-  Scrput scrput;
-  scrput.words = splitWords(command);
-  scrput.position = positionWords(scrput.words);
-  if (!scrput.position.complete) return scrput;
-  scrput.colours = parseColourPair(scrput.words, scrput.position.next);
-  if (scrput.colours.next < scrput.words.size()) {
-    std::string_view text = command.substr(scrput.words[scrput.colours.next].begin);
-    // 4DOS takes a comma there for one more separator, and the blanks after it with it.
-    if (text.starts_with(',')) {
-      scrput.droppedComma = text;
-      text = withoutLeadingBlanksAndTabs(text.substr(1));
-    }
-    scrput.text = scrputText(text);
-  }
-  return scrput;
-}
-
 // The text as the author wrote it, to tell a percent sign that did
 // something; none when its colours are not read as colours.
 std::optional<std::string_view> rawTextOf(std::string_view raw) {
@@ -76,6 +58,26 @@ std::optional<std::string_view> rawTextOf(std::string_view raw) {
   const ColourParse colours = parseColourPair(words, position.complete ? position.next : 0);
   if (!colours.attribute) return std::nullopt;
   return colours.next < words.size() ? raw.substr(words[colours.next].begin) : std::string_view();
+}
+
+// SCRPUT finds where its text starts in the command as written, where a
+// comma counts as one more separator, and expands the text from there:
+// "%  Percent" shows "  Percent".
+Scrput readScrput(Machine& machine, const CommandCall& call) {
+  Scrput scrput;
+  scrput.words = splitWords(call.command);
+  scrput.position = positionWords(scrput.words);
+  if (!scrput.position.complete) return scrput;
+  scrput.colours = parseColourPair(scrput.words, scrput.position.next);
+  if (scrput.colours.next >= scrput.words.size()) return scrput;
+  const std::optional<std::string_view> written = rawTextOf(call.raw);
+  std::string_view text = written.value_or(call.command.substr(scrput.words[scrput.colours.next].begin));
+  if (text.starts_with(',')) {
+    scrput.droppedComma = text;
+    text = withoutLeadingBlanksAndTabs(text.substr(1));
+  }
+  scrput.text = scrputText(written ? expandPercents(text, machine.variables(), machine.batchName()) : std::string(text));
+  return scrput;
 }
 
 // A tab shows as one blank, as 4DOS was seen to show it. Returns how many
@@ -97,7 +99,7 @@ std::size_t put(Screen& screen, int row, int column, std::string_view text, std:
 
 Step scrput(Machine& machine, const CommandCall& call) {
   const std::string usage = "Usage : " + std::string(kScrputUsage);
-  const Scrput scrput = readScrput(call.command);
+  const Scrput scrput = readScrput(machine, call);
   if (!scrput.position.complete) {
     machine.refuse({usage, "4DOS refuses this scrput: it needs a row, a column, colours and a text"});
     return Step::kNext;
