@@ -23,7 +23,6 @@ using namespace tolva::preview;
 // The lines whose roles the editor shows: far more than a menu can have,
 // so that an editor pasted full is still told line by line.
 constexpr std::size_t kLinesWithRoles = 1000;
-constexpr std::uint8_t kNoCursor = 255;
 
 std::string_view outcomeName(CompiledDescription::Outcome outcome) {
   switch (outcome) {
