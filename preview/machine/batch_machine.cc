@@ -137,11 +137,9 @@ std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& na
   if (unit != nullptr && unit->shown != Shown::kNoText && !takeRedirectionsOf(unit->shown, raw, command, pipes)) {
     return std::nullopt;
   }
-  // As 4DOS runs it, its redirections kept, up to a pipe.
-  const std::string asRun = expandPercentsAsTold(written, variables_, batchName_);
-  told_ = withoutTrailingBlanksAndTabs(pipes ? splitShownCommand(asRun).beforePipe : asRun);
+  running_ = Running{&written, pipes};
   const std::string notFound = unit == nullptr ? whyNotFound(name, command) : std::string();
-  if (unit == nullptr || unit->told) tellRan(told_, pipes, notFound);
+  if (watcher_ != nullptr && (unit == nullptr || unit->told)) tellRan(toldText(), pipes, notFound);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
     refuse({"Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
@@ -299,9 +297,16 @@ void BatchMachine::tellRan(std::string_view text, bool pipesInto, std::string_vi
   watcher_->ran(currentLine(), text, pipesInto, notFound);
 }
 
+std::string BatchMachine::toldText() const {
+  // As 4DOS runs it, its redirections kept, up to a pipe.
+  const std::string asRun = expandPercentsAsTold(*running_.written, variables_, batchName_);
+  return std::string(withoutTrailingBlanksAndTabs(running_.pipes ? splitShownCommand(asRun).beforePipe : asRun));
+}
+
 void BatchMachine::outputNotShown() {
-  if (outputRedirected_ || std::find(unshown_.begin(), unshown_.end(), told_) != unshown_.end()) return;
-  unshown_.push_back(told_);
+  if (outputRedirected_) return;
+  std::string told = toldText();
+  if (std::find(unshown_.begin(), unshown_.end(), told) == unshown_.end()) unshown_.push_back(std::move(told));
 }
 
 void BatchMachine::takeKey(std::string_view storedValue) {

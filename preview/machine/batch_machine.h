@@ -173,6 +173,8 @@ class BatchMachine {
   bool refusedAsRestOfText(std::string_view command);
   // Tells the watcher of a command that runs.
   void tellRan(std::string_view text, bool pipesInto = false, std::string_view notFound = {});
+  // The running command as the watcher is told it.
+  std::string toldText() const;
   // The text the running command pipes into the next one, kept for it.
   void keepPiped(std::string_view text);
   // With batch echo on, 4DOS shows each command it runs at the cursor.
@@ -213,7 +215,13 @@ class BatchMachine {
   bool outputPiped_ = false;       // to a pipe: kept in piped_ for the command after it
   std::optional<std::size_t> pipedInto_;  // the command that reads piped_
   std::string piped_;
-  std::string told_;               // the running command as the watcher is told it
+  // The command that runs now (set while it runs), as written, and whether
+  // it pipes into the next.
+  struct Running {
+    const std::string* written = nullptr;
+    bool pipes = false;
+  };
+  Running running_;
   std::vector<std::string> unshown_;
   RunWatcher* watcher_ = nullptr;  // while a run is watched
 };
