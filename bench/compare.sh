@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Times tolva's counting pass against `wc -l` on a 1 GiB description of short
 # lines; times a whole run on a description whose title line alone is 1 GiB
-# against `cp` of that file (and against `cp` with the copy synced to disk,
-# as tolva syncs its program before putting it in place); and measures
-# tolva's peak memory on both files.
+# against `cp` of that file and against writing the title twice and syncing
+# it (tolva writes the title and a rule as wide, 2 GiB, and syncs them); and
+# measures tolva's peak memory on both files. Each pair is timed side by
+# side, in turns, the order swapped every round so that neither side pays for
+# what the other left behind (the pages of a 2 GiB write still going to the
+# disk); every figure is the median over the rounds of a ratio within one.
 #
 # usage: bench/compare.sh [path/to/tolva] [runs]
-# Needs: bash, GNU coreutils (wc, head, yes, sort, stat, cp, sync),
-# /usr/bin/time (the "time" package, for -v) and about 5 GiB free in the
-# temporary directory (TMPDIR, else /tmp): the title's program holds the
-# title and a rule as wide, 2 GiB.
+# Needs: bash, GNU coreutils (wc, head, yes, sort, stat, cp, cat, sync),
+# /usr/bin/time (the "time" package) and about 5 GiB free in the temporary
+# directory (TMPDIR, else /tmp).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +21,7 @@ tolva=$(cd "$(dirname "$tolva")" && pwd)/$(basename "$tolva")
 
 [ -x "$tolva" ] || { echo "no tolva binary at $tolva (build it first, or give its path)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time; apt-get install time)" >&2; exit 2; }
-for tool in wc head yes sort stat cp sync; do
+for tool in wc head yes sort stat cp cat sync; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
 done
 
@@ -44,30 +46,39 @@ entries=$(( (gib - 50) / 35 ))
   head -c "$gib" /dev/zero | tr '\0' 'T'
   printf '\r\nQuit\r\nquit\r\nq\r\n'; } > title.mnu
 
-now() { date +%s%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# timed NAME COMMAND...: runs it under /usr/bin/time, appending "elapsed user
+# system" (seconds) to NAME.times; its output goes to NAME.out.
+timed() {
+  local name=$1
+  shift
+  # time also notes a failed command's status in the file: the times are the lines marked.
+  /usr/bin/time -f 'times %e %U %S' -a -o "$name.all" "$@" < /dev/null > "$name.out" 2>&1 || true
+  grep '^times ' "$name.all" | cut -d' ' -f2- > "$name.times"
+}
+column() { awk -v c="$2" '{ print $c }' "$1.times" | median; }
+ratios() { paste -d' ' "$1.times" "$2.times" | awk '{ printf "%.4f\n", $1 / $4 }' | median; }
 
 size=$(stat -c %s short.mnu)
 cat short.mnu > /dev/null  # into the page cache, for both
 printf 'short-line file: %d bytes, %d lines\n' "$size" "$(wc -l < short.mnu)"
-
-ratios=() tolvaTimes=() wcTimes=()
 for ((i = 1; i <= runs; i++)); do
-  t0=$(now)
-  status=0
-  "$tolva" short < /dev/null > tolva.out 2>&1 || status=$?
-  t1=$(now)
-  wc -l short.mnu > /dev/null
-  t2=$(now)
-  grep -q 'Menu has too many entries.' tolva.out || { echo "tolva did not reject the file as expected (status $status):" >&2; cat tolva.out >&2; exit 1; }
-  tolvaTimes+=("$(( (t1 - t0) / 1000000 ))")
-  wcTimes+=("$(( (t2 - t1) / 1000000 ))")
-  ratios+=("$(awk -v a=$((t1 - t0)) -v b=$((t2 - t1)) 'BEGIN { printf "%.3f", a / b }')")
-  printf 'run %d: tolva %d ms, wc -l %d ms, ratio %s\n' "$i" "${tolvaTimes[-1]}" "${wcTimes[-1]}" "${ratios[-1]}"
+  if ((i % 2)); then
+    timed tolva "$tolva" short; timed wc wc -l short.mnu
+  else
+    timed wc wc -l short.mnu; timed tolva "$tolva" short
+  fi
+  grep -q 'Menu has too many entries.' tolva.out || { echo "tolva did not reject the file as expected:" >&2; cat tolva.out >&2; exit 1; }
 done
-medianTolva=$(printf '%s\n' "${tolvaTimes[@]}" | median)
-printf 'median ratio tolva / wc -l: %s (target: at most 2)\n' "$(printf '%s\n' "${ratios[@]}" | median)"
-printf 'median tolva: %s ms, %s MB/s\n' "$medianTolva" "$(awk -v s="$size" -v ms="$medianTolva" 'BEGIN { printf "%.0f", s / 1e6 / (ms / 1000) }')"
+printf 'median ratio tolva / wc -l: %s (target: at most 1.0)\n' "$(ratios tolva wc)"
+printf 'median tolva: %s s, %s MB/s; wc -l: %s s\n' "$(column tolva 1)" \
+  "$(awk -v s="$size" -v t="$(column tolva 1)" 'BEGIN { printf "%.0f", s / 1e6 / t }')" "$(column wc 1)"
+printf 'where the time goes (median seconds): reading the file in the kernel, tolva %s and wc -l %s;\n' \
+  "$(column tolva 3)" "$(column wc 3)"
+printf '  scanning what was read, tolva %s and wc -l %s. wc -l looks for one byte value, a line feed;\n' \
+  "$(column tolva 2)" "$(column wc 2)"
+printf '  tolva for four (carriage return, line feed, NUL and Ctrl-Z, each of which the line rules treat\n'
+printf '  apart) and measures every third line, 64 bytes at a time: its scan is the gap to wc -l.\n'
 
 peak() {  # peak resident set size of tolva on $1, in KiB
   /usr/bin/time -v "$tolva" "$1" < /dev/null > /dev/null 2> time.out || true
@@ -84,29 +95,20 @@ titlePeak=$(peak title)
 printf 'peak memory, 1 GiB title: %s MiB (target: under 16 MiB)\n' "$(mib "$titlePeak")"
 rm -f title.btm
 
-# A whole run on the title file against cp of it, then against cp and a sync
-# of the copy, side by side in each round.
-ms() { echo $(( ($2 - $1) / 1000000 )); }
-ratio() { awk -v a=$(($2 - $1)) -v b=$(($4 - $3)) 'BEGIN { printf "%.3f", a / b }'; }
-cpRatios=() syncRatios=() runTimes=()
+# A whole run on the title file against cp of it, and against writing the
+# title twice with the copy synced (the bytes tolva writes), in turns.
 for ((i = 1; i <= runs; i++)); do
-  t0=$(now)
-  "$tolva" title < /dev/null > tolva.out 2>&1 || { echo "tolva failed on the title file:" >&2; cat tolva.out >&2; exit 1; }
-  t1=$(now)
-  cp title.mnu copy.mnu
-  t2=$(now)
-  rm -f copy.mnu
-  t3=$(now)
-  cp title.mnu copy.mnu && sync copy.mnu
-  t4=$(now)
-  rm -f copy.mnu title.btm
-  runTimes+=("$(ms "$t0" "$t1")")
-  cpRatios+=("$(ratio "$t0" "$t1" "$t1" "$t2")")
-  syncRatios+=("$(ratio "$t0" "$t1" "$t3" "$t4")")
-  printf 'run %d: tolva %d ms, cp %d ms, cp and sync %d ms, ratios %s and %s\n' "$i" "${runTimes[-1]}" \
-    "$(ms "$t1" "$t2")" "$(ms "$t3" "$t4")" "${cpRatios[-1]}" "${syncRatios[-1]}"
+  if ((i % 2)); then
+    timed title "$tolva" title; rm -f title.btm; timed cp cp title.mnu copy.mnu; rm -f copy.mnu
+    timed twice bash -c 'cat title.mnu title.mnu > copy.mnu && sync copy.mnu'; rm -f copy.mnu
+  else
+    timed twice bash -c 'cat title.mnu title.mnu > copy.mnu && sync copy.mnu'; rm -f copy.mnu
+    timed cp cp title.mnu copy.mnu; rm -f copy.mnu; timed title "$tolva" title; rm -f title.btm
+  fi
+  if grep -q 'module TOLVA' title.out; then echo "tolva failed on the title file:" >&2; cat title.out >&2; exit 1; fi
 done
-printf 'median ratio tolva / cp on the 1 GiB title: %s (target: at most 1.5)\n' \
-  "$(printf '%s\n' "${cpRatios[@]}" | median)"
-printf 'median ratio tolva / cp and sync: %s (tolva writes 2 GiB: the title and the rule under it)\n' \
-  "$(printf '%s\n' "${syncRatios[@]}" | median)"
+printf 'median ratio tolva / cp on the 1 GiB title: %s (cp leaves the copy to be written out later)\n' "$(ratios title cp)"
+printf 'median ratio tolva / cat t t > x && sync x: %s (tolva writes 2 GiB: the title and the rule under it)\n' \
+  "$(ratios title twice)"
+printf 'median tolva %s s (user %s, system %s); cat twice and sync %s s\n' "$(column title 1)" \
+  "$(column title 2)" "$(column title 3)" "$(column twice 1)"

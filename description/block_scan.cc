@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
+constexpr char kCtrlZ = '\x1a';
 constexpr char kBlank = ' ';
 constexpr std::ptrdiff_t kBlockBytes = 64;
 // Measured lines shorter than this many bytes before their carriage return
@@ -30,11 +31,12 @@ constexpr int kLongestWindow = 5;
 #endif
 
 // One bit per carriage return and per line feed among the 64 bytes of a
-// block, and whether it holds a NUL.
+// block, and whether it holds a NUL or a Ctrl-Z (which ends the file: the
+// reader looks for one only where the blocks stop).
 struct BlockMasks {
   std::uint64_t returns = 0;
   std::uint64_t feeds = 0;
-  std::uint64_t nul = 0;  // not 0 when the block holds a NUL
+  std::uint64_t special = 0;  // not 0 when the block holds a NUL or a Ctrl-Z
 };
 
 // The bits of `mask` whose place among its set bits (counted from 0) has a
@@ -65,13 +67,13 @@ struct PlainInstructions {
         std::memcpy(&word, from + 8 * i, sizeof word);
         masks.returns |= bytesEqual(word, kCarriageReturn) << (8 * i);
         masks.feeds |= bytesEqual(word, kLineFeed) << (8 * i);
-        masks.nul |= bytesEqual(word, '\0');
+        masks.special |= bytesEqual(word, '\0') | bytesEqual(word, kCtrlZ);
       }
     } else {
       for (int i = 0; i < kBlockBytes; ++i) {
         masks.returns |= std::uint64_t{from[i] == kCarriageReturn} << i;
         masks.feeds |= std::uint64_t{from[i] == kLineFeed} << i;
-        masks.nul |= std::uint64_t{from[i] == '\0'};
+        masks.special |= std::uint64_t{from[i] == '\0' || from[i] == kCtrlZ};
       }
     }
     return masks;
@@ -89,12 +91,14 @@ struct Sse2Instructions {
     const __m128i cr = _mm_set1_epi8(kCarriageReturn);
     const __m128i lf = _mm_set1_epi8(kLineFeed);
     const __m128i nul = _mm_setzero_si128();
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
     for (int i = 0; i < 4; ++i) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
       const int shift = 16 * i;
       masks.returns |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
       masks.feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << shift;
-      masks.nul |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nul)));
+      const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, ctrlZ));
+      masks.special |= static_cast<std::uint64_t>(_mm_movemask_epi8(special));
     }
     return masks;
   }
@@ -122,8 +126,11 @@ struct Avx2Instructions {
     masks.returns = bitsOf(low, high, _mm256_set1_epi8(kCarriageReturn));
     masks.feeds = bitsOf(low, high, _mm256_set1_epi8(kLineFeed));
     const __m256i nul = _mm256_setzero_si256();
-    const __m256i nuls = _mm256_or_si256(_mm256_cmpeq_epi8(low, nul), _mm256_cmpeq_epi8(high, nul));
-    masks.nul = static_cast<std::uint64_t>(_mm256_testz_si256(nuls, nuls) == 0);
+    const __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
+    const __m256i special = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(low, nul), _mm256_cmpeq_epi8(high, nul)),
+        _mm256_or_si256(_mm256_cmpeq_epi8(low, ctrlZ), _mm256_cmpeq_epi8(high, ctrlZ)));
+    masks.special = static_cast<std::uint64_t>(_mm256_testz_si256(special, special) == 0);
     return masks;
   }
   TOLVA_AVX2_TARGET static std::uint64_t select(std::uint64_t places, std::uint64_t mask) {
@@ -198,7 +205,7 @@ TOLVA_HOT_INLINE void scanWith(const BlockScanRule& rule, const char* end, Block
   bool tooLong = false;
   while (end - at >= kBlockBytes) {
     const BlockMasks masks = Isa::masksOf(at);
-    if ((masks.nul | (masks.feeds & ~((masks.returns << 1) | afterReturn))) != 0) break;
+    if ((masks.special | (masks.feeds & ~((masks.returns << 1) | afterReturn))) != 0) break;
     const std::uint64_t ends = masks.returns | masks.feeds;
     const std::uint64_t measured = Isa::select(skip < 64 ? rule.every << skip : 0, masks.returns);
     const std::uint64_t firstEnd = masks.returns & (~masks.returns + 1);

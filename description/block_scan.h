@@ -33,9 +33,9 @@ struct BlockScanRule {
 
 // Where a block scan starts and what it found. It reads 64 bytes at a time
 // from `at` while 64 are left before the end it is given, and stops before
-// the first block that needs the general line rules (a NUL byte, or a line
-// feed not right after a carriage return) or right after a measured line that
-// is too long.
+// the first block that needs the general line rules (a NUL byte, a Ctrl-Z,
+// or a line feed not right after a carriage return) or right after a
+// measured line that is too long.
 struct BlockScan {
   const char* at = nullptr;         // in: a line start; out: where it stopped
   bool afterReturn = false;         // out: the byte before `at` is a carriage return

@@ -265,12 +265,25 @@ bool LineReader::refill() {
     ended_ = true;
     return false;
   }
-  // Nothing after a Ctrl-Z is ever read.
-  if (const char* ctrlZ = find(pos_, end_, kCtrlZ); ctrlZ != end_) {
+  cutPending_ = true;
+  if (lateCut_) return true;
+  cutAtCtrlZ();
+  return pos_ != end_;
+}
+
+void LineReader::cutAtCtrlZ() { stopAtCtrlZ(end_); }
+
+const char* LineReader::stopAtCtrlZ(const char* to) {
+  if (!cutPending_) return to;
+  const char* const ctrlZ = find(pos_, to, kCtrlZ);
+  if (ctrlZ != to) {
+    // Nothing after a Ctrl-Z is ever read.
     end_ = ctrlZ;
     ended_ = true;
+    block_ = nullptr;
   }
-  return pos_ != end_;
+  if (ctrlZ != to || to == end_) cutPending_ = false;
+  return ctrlZ;
 }
 
 bool LineReader::atEnd() { return pos_ == end_ && !refill(); }
@@ -309,6 +322,7 @@ TOLVA_HOT_INLINE void LineReader::scanLine(Sink& sink) {
   for (;;) {
     if (pos_ == end_ && !refill()) return;
     const char* cr = findCarriageReturn(pos_);
+    if (cutPending_) cr = stopAtCtrlZ(cr);
     if (cr != pos_) {
       sink(pos_, cr);
       for (const char* p = cr; p != pos_;) {
@@ -389,7 +403,15 @@ LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
   std::int64_t nextMeasured = first;
   const BlockScanRule rule(stride, longest);
   SkippingSink skip;
-  while (!atEnd()) {
+  // The blocks stop before a Ctrl-Z: the bytes read are searched for one
+  // only where the general rules take them.
+  lateCut_ = true;
+  struct CutAtOnceAgain {
+    bool& lateCut;
+    ~CutAtOnceAgain() { lateCut = false; }
+  } cutAtOnceAgain{lateCut_};
+  while (pos_ != end_ || refill()) {
+    bool lineBegun = false;  // the blocks stopped inside a line
     if (rule.usable() && end_ - pos_ >= kBlockBytes) {
       // Plain lines go 64 bytes at a time, each line one bit.
       const bool measuring = nextMeasured > scan.lines;
@@ -409,11 +431,14 @@ LineReader::Scan LineReader::scanToEnd(std::int64_t first, std::int64_t stride,
         continue;
       }
       if (!blocks.midLine && pos_ == end_) continue;  // the next read decides whether a line follows
+      lineBegun = blocks.midLine;
       // A measured line the blocks began is measured again from its start.
       if (blocks.midLine && scan.lines + 1 == nextMeasured) pos_ = blocks.lineStart;
     }
-    // A line the blocks began, a stray line feed or NUL, or the last bytes
-    // read: one line by the general rules.
+    // A line the blocks began, a stray line feed, NUL or Ctrl-Z, or the last
+    // bytes read: one line by the general rules, unless a Ctrl-Z stands where
+    // the line would start, which ends the file before it.
+    if (!lineBegun && pos_ != end_ && stopAtCtrlZ(pos_ + 1) == pos_) break;
     ++scan.lines;
     if (scan.lines != nextMeasured) {
       scanLine(skip);

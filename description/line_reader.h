@@ -82,7 +82,15 @@ class LineReader {
  private:
   template <class Sink>
   void scanLine(Sink& sink);
+  // Reads the next bytes into the buffer. A Ctrl-Z among them ends the file
+  // there; in the counting scan (lateCut_) it is looked for only in the
+  // bytes the general rules take (stopAtCtrlZ), as the blocks stop at one.
   bool refill();
+  // Ends the bytes read at their first Ctrl-Z from pos_ on.
+  void cutAtCtrlZ();
+  // The first Ctrl-Z before `to` from pos_ on, where the bytes read are then
+  // cut, or `to` when there is none.
+  const char* stopAtCtrlZ(const char* to);
   std::uint64_t offset() const { return bufferStart_ + static_cast<std::uint64_t>(pos_ - buffer_); }
   bool startLine();
   const char* findCarriageReturn(const char* from);
@@ -100,8 +108,10 @@ class LineReader {
   std::uint64_t bufferStart_ = 0;  // where in the file buffer_[0] was read from
   std::uint64_t nextRead_ = 0;     // where the next read begins
   const char* pos_ = nullptr;  // next byte not yet taken
-  const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them
+  const char* end_ = nullptr;  // end of the bytes read, or the Ctrl-Z among them once cut there
   bool ended_ = false;         // nothing more will be read from the file
+  bool lateCut_ = false;       // a refill leaves the search for a Ctrl-Z to stopAtCtrlZ
+  bool cutPending_ = false;    // the bytes from pos_ on may hold a Ctrl-Z not looked for yet
   // The carriage returns among the 64 bytes from block_ (fewer at end_), one
   // bit each: short lines are found without a call per line.
   const char* block_ = nullptr;

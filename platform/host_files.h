@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure_code.h"
 #include "platform/file_system.h"
@@ -58,6 +59,10 @@ class HostFiles {
   // names: an exact match first, else one that differs only in the case of
   // A-Z (the first in byte order when several do).
   virtual HostEntry findEntry(const std::string& folder, std::string_view name) = 0;
+  // The names of the entries of a host folder as the host spells them ("."
+  // and ".." left out), in no set order; none when it is no folder. A
+  // caller that looks up many names in one folder reads them once.
+  virtual std::vector<std::string> folderNames(const std::string& folder) = 0;
 };
 
 // What readStart gives, from a file opened for reading: at most limit bytes

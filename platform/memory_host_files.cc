@@ -127,15 +127,23 @@ HostEntry MemoryHostFiles::findEntry(const std::string& folder, std::string_view
     return exact;
   }
   // Else the first, in byte order, that differs only in the case of A-Z.
-  std::string match;
-  const auto consider = [&](const std::string& key) {
-    if (!isBelow(key, folderKey)) return;
-    const std::string_view own = std::string_view(key).substr(key.rfind('/') + 1);
-    if (equalIgnoringCase(own, name) && (match.empty() || key < match)) match = key;
+  std::optional<std::string> match;
+  for (std::string& each : folderNames(folder)) {
+    if (equalIgnoringCase(each, name) && (!match || each < *match)) match = std::move(each);
+  }
+  return match ? entryOf(keyOf(folder + "/" + *match)) : HostEntry{};
+}
+
+std::vector<std::string> MemoryHostFiles::folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  const std::string folderKey = keyOf(folder);
+  if (kindOf(folderKey) != HostEntry::Kind::kFolder) return names;
+  const auto add = [&](const std::string& key) {
+    if (isBelow(key, folderKey)) names.push_back(key.substr(key.rfind('/') + 1));
   };
-  for (const auto& [key, bytes] : disk_.files) consider(key);
-  for (const std::string& key : disk_.directories) consider(key);
-  return match.empty() ? HostEntry{} : entryOf(match);
+  for (const auto& [key, bytes] : disk_.files) add(key);
+  for (const std::string& key : disk_.directories) add(key);
+  return names;
 }
 
 }  // namespace tolva

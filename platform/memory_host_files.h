@@ -32,6 +32,7 @@ class MemoryHostFiles final : public HostFiles {
   std::optional<FileIdentity> identify(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
   HostEntry findEntry(const std::string& folder, std::string_view name) override;
+  std::vector<std::string> folderNames(const std::string& folder) override;
 
   // The disk's key of a host path ("." left out, ".." a step up): below
   // the working folder its names from there, "" for the working folder

@@ -1,5 +1,6 @@
 // HostFiles on a POSIX host. A page is written through the same
 // replacement as the batch program.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ class PosixHostFiles final : public HostFiles {
   std::optional<FileIdentity> identify(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
   HostEntry findEntry(const std::string& folder, std::string_view name) override;
+  std::vector<std::string> folderNames(const std::string& folder) override;
 };
 
 HostEntry::Kind kindOf(const std::string& path) {
@@ -114,6 +116,18 @@ HostEntry PosixHostFiles::findEntry(const std::string& folder, std::string_view 
   }
   if (kind == HostEntry::Kind::kNothing) return {};
   return {kind, path};
+}
+
+std::vector<std::string> PosixHostFiles::folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace

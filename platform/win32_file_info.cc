@@ -42,12 +42,6 @@ std::optional<FileIdentity> identityAt(const std::wstring& path) {
 
 Win32HandleInputFile::~Win32HandleInputFile() { ::CloseHandle(handle_); }
 
-ReadResult Win32HandleInputFile::read(std::span<char> buffer) {
-  const ReadResult got = readAt(next_, buffer);
-  next_ += got.count;
-  return got;
-}
-
 ReadResult Win32HandleInputFile::readAt(std::uint64_t offset, std::span<char> buffer) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);

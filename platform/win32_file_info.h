@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/positioned_input_file.h"
 
 namespace tolva {
 
@@ -27,14 +28,13 @@ std::optional<FileIdentity> identityAt(const std::wstring& path);
 
 // A file open for reading on a handle, which it closes. Every read names
 // its offset, so that readAt leaves where read goes on as it was.
-class Win32HandleInputFile : public InputFile {
+class Win32HandleInputFile : public PositionedInputFile {
  public:
   Win32HandleInputFile(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
   ~Win32HandleInputFile() override;
   Win32HandleInputFile(const Win32HandleInputFile&) = delete;
   Win32HandleInputFile& operator=(const Win32HandleInputFile&) = delete;
 
-  ReadResult read(std::span<char> buffer) override;
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override;
   // The size, the volume and file index, and the times of the last write
   // and change.
@@ -44,7 +44,6 @@ class Win32HandleInputFile : public InputFile {
  private:
   HANDLE handle_;
   FileIdentity identity_;
-  std::uint64_t next_ = 0;
 };
 
 }  // namespace tolva

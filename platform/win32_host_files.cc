@@ -150,6 +150,21 @@ class Win32HostFiles final : public HostFiles {
     }
     return {kind, path};
   }
+
+  std::vector<std::string> folderNames(const std::string& folder) override {
+    std::vector<std::string> names;
+    std::string pattern = folder.empty() ? std::string(".") : folder;
+    if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(wideHostPath(pattern + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = narrowPath(found.cFileName);
+      if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+  }
 };
 
 }  // namespace

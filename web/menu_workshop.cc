@@ -190,7 +190,7 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
   drives_->mountFolderOf(compiled_.batchPath);
-  menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false},
+  menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false, {}},
                                        std::move(source));
   menus_->start();
   startLine_ = menus_->menuLine();
@@ -251,7 +251,7 @@ std::string MenuWorkshop::press(std::string_view keyName) {
 }
 
 std::string MenuWorkshop::tree() {
-  const MenuTree tree = buildMenuTree(hostFiles_, disk_, name_, TreeOptions{echoOn_, nullptr, std::nullopt});
+  const MenuTree tree = buildMenuTree(hostFiles_, disk_, name_, TreeOptions{echoOn_, nullptr, std::nullopt, {}});
   return JsonObject()
       .text("text", utf8OfCp437Lines(tree.text))
       .number("warnings", static_cast<std::int64_t>(tree.warnings))

@@ -42,6 +42,15 @@ std::optional<int> colourOfWord(std::string_view word) {
   return std::nullopt;
 }
 
+std::string foregroundWords(std::uint8_t attribute) {
+  const int colour = attribute & 0x0F;
+  return std::string(colour >= kBright ? "bright " : "") + std::string(kColourNames[colour & 7]);
+}
+
+std::string backgroundWords(std::uint8_t attribute) {
+  return std::string((attribute & kBit7) != 0 ? "bright " : "") + std::string(kColourNames[(attribute >> 4) & 7]);
+}
+
 ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first) {
   ColourParse result;
   std::size_t at = first;

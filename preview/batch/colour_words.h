@@ -27,6 +27,12 @@ struct ColourParse {
 // The colour of one name (0-7) or number (0-15); empty for anything else.
 std::optional<int> colourOfWord(std::string_view word);
 
+// The words of an attribute's two colours as 4DOS reads them back: "bright
+// white" for a foreground of 15; "bright blue" for a background with bit 7
+// (which 4DOS sets for BRIght and BLInk alike).
+std::string foregroundWords(std::uint8_t attribute);
+std::string backgroundWords(std::uint8_t attribute);
+
 // Reads a colour pair from words, starting at index first.
 ColourParse parseColourPair(const std::vector<Word>& words, std::size_t first);
 

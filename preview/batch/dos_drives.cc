@@ -118,11 +118,30 @@ HostEntry DosDrives::find(const DosFolder& folder, std::optional<std::string_vie
   for (const std::string_view each : names) {
     // "." and ".." are gone from a place already; dots alone are no name.
     if (at.kind != HostEntry::Kind::kFolder || isDotsAlone(each) || each == "." || each == "..") return {};
-    at = files_.findEntry(at.path, withoutTrailingDot(each));
+    const std::string* hostName = hostNameIn(at.path, withoutTrailingDot(each));
+    if (hostName == nullptr) return {};
+    at = files_.findEntry(at.path, *hostName);
     // Whatever the host makes of a name, the lookup stays below the drive's folder.
     if (at.kind != HostEntry::Kind::kNothing && !liesBelow(at.path, *root)) return {};
   }
   return at;
+}
+
+const std::string* DosDrives::hostNameIn(const std::string& folder, std::string_view name) const {
+  auto names = folderNames_.find(folder);
+  if (names == folderNames_.end()) {
+    FolderNames read;
+    for (std::string& each : files_.folderNames(folder)) {
+      const auto [kept, added] = read.exact.insert(std::move(each));
+      auto& first = read.byLowerCase[lowerCased(*kept)];
+      if (first.empty() || *kept < first) first = *kept;
+    }
+    names = folderNames_.emplace(folder, std::move(read)).first;
+  }
+  const auto exact = names->second.exact.find(std::string(name));
+  if (exact != names->second.exact.end()) return &*exact;
+  const auto folded = names->second.byLowerCase.find(lowerCased(name));
+  return folded == names->second.byLowerCase.end() ? nullptr : &folded->second;
 }
 
 DosPathPlace dosPathPlace(std::string_view path, char currentDrive, const std::map<char, DosFolder>& current) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,11 +69,27 @@ class DosDrives {
   std::optional<DosPathPlace> placeOf(const std::string& hostPath) const;
 
   // What a folder, or a file in it, is on the host; kNothing when the drive
-  // is not mounted or a name is missing.
+  // is not mounted or a name is missing. Each host folder's names are read
+  // once, when first looked in, so that a run that looks up many names in
+  // a folder of many costs one reading of it.
   HostEntry find(const DosFolder& folder, std::optional<std::string_view> name = std::nullopt) const;
+  // Reads the folders again from now on, as after a key in --live: what was
+  // added or removed meanwhile is seen.
+  void forgetFolders() { folderNames_.clear(); }
 
  private:
+  // A host folder's names: each as it stands, and by its name in lower case
+  // the first of them in byte order.
+  struct FolderNames {
+    std::set<std::string> exact;
+    std::map<std::string, std::string> byLowerCase;
+  };
+  // The host's name in folder for a DOS name, as DOS matches names: the
+  // name itself, else the first that differs only in the case of A-Z.
+  const std::string* hostNameIn(const std::string& folder, std::string_view name) const;
+
   HostFiles& files_;
+  mutable std::map<std::string, FolderNames> folderNames_;  // by host folder
   std::map<char, std::string> folders_;  // drive letter: absolute host folder
   bool descriptionsStandIn_ = false;
   bool ownFolderOnly_ = false;

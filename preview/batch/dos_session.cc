@@ -97,12 +97,14 @@ std::string notMountedText(char drive) {
 }
 
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
-                                        std::string& why) {
+                                        std::string& why, WarningCode& code) {
+  code = WarningCode::kNoSuchProgram;
   if (hasFolderPart(word)) {
     const DosPathPlace place = dosPathPlace(word, session.drive, session.current);
     const std::string shown = place.folder.pathOf(place.name.value_or(""));
     if (!drives.folderOf(place.folder.drive)) {
       why = shown + ": " + notMountedText(place.folder.drive);
+      code = WarningCode::kDriveNotMounted;
       return std::nullopt;
     }
     if (place.name) {
@@ -131,7 +133,8 @@ Presence programPresence(const DosDrives* drives, const DosSession& session, std
     return Presence::kUnknown;
   }
   std::string why;
-  if (findProgram(*drives, session, word, why)) return Presence::kThere;
+  WarningCode code{};
+  if (findProgram(*drives, session, word, why, code)) return Presence::kThere;
   if (drives->ownFolderOnly()) return called || namesBatchFile(word) ? Presence::kMissing : Presence::kUnknown;
   if (hasFolderPart(word)) {
     const DosPathPlace place = dosPathPlace(word, session.drive, session.current);

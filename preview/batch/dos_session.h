@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "preview/batch/dos_drives.h"
+#include "preview/batch/warning_code.h"
 
 namespace tolva::preview {
 
@@ -37,9 +38,10 @@ struct FoundProgram {
 };
 
 // Finds the program that a command's first word names; nothing when it is
-// not there. Sets why to the warning's text then.
+// not there. Sets why to the warning's text then, and code to its kind: a
+// drive not mounted, or no such program.
 std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
-                                        std::string& why);
+                                        std::string& why, WarningCode& code);
 
 // " on C: (/home/u/dos)", the drive a warning is about.
 std::string onDriveText(const DosDrives& drives, char drive);

@@ -10,8 +10,28 @@ void addWarning(std::vector<Warning>& warnings, Warning warning) {
   warnings.push_back(std::move(warning));
 }
 
-void addWarning(std::vector<Warning>& warnings, int line, std::string text, WarningAbout about) {
-  addWarning(warnings, Warning{line, std::move(text), std::move(about)});
+void addWarning(std::vector<Warning>& warnings, int line, WarningCode code, std::string text, WarningAbout about) {
+  Warning warning{line, std::move(text), std::move(about)};
+  warning.code = code;
+  addWarning(warnings, std::move(warning));
+}
+
+std::size_t placeOfWord(std::string_view line, std::string_view word) {
+  if (word.empty()) return std::string_view::npos;
+  const auto apart = [](char c) { return c == ' ' || c == '\t' || c == '^' || c == '|'; };
+  for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+    const bool before = at == 0 || apart(line[at - 1]);
+    const bool after = at + word.size() == line.size() || apart(line[at + word.size()]);
+    if (before && after) return at;
+  }
+  return line.find(word);
+}
+
+std::vector<Warning> withoutAllowed(std::vector<Warning> warnings, const std::vector<WarningCode>& allowed) {
+  std::erase_if(warnings, [&](const Warning& warning) {
+    return std::find(allowed.begin(), allowed.end(), warning.code) != allowed.end();
+  });
+  return warnings;
 }
 
 std::vector<Warning> sortedByLine(std::vector<Warning> warnings) {

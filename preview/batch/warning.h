@@ -44,8 +44,16 @@ struct Warning {
 
 // Adds a warning unless the same one is there already (a menu drawn again
 // repeats its commands).
-void addWarning(std::vector<Warning>& warnings, int line, std::string text, WarningAbout about = {});
+void addWarning(std::vector<Warning>& warnings, int line, WarningCode code, std::string text, WarningAbout about = {});
 void addWarning(std::vector<Warning>& warnings, Warning warning);
+
+// Where in a line the word a warning is about stands, from 0: its first
+// place as a word of its own (between blanks, tabs, ^ or |, or the ends),
+// else its first place at all; npos when it is not there.
+std::size_t placeOfWord(std::string_view line, std::string_view word);
+
+// The warnings but those of the kinds allowed (--allow).
+std::vector<Warning> withoutAllowed(std::vector<Warning> warnings, const std::vector<WarningCode>& allowed);
 
 // The warnings in order of their lines; within a line, in the order given.
 std::vector<Warning> sortedByLine(std::vector<Warning> warnings);

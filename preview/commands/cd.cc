@@ -22,7 +22,7 @@ Step cd(Machine& machine, const CommandCall& call) {
   const FolderChange change = changeFolder(machine.drives(), machine.session(), name, target);
   if (change.kind == FolderChange::Kind::kMissing && name != "cdd") {
     // The warnings of the drives say where the preview looked.
-    machine.refuse({"Invalid path " + quoted(change.folder.text()), {}});
+    machine.refuse({WarningCode::kNoSuchFolder, "Invalid path " + quoted(change.folder.text()), {}});
   } else if (change.kind != FolderChange::Kind::kChanged) {
     machine.outputNotShown();
   }

@@ -20,7 +20,7 @@ Reading<Cls> readCls(std::string_view command) {
   if (words.size() == 1) return Cls{};
   ColourParse colours = parseColourPair(words, 1);
   if (!colours.attribute) {
-    return Refusal{"Usage : " + std::string(kColorUsage),
+    return Refusal{WarningCode::kBadColour, "Usage : " + std::string(kColorUsage),
                    "4DOS refuses this cls and leaves the screen as it was: " + quoted(colours.badWord) +
                        " is not a colour",
                    {WarningAbout::Kind::kWord, colours.badWord}};

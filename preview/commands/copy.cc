@@ -18,7 +18,10 @@ Step copy(Machine& machine, const CommandCall& call) {
     machine.outputNotShown();
     return Step::kNext;
   }
-  machine.refuse({"File not found " + quoted(place.folder.pathOf(place.name.value_or(""))), {}});
+  const std::string file = place.folder.pathOf(place.name.value_or(""));
+  machine.refuse({WarningCode::kNoSuchFile, "File not found " + quoted(file),
+                  "4DOS finds no " + file + " to copy, on the drive given: it copies nothing",
+                  {WarningAbout::Kind::kWord, std::string(source)}});
   machine.print("     0 files copied\r\n");
   return Step::kNext;
 }

@@ -25,7 +25,10 @@ Step del(Machine& machine, const CommandCall& call) {
   }
   const std::string files = place.folder.pathOf(*place.name);
   machine.print(files + " : Are you sure (Y/N)? Y\r\n");
-  machine.refuse({"Invalid path " + quoted(files), {}});
+  machine.refuse({WarningCode::kNoSuchFile, "Invalid path " + quoted(files),
+                  "4DOS finds no folder " + place.folder.text() + " to delete " + files + " from, on the drive given: "
+                  "it deletes nothing",
+                  {WarningAbout::Kind::kWord, std::string(arguments[0].text)}});
   machine.print("     0 files deleted\r\n");
   return Step::kNext;
 }

@@ -28,8 +28,8 @@ struct Drawbox {
   bool shadow = false;
 };
 
-Refusal refused(std::string why, WarningAbout about = {}) {
-  return {"Usage : " + std::string(kDrawboxUsage), "4DOS refuses this drawbox and draws no box: " + std::move(why),
+Refusal refused(WarningCode code, std::string why, WarningAbout about = {}) {
+  return {code, "Usage : " + std::string(kDrawboxUsage), "4DOS refuses this drawbox and draws no box: " + std::move(why),
           std::move(about)};
 }
 
@@ -38,7 +38,7 @@ Reading<std::array<int, 4>> readCorners(const std::vector<Word>& words) {
   std::array<int, 4> corner{};
   for (std::size_t i = 0; i < corner.size(); ++i) {
     const auto value = signedNumber(words[1 + i].text);
-    if (!value) return refused(quoted(words[1 + i].text) + " is not a number");
+    if (!value) return refused(WarningCode::kBadArguments, quoted(words[1 + i].text) + " is not a number");
     corner[i] = *value;
   }
   for (std::size_t i = 0; i < corner.size(); ++i) {
@@ -47,7 +47,7 @@ Reading<std::array<int, 4>> readCorners(const std::vector<Word>& words) {
     const bool centred = i < 2 && corner[i] == kCentre;
     if (!centred && (corner[i] < 0 || corner[i] > limit)) {
       OffScreen off = row ? rowOffScreen(corner[i]) : columnOffScreen(corner[i]);
-      return refused(std::move(off.text), std::move(off.about));
+      return refused(WarningCode::kOffScreen, std::move(off.text), std::move(off.about));
     }
   }
   return corner;
@@ -76,16 +76,17 @@ void readOptions(const std::vector<Word>& words, std::size_t from, Drawbox& box)
 
 Reading<Drawbox> readDrawbox(std::string_view command) {
   const auto words = splitWords(command);
-  if (words.size() < 6) return refused("it needs four corner numbers and a style");
+  if (words.size() < 6) return refused(WarningCode::kBadArguments, "it needs four corner numbers and a style");
   const Reading<std::array<int, 4>> corners = readCorners(words);
   if (const Refusal* refusal = std::get_if<Refusal>(&corners)) return *refusal;
   const auto style = signedNumber(words[5].text);
-  if (!style) return refused(quoted(words[5].text) + " is not a box style");
+  if (!style) return refused(WarningCode::kBadArguments, quoted(words[5].text) + " is not a box style");
   Drawbox box;
   box.style = *style;
   box.colours = parseColourPair(words, 6);
   if (!box.colours.attribute) {
-    return refused(quoted(box.colours.badWord) + " is not a colour", {WarningAbout::Kind::kWord, box.colours.badWord});
+    return refused(WarningCode::kBadColour, quoted(box.colours.badWord) + " is not a colour",
+                   {WarningAbout::Kind::kWord, box.colours.badWord});
   }
   readOptions(words, box.colours.next, box);
   const std::array<int, 4>& corner = std::get<std::array<int, 4>>(corners);

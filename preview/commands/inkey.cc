@@ -78,7 +78,7 @@ Inkey readInkey(std::string_view command) {
 Step inkey(Machine& machine, const CommandCall& call) {
   const Inkey inkey = readInkey(call.command);
   if (inkey.last.size() < 2 || inkey.last[0] != '%') {
-    machine.refuse({"Usage : " + std::string(kInkeyUsage),
+    machine.refuse({WarningCode::kBadArguments, "Usage : " + std::string(kInkeyUsage),
                     "4DOS refuses this inkey: its last word must be %%name (two percent signs in the batch program)"});
     return Step::kNext;
   }

@@ -39,6 +39,7 @@ enum class Step {
 // A command 4DOS refuses: its message, printed at the cursor after
 // "c:\menu.btm [3]  ", and the warning that tells the author why.
 struct Refusal {
+  WarningCode code;  // the warning's kind
   std::string message;
   std::string warning;
   WarningAbout about{};
@@ -75,8 +76,8 @@ class Machine {
   virtual const std::string& batchName() const = 0;
   // TTY output of the command, unless its output goes to a file or a pipe.
   virtual void print(std::string_view text) = 0;
-  // Notes a warning at the running command's line, once.
-  virtual void warn(std::string text, WarningAbout about = {}) = 0;
+  // Notes a warning of its kind at the running command's line, once.
+  virtual void warn(WarningCode code, std::string text, WarningAbout about = {}) = 0;
   virtual void refuse(const Refusal& refusal) = 0;
   // ECHO ON and OFF: whether each command is shown before it runs.
   virtual void setEcho(bool on) = 0;

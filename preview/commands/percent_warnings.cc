@@ -19,25 +19,25 @@ void warnAboutPercents(Machine& machine, std::string_view rawText) {
         percentSign = true;
         break;
       case ExpansionNote::Kind::kUnsetVariable:
-        machine.warn("the text " + text + " shows the variable " + note.name +
+        machine.warn(WarningCode::kDosValue, "the text " + text + " shows the variable " + note.name +
                      ": 4DOS puts its value there when the DOS machine's environment has one (PATH and COMSPEC "
                      "always do), else nothing; the preview cannot know it and shows " + result +
                      " (write %% for a percent sign meant as text)");
         break;
       case ExpansionNote::Kind::kInternalVariable:
-        machine.warn("the text " + text + " shows 4DOS's internal variable " + note.name +
+        machine.warn(WarningCode::kDosValue, "the text " + text + " shows 4DOS's internal variable " + note.name +
                      ": 4DOS puts its value there (such as the date, or the exit code of the last program); the "
                      "preview cannot know it and shows " + result);
         break;
       case ExpansionNote::Kind::kUnknownFunction:
-        machine.warn("the text " + text + " uses the variable function " + note.name +
+        machine.warn(WarningCode::kDosValue, "the text " + text + " uses the variable function " + note.name +
                      ", which the preview does not evaluate: 4DOS shows its result there; the preview shows " +
                      result);
         break;
     }
   }
   if (percentSign) {
-    machine.warn("the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)",
+    machine.warn(WarningCode::kPercentSign, "the text " + text + " has a percent sign: 4DOS shows " + result + " (write %% for one percent sign)",
                  {WarningAbout::Kind::kWord, std::string(withoutTrailingBlanksAndTabs(rawText))});
   }
 }

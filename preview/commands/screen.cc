@@ -23,7 +23,7 @@ Step screen(Machine& machine, const CommandCall& call) {
   const std::string usage = "Usage : " + std::string(kScreenUsage);
   const Position position = positionWords(splitWords(call.command));
   if (!position.complete) {
-    machine.refuse({usage, "4DOS refuses this screen: it needs a row and a column"});
+    machine.refuse({WarningCode::kBadArguments, usage, "4DOS refuses this screen: it needs a row and a column"});
     return Step::kNext;
   }
   const std::string_view text = textAfter(position, call.command);
@@ -33,7 +33,7 @@ Step screen(Machine& machine, const CommandCall& call) {
   Screen& screen = machine.screen();
   const Placement place = placeText(position, screen.cursorRow(), screen.cursorColumn(), text.size());
   if (!place.refusal.empty()) {
-    machine.refuse({usage, "4DOS refuses this screen and leaves the cursor where it was: " + place.refusal,
+    machine.refuse({place.code, usage, "4DOS refuses this screen and leaves the cursor where it was: " + place.refusal,
                     place.about});
     return Step::kNext;
   }

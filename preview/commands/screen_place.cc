@@ -56,14 +56,16 @@ Placement placeText(const Position& position, int cursorRow, int cursorColumn, s
   const auto row = coordinate(position.row, cursorRow, kCentreRow);
   const auto column =
       coordinate(position.column, cursorColumn, (kScreenColumns - static_cast<int>(textLength)) / 2);
-  if (!row || !column) return {0, 0, quoted(!row ? position.row : position.column) + " is not a number"};
+  if (!row || !column) {
+    return {0, 0, quoted(!row ? position.row : position.column) + " is not a number", {}, WarningCode::kBadArguments};
+  }
   if (*row < 0 || *row >= kScreenRows) {
     OffScreen off = rowOffScreen(*row);
-    return {0, 0, std::move(off.text), std::move(off.about)};
+    return {0, 0, std::move(off.text), std::move(off.about), WarningCode::kOffScreen};
   }
   if (*column < 0 || *column >= kScreenColumns) {
     OffScreen off = columnOffScreen(*column);
-    return {0, 0, std::move(off.text), std::move(off.about)};
+    return {0, 0, std::move(off.text), std::move(off.about), WarningCode::kOffScreen};
   }
   return {*row, *column, {}};
 }

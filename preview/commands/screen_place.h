@@ -42,6 +42,7 @@ struct Placement {
   int column = 0;
   std::string refusal;
   WarningAbout about{};  // what the refusal is about
+  WarningCode code = WarningCode::kNone;  // its kind
 };
 Placement placeText(const Position& position, int cursorRow, int cursorColumn, std::size_t textLength);
 

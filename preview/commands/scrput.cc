@@ -101,32 +101,34 @@ Step scrput(Machine& machine, const CommandCall& call) {
   const std::string usage = "Usage : " + std::string(kScrputUsage);
   const Scrput scrput = readScrput(machine, call);
   if (!scrput.position.complete) {
-    machine.refuse({usage, "4DOS refuses this scrput: it needs a row, a column, colours and a text"});
+    machine.refuse(
+        {WarningCode::kBadArguments, usage, "4DOS refuses this scrput: it needs a row, a column, colours and a text"});
     return Step::kNext;
   }
   if (const auto rawText = rawTextOf(call.raw)) warnAboutPercents(machine, *rawText);
   warnAboutMisreadColours(machine, scrput.colours);
   const std::string refused = "4DOS refuses this scrput and shows nothing of " + shortened(scrput.text) + ": ";
   if (!scrput.colours.attribute) {
-    machine.refuse({usage, refused + quoted(scrput.colours.badWord) + " is not a colour",
+    machine.refuse({WarningCode::kBadColour, usage, refused + quoted(scrput.colours.badWord) + " is not a colour",
                     {WarningAbout::Kind::kWord, scrput.colours.badWord}});
     return Step::kNext;
   }
   warnAboutColourWordsInText(machine, scrput.words, scrput.position.next, scrput.colours);
   if (!scrput.droppedComma.empty()) {
-    machine.warn("4DOS takes the comma that starts the text " + shortened(scrput.droppedComma) +
+    machine.warn(WarningCode::kLeadingComma,
+                 "4DOS takes the comma that starts the text " + shortened(scrput.droppedComma) +
                      " for a separator and drops it with the blanks after it: it shows " + shortened(scrput.text),
                  {WarningAbout::Kind::kWord, std::string(scrput.droppedComma)});
   }
   const Screen& screen = machine.screen();
   const Placement place = placeText(scrput.position, screen.cursorRow(), screen.cursorColumn(), scrput.text.size());
   if (!place.refusal.empty()) {
-    machine.refuse({usage, refused + place.refusal, place.about});
+    machine.refuse({place.code, usage, refused + place.refusal, place.about});
     return Step::kNext;
   }
   const std::size_t lost = put(machine.screen(), place.row, place.column, scrput.text, *scrput.colours.attribute);
   if (lost > 0) {
-    machine.warn("the text " + shortened(scrput.text) + " runs past column " + std::to_string(kScreenColumns - 1) +
+    machine.warn(WarningCode::kPastTheEdge, "the text " + shortened(scrput.text) + " runs past column " + std::to_string(kScreenColumns - 1) +
                      ": 4DOS does not show its last " + std::to_string(lost) +
                      (lost == 1 ? " character" : " characters"),
                  {WarningAbout::Kind::kWord, scrput.text});

@@ -30,12 +30,14 @@ class OptionsReader {
     if (argument == "--strict") return flag(Option::kStrict, &options_.strict);
     if (argument == "--tree") return flag(Option::kTree);
     if (argument == "--force") return flag(Option::kForce, &options_.force);
+    if (argument == "--draft") return flag(Option::kDraft, &options_.draft);
     if (argument == "--key") return each(Option::kKey, options_.pressed, "--key needs a key");
     if (argument == "--echo") return echo();
     if (argument == "--text" || argument == "--html") return output(argument);
     if (argument == "--drive") {
       return each(Option::kDrive, options_.drives, "--drive needs a drive letter and a folder (C=DIR)");
     }
+    if (argument == "--allow") return allow();
     if (argument == "--path") {
       return once(Option::kPath, options_.path, "--path needs the PATH of the DOS machine", "--path is given twice");
     }
@@ -79,6 +81,17 @@ class OptionsReader {
     if (state != "on" && state != "off") return refuse("--echo takes on or off, not " + state);
     options_.given.add(Option::kEcho);
     options_.echoOn = state == "on";
+    return true;
+  }
+
+  bool allow() {
+    if (!value("--allow needs a warning's code, such as no-such-program")) return false;
+    const std::string& name = arguments_[next_++];
+    const std::optional<WarningCode> code = warningCodeNamed(name);
+    if (!code) return refuse("no warning has the code " + name + " (the manual lists them: man tolva-preview)");
+    if (isRefusalCode(*code)) return refuse(name + " is why tolva refuses a description: it cannot be allowed");
+    options_.given.add(Option::kAllow);
+    options_.allowed.push_back(*code);
     return true;
   }
 

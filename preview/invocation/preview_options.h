@@ -10,18 +10,21 @@
 #include <string_view>
 #include <vector>
 
+#include "preview/batch/warning_code.h"
+
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
     "usage: tolva-preview FILE [--key K]... [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
-    "                     [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --live FILE [--echo on|off] [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --tree FILE [--echo on|off] [--strict] [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --to-description OUT.mnu FILE.btm [--force]\n";
+    "                     [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --live FILE [--echo on|off] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --tree FILE [--echo on|off] [--strict] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --to-description OUT.mnu FILE.btm [--force] [--draft]\n";
 
 // What a command line can hold; --text and --html are one (the output).
 enum class Option : std::uint8_t {
-  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce,
+  kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce, kDraft,
+  kAllow,
 };
 
 // A set of options.
@@ -61,7 +64,11 @@ struct PreviewOptions {
   std::optional<std::string> descriptionPath;
   // ... even over a description there that holds other bytes.
   bool force = false;
+  // ... drafted from any menu program, as far as the preview reads it.
+  bool draft = false;
   bool strict = false;
+  // --allow CODE: the kinds of warning left out, and not failing --strict.
+  std::vector<WarningCode> allowed;
 };
 
 struct OptionsParse {

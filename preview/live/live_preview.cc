@@ -213,7 +213,7 @@ int runLivePreview(const PreviewPlatform& platform, const PreviewOptions& option
   const bool drivesGiven = drives.any();
   // Without --drive, the menu's own folder is drive C, where its sub-menus are found.
   drives.mountFolderOf(load.source->path);
-  MenuStack menus(platform.hostFiles, drives, MenuStackSettings{options.echoOn, options.path, drivesGiven},
+  MenuStack menus(platform.hostFiles, drives, MenuStackSettings{options.echoOn, options.path, drivesGiven, options.allowed},
                   std::move(*load.source));
   LivePreview live(platform, *keyboard, menus);
   live.run();

@@ -24,7 +24,9 @@ class BatchMachine::CommandSide final : public Machine {
   Variables& variables() override { return machine_.variables_; }
   const std::string& batchName() const override { return machine_.batchName_; }
   void print(std::string_view text) override { machine_.print(text); }
-  void warn(std::string text, WarningAbout about) override { machine_.warn(std::move(text), std::move(about)); }
+  void warn(WarningCode code, std::string text, WarningAbout about) override {
+    machine_.warn(code, std::move(text), std::move(about));
+  }
   void refuse(const Refusal& refusal) override { machine_.refuse(refusal); }
   void setEcho(bool on) override { machine_.echoOn_ = on; }
   void beep() override {
@@ -63,7 +65,8 @@ BatchMachine::BatchMachine(std::string_view program, std::string batchName, bool
   }
   std::vector<Warning> longLines;
   program_ = std::make_shared<const BatchProgram>(readBatchProgram(program, longLines));
-  for (Warning& warning : longLines) warnAt(warning.line, std::move(warning.text), std::move(warning.about));
+  warnings_ = std::move(longLines);
+  for (const Warning& warning : warnings_) warned_.insert(std::to_string(warning.line) + ":" + warning.text);
   loadLine(0);
 }
 
@@ -76,7 +79,7 @@ BatchMachine::Stop BatchMachine::run(long& steps, RunWatcher* watcher) {
       loadLine(lineIndex_ + 1);
     } else if (--steps < 0) {
       if (watcher_ == nullptr) {
-        warn("the batch program ran " + std::to_string(kMostSteps) +
+        warn(WarningCode::kTooManyCommands, "the batch program ran " + std::to_string(kMostSteps) +
              " commands without waiting for a key; the preview stopped it here");
       }
       stop = Stop::kOutOfSteps;
@@ -142,7 +145,7 @@ std::optional<BatchMachine::Stop> BatchMachine::runCommand(const std::string& na
   if (watcher_ != nullptr && (unit == nullptr || unit->told)) tellRan(toldText(), pipes, notFound);
   // A line that is too long as written has its own warning, which tells what 4DOS does with it.
   if (command.size() > kLongestLine && lines()[lineIndex_].size() <= kLongestLine) {
-    refuse({"Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
+    refuse({WarningCode::kLongCommand, "Command line too long", "after %-expansion the command is " + std::to_string(command.size()) +
                                          " bytes long; 4DOS refuses it (at most " + std::to_string(kLongestLine) +
                                          ")"});
     return std::nullopt;
@@ -175,7 +178,8 @@ std::string BatchMachine::whyNotFound(const std::string& name, std::string_view 
   const std::string_view program = programWordOf(name, command);
   if (programPresence(drives_, session_, program, called) != Presence::kMissing) return {};
   std::string why;
-  findProgram(*drives_, session_, program, why);
+  WarningCode code{};
+  findProgram(*drives_, session_, program, why, code);
   return why;
 }
 
@@ -183,7 +187,7 @@ std::optional<BatchMachine::Stop> BatchMachine::startProgram(const std::string& 
                                                              bool notFound) {
   if (notFound) {
     // The warnings of the drives, and the key's run, say where the preview looked.
-    refuse({"Unknown command " + quoted(programWordOf(name, command)), {}});
+    refuse({WarningCode::kNoSuchProgram, "Unknown command " + quoted(programWordOf(name, command)), {}});
     return std::nullopt;
   }
   const bool starts = name == "call" || !is4DosInternalCommand(name);
@@ -205,7 +209,7 @@ void BatchMachine::echoIffWord(std::string_view name, std::string_view given) {
 bool BatchMachine::refusedTest(std::string_view raw) {
   const std::optional<Condition> parsed = parseCondition(expandPercents(raw, variables_, batchName_));
   if (!parsed || parsed->op != "eqc") return false;
-  refuse({"Usage : IFF [NOT] condition THEN ^ ... [ELSE[IFF] ^ ...] ENDIFF",
+  refuse({WarningCode::kNoEqc, "Usage : IFF [NOT] condition THEN ^ ... [ELSE[IFF] ^ ...] ENDIFF",
           "this 4DOS has no EQC: it refuses the test with its usage message and runs every line of the block as a "
           "command (ELSEIFF, ELSE and ENDIFF as unknown commands); write == (which ignores case)",
           {WarningAbout::Kind::kWord, "eqc"}});
@@ -218,7 +222,8 @@ std::optional<BatchMachine::Stop> BatchMachine::iffWord(std::string_view name, s
     ifBlocks_.open([&] { return test(raw); });
   } else if (ifBlocks_.empty()) {
     const std::string_view word = firstWord(raw);
-    refuse({"Unknown command " + quoted(word), "4DOS refuses " + upperCased(word) + " without an IFF before it"});
+    refuse({WarningCode::kUnknownCommand, "Unknown command " + quoted(word),
+            "4DOS refuses " + upperCased(word) + " without an IFF before it", {WarningAbout::Kind::kWord, std::string(word)}});
   } else if (name == "endiff") {
     ifBlocks_.close();
   } else if (name == "else") {
@@ -241,7 +246,7 @@ bool BatchMachine::condition(std::string_view raw) {
   const std::optional<Condition> parsed = parseCondition(text);
   const std::optional<bool> holds = parsed ? conditionHolds(*parsed) : std::nullopt;
   if (!holds) {
-    warn("the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) +
+    warn(WarningCode::kUnreadCondition, "the preview cannot work out the condition " + quoted(withoutTrailingBlanksAndTabs(text)) +
          " and takes it as false");
     return false;
   }
@@ -262,7 +267,7 @@ bool BatchMachine::takeRedirectionsOf(Shown shown, std::string& raw, std::string
   ShownCommandText text{shown, raw, command, std::nullopt, batchName_, written_ == Written::kFromADescription};
   if (commandIndex_ < commands_.size()) text.next = commands_[commandIndex_];
   TextRedirections taken = takeRedirections(text);
-  for (std::string& warning : taken.warnings) warn(std::move(warning));
+  for (Warning& warning : taken.warnings) warn(warning.code, std::move(warning.text), std::move(warning.about));
   outputRedirected_ = taken.outputRedirected;
   if (taken.refusal) {
     refuse(*taken.refusal);
@@ -288,7 +293,7 @@ bool BatchMachine::refusedAsRestOfText(std::string_view command) {
   if (startsInternalCommand(firstWord(command))) return false;
   // The rest of a menu's text names no program on the DOS machine; the
   // warning at the text says so.
-  refuse({"Unknown command " + quoted(firstWord(command)), {}});
+  refuse({WarningCode::kUnknownCommand, "Unknown command " + quoted(firstWord(command)), {}});
   return true;
 }
 
@@ -330,24 +335,45 @@ void BatchMachine::print(std::string_view text) {
 }
 
 void BatchMachine::echoCommand(std::string_view command) {
-  if (echoOn_) screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+  if (!echoOn_) return;
+  screen_.writeTty(std::string(withoutTrailingBlanksAndTabs(command)) + "\r\n");
+  echoed_ = true;
 }
 
-void BatchMachine::warnAt(int line, std::string text, WarningAbout about) {
+void BatchMachine::warnAt(int line, WarningCode code, std::string text, WarningAbout about) {
   if (!warned_.insert(std::to_string(line) + ":" + text).second) return;
-  warnings_.push_back(Warning{line, std::move(text), std::move(about)});
+  Warning warning{line, std::move(text), std::move(about)};
+  warning.column = columnOf(warning.about);
+  warning.code = code;
+  warnings_.push_back(std::move(warning));
+}
+
+int BatchMachine::columnOf(const WarningAbout& about) const {
+  if (lineIndex_ >= lines().size()) return 1;
+  // A line over 511 bytes runs as pieces of 511; this one starts further on.
+  std::size_t piece = 0;
+  for (std::size_t i = lineIndex_; i > 0 && program_->numbers[i - 1] == program_->numbers[lineIndex_]; --i) ++piece;
+  const std::string& line = lines()[lineIndex_];
+  std::size_t at = std::string::npos;
+  if (about.kind == WarningAbout::Kind::kWord) at = placeOfWord(line, about.word);
+  if (at == std::string::npos && commandIndex_ > 0 && commandIndex_ <= commands_.size()) {
+    const std::string_view command = withoutLeadingBlanksAndTabs(commands_[commandIndex_ - 1]);
+    if (!command.empty()) at = line.find(command);
+  }
+  return static_cast<int>(piece * kLongestLine + (at == std::string::npos ? 0 : at) + 1);
 }
 
 void BatchMachine::refuse(const Refusal& refusal, std::optional<int> countedLine) {
   const int line = countedLine.value_or(this->countedLine());
   screen_.writeTty(batchName_ + " [" + std::to_string(line) + "]  " + refusal.message + "\r\n");
-  if (!refusal.warning.empty()) warn(refusal.warning, refusal.about);
+  if (!refusal.warning.empty()) warn(refusal.code, refusal.warning, refusal.about);
 }
 
 void BatchMachine::labelMissing(std::string_view label) {
   if (watcher_ != nullptr) watcher_->labelMissing(label);
   // 4DOS has read to the end of the file by then, and names its last line.
-  refuse({"Label not found " + quoted(label), "4DOS finds no label " + quoted(label) + " and ends the batch program"},
+  refuse({WarningCode::kLabelNotFound, "Label not found " + quoted(label),
+          "4DOS finds no label " + quoted(label) + " and ends the batch program"},
          static_cast<int>(lines().size()));
 }
 

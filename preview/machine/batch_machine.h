@@ -105,6 +105,8 @@ class BatchMachine {
   const std::string& batchName() const { return batchName_; }
   // Batch echo now: a batch program this one starts begins with it.
   bool echoOn() const { return echoOn_; }
+  // Whether batch echo has shown a line on the screen so far.
+  bool echoed() const { return echoed_; }
   // The screen, the environment and the current folders as another batch
   // program left them (one that this one called, or one that called this
   // one), for this one to run on: 4DOS has one of each for all.
@@ -140,7 +142,9 @@ class BatchMachine {
 
   // TTY output of the running command, unless it goes to a file or a pipe.
   void print(std::string_view text);
-  void warn(std::string text, WarningAbout about = {}) { warnAt(currentLine(), std::move(text), std::move(about)); }
+  void warn(WarningCode code, std::string text, WarningAbout about = {}) {
+    warnAt(currentLine(), code, std::move(text), std::move(about));
+  }
   // 4DOS's message at the cursor, after "c:\menu.btm [3]  ", and the warning;
   // the line as 4DOS counts it (the running one unless given).
   void refuse(const Refusal& refusal, std::optional<int> countedLine = std::nullopt);
@@ -181,7 +185,10 @@ class BatchMachine {
   void echoCommand(std::string_view command);
   // Notes a warning once: a menu drawn again repeats its commands, and a
   // loop may repeat one a hundred thousand times.
-  void warnAt(int line, std::string text, WarningAbout about);
+  void warnAt(int line, WarningCode code, std::string text, WarningAbout about);
+  // Where in the running line a warning's cause stands, from 1: the word it
+  // is about, else the running command.
+  int columnOf(const WarningAbout& about) const;
   int currentLine() const {
     return lineIndex_ < program_->numbers.size() ? program_->numbers[lineIndex_] : lastLine() + 1;
   }
@@ -200,6 +207,7 @@ class BatchMachine {
   IfBlocks ifBlocks_;
   std::optional<KeyWait> waiting_;
   bool echoOn_ = false;
+  bool echoed_ = false;
   Written written_ = Written::kByHand;
   const DosDrives* drives_ = nullptr;
   DosSession session_;

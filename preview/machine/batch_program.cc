@@ -10,10 +10,14 @@ BatchProgram readBatchProgram(std::string_view text, std::vector<Warning>& warni
   const std::vector<std::string> fileLines = splitBatchLines(text);
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     if (fileLines[i].size() > kLongestLine) {
-      warnings.push_back({static_cast<int>(i) + 1,
-                          "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
-                              std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
-                          {WarningAbout::Kind::kLength, {}}});
+      Warning warning{static_cast<int>(i) + 1,
+                      "the line is " + std::to_string(fileLines[i].size()) + " bytes long: 4DOS runs its first " +
+                          std::to_string(kLongestLine) + " bytes as one line and the rest as a line of its own",
+                      {WarningAbout::Kind::kLength, {}}};
+      // Where 4DOS cuts it.
+      warning.column = static_cast<int>(kLongestLine) + 1;
+      warning.code = WarningCode::kLongLine;
+      warnings.push_back(std::move(warning));
     }
   }
   BatchProgram program;

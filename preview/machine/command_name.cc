@@ -66,7 +66,7 @@ std::optional<Refusal> joinedToANumber(std::string_view name, std::string_view c
   }
   const std::string_view word = firstWord(command);
   const std::string_view letters = word.substr(0, word.find_first_of("+-0123456789"));
-  return Refusal{"Unknown command " + quoted(word),
+  return Refusal{WarningCode::kUnknownCommand, "Unknown command " + quoted(word),
                  "4DOS reads " + quoted(word) + " as one word, a command it does not know, so no " +
                      upperCased(letters) + " runs (the number " + std::string(word.substr(letters.size())) +
                      " is joined to the name)"};

@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::string_view kAsWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
 
+// A warning of its kind about the character of the text that causes it.
+Warning coded(WarningCode code, std::string text, std::string_view cause) {
+  Warning warning;
+  warning.text = std::move(text);
+  warning.code = code;
+  warning.about = {WarningAbout::Kind::kWord, std::string(cause)};
+  return warning;
+}
+
 bool isMenuText(Shown shown) { return shown == Shown::kMenuText || shown == Shown::kMenuPut; }
 
 // A redirection to a DOS device (NUL, CON, PRN, ...): warned, and no file.
@@ -20,8 +29,9 @@ void takeDevice(const ShownCommandText& shown, const Redirection& redirection, c
                 const std::string& text, TextRedirections& taken) {
   const std::string start = "4DOS reads " + quoted(redirection.written) + " in " + text;
   if (redirection.kind == Redirection::Kind::kInput) {
-    taken.warnings.push_back(start + " as input from the device " + device + ", and runs the command" +
-                             std::string(kAsWritten));
+    taken.warnings.push_back(coded(WarningCode::kRedirection, start + " as input from the device " + device +
+                                                                  ", and runs the command" + std::string(kAsWritten),
+                                   redirection.written));
     return;
   }
   std::string what = ", the printer";
@@ -33,8 +43,9 @@ void takeDevice(const ShownCommandText& shown, const Redirection& redirection, c
   const std::string onScreen = shown.shown == Shown::kMenuPut ? "; scrput still shows the text before it"
                                : device == "CON"              ? std::string()
                                                               : "; the text does not appear on the screen";
-  taken.warnings.push_back(start + " as output to the device " + device + what + " (no file is created)" + onScreen +
-                           std::string(kAsWritten));
+  taken.warnings.push_back(coded(WarningCode::kRedirection, start + " as output to the device " + device + what +
+                                                             " (no file is created)" + onScreen + std::string(kAsWritten),
+                                 redirection.written));
 }
 
 // A redirection to a file: input from one that is not there is refused;
@@ -47,21 +58,24 @@ bool takeFile(const ShownCommandText& shown, const Redirection& redirection, con
   if (redirection.kind == Redirection::Kind::kInput) {
     const std::string from = named ? "the file " + file + ": where there is none, as the preview takes it,"
                                    : "a file it does not name:";
-    taken.refusal = Refusal{"File not found " + quoted(file),
+    taken.refusal = Refusal{WarningCode::kRedirection, "File not found " + quoted(file),
                             "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from " + from +
                                 " it shows \"File not found\" and runs nothing of the command" +
-                                std::string(kAsWritten)};
+                                std::string(kAsWritten),
+                            {WarningAbout::Kind::kWord, redirection.written}};
     return false;
   }
   taken.outputRedirected = true;
-  taken.warnings.push_back(
+  taken.warnings.push_back(coded(
+      WarningCode::kRedirection,
       "4DOS reads " + quoted(redirection.written) + " in " + text + " as output to the file " + file +
       (redirection.kind == Redirection::Kind::kAppend ? ", which it creates if it is not there"
                                                       : ", which it creates empty each time the line runs") +
       " (the preview creates no file); " +
       (shown.shown == Shown::kMenuPut ? std::string("scrput still shows the text before it")
                                       : "the text goes into the file, not onto the screen") +
-      std::string(kAsWritten));
+          std::string(kAsWritten),
+      redirection.written));
   return true;
 }
 
@@ -81,14 +95,20 @@ void takePipe(const ShownCommandText& shown, const std::string& piped, const std
   if (shown.shown != Shown::kMenuPut) taken.outputRedirected = true;
   if (isMenuText(shown.shown)) {
     taken.restOfTextNext = true;
-    taken.warnings.push_back("4DOS reads the \"|\" in " + text + " as a pipe" +
-                             (shown.shown == Shown::kMenuPut ? std::string()
-                                                             : ", and the text goes into it, not onto the screen") +
-                             ": it runs " + shortened(piped) + runsOnItsOwn(piped));
+    taken.warnings.push_back(coded(WarningCode::kPipe,
+                                   "4DOS reads the \"|\" in " + text + " as a pipe" +
+                                       (shown.shown == Shown::kMenuPut
+                                            ? std::string()
+                                            : ", and the text goes into it, not onto the screen") +
+                                       ": it runs " + shortened(piped) + runsOnItsOwn(piped),
+                                   "|"));
   } else {
-    taken.warnings.push_back("4DOS reads the \"|\" in " + text + " as a pipe: it runs " + shortened(piped) +
-                             " as a command of its own, with the text as its input, not on the screen" +
-                             std::string(kAsWritten));
+    taken.warnings.push_back(coded(WarningCode::kPipe, "4DOS reads the \"|\" in " + text + " as a pipe: it runs " +
+                                                           shortened(piped) +
+                                                           " as a command of its own, with the text as its input, "
+                                                           "not on the screen" +
+                                                           std::string(kAsWritten),
+                                   "|"));
   }
 }
 
@@ -100,8 +120,10 @@ void takeRestOfText(const ShownCommandText& shown, std::string_view next, const 
   const std::string_view rest = trimmedOfBlanksAndTabs(next);
   taken.restOfTextNext = true;
   if (shown.writtenFromDescription || !startsInternalCommand(firstWord(rest))) {
-    taken.warnings.push_back("4DOS reads the \"^\" after " + text + " as the end of the command: it runs " +
-                             shortened(rest) + runsOnItsOwn(rest));
+    taken.warnings.push_back(coded(WarningCode::kCaret, "4DOS reads the \"^\" after " + text +
+                                                            " as the end of the command: it runs " + shortened(rest) +
+                                                            runsOnItsOwn(rest),
+                                   "^"));
   }
 }
 
@@ -112,9 +134,10 @@ TextRedirections takeRedirections(const ShownCommandText& shown) {
   const ShownCommand split = splitShownCommand(shown.command);
   const std::string text = shortened(withoutTrailingBlanksAndTabs(shown.command));
   if (split.openBackQuote) {
-    taken.refusal = Refusal{"No closing quote", "the command " + text +
+    taken.refusal = Refusal{WarningCode::kBackQuote, "No closing quote", "the command " + text +
                                                     " has a back-quote with no other to close it: 4DOS shows "
-                                                    "\"No closing quote\" and does not run it"};
+                                                    "\"No closing quote\" and does not run it",
+                            {WarningAbout::Kind::kWord, "`"}};
     return taken;
   }
   for (const Redirection& redirection : split.redirections) {

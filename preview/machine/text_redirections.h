@@ -15,7 +15,7 @@
 namespace tolva::preview {
 
 struct TextRedirections {
-  std::vector<std::string> warnings;  // in order
+  std::vector<Warning> warnings;      // text and kind, in order
   std::optional<Refusal> refusal;     // 4DOS runs nothing of the command; after the warnings
   std::string command;                // without its redirections and what a pipe leads to
   std::string raw;                    // the same as written

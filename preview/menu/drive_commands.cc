@@ -31,10 +31,13 @@ void changeFolderWarning(const DosDrives& drives, DosSession& session, const Run
                          std::string_view name, std::string_view target, std::vector<Warning>& warnings) {
   const FolderChange change = changeFolder(&drives, session, name, target);
   const char drive = change.folder.drive;
+  const WarningAbout about{WarningAbout::Kind::kWord, std::string(target)};
   if (change.kind == FolderChange::Kind::kNotMounted) {
-    addWarning(warnings, command.line, change.folder.text() + ": " + notMountedText(drive));
+    addWarning(warnings, command.line, WarningCode::kDriveNotMounted,
+               change.folder.text() + ": " + notMountedText(drive), about);
   } else if (change.kind == FolderChange::Kind::kMissing) {
-    addWarning(warnings, command.line, change.folder.text() + ": no such folder" + onDriveText(drives, drive));
+    addWarning(warnings, command.line, WarningCode::kNoSuchFolder,
+               change.folder.text() + ": no such folder" + onDriveText(drives, drive), about);
   }
 }
 
@@ -56,7 +59,10 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     if (words.empty()) continue;
     const std::string name = lowerCased(words[0]);
     if (name.size() == 2 && name[1] == ':' && isAsciiLetter(name[0])) {
-      if (!drives.folderOf(name[0])) addWarning(warnings, command.line, name + " " + notMountedText(name[0]));
+      if (!drives.folderOf(name[0])) {
+        addWarning(warnings, command.line, WarningCode::kDriveNotMounted, name + " " + notMountedText(name[0]),
+                   {WarningAbout::Kind::kWord, std::string(words[0])});
+      }
       session.drive = raisedAscii(name[0]);
       continue;
     }
@@ -82,11 +88,11 @@ std::vector<DriveStep> followCommandsOnDrives(const DosDrives& drives, DosSessio
     const std::string_view program = called ? words[1] : words[0];
     // A value only the DOS machine knows (%comspec%) names a program the preview cannot look up.
     if (program.find('%') != std::string_view::npos) continue;
-    DriveStep step{&command, std::string(program), std::nullopt, {}, called, session};
-    step.program = findProgram(drives, session, program, step.missing);
+    DriveStep step{&command, std::string(program), std::nullopt, {}, WarningCode::kNoSuchProgram, called, session};
+    step.program = findProgram(drives, session, program, step.missing, step.missingCode);
     if (!step.program && (warn == DriveWarnings::kEverything ||
                           (warn == DriveWarnings::kBatchPrograms && step.startsBatchProgram()))) {
-      addWarning(given, command.line, step.missing);
+      addWarning(given, command.line, step.missingCode, step.missing, {WarningAbout::Kind::kWord, step.word});
     }
     steps.push_back(std::move(step));
   }

@@ -23,6 +23,7 @@ struct DriveStep {
   std::string word;                     // the program as the command names it
   std::optional<FoundProgram> program;  // the program it starts, when found
   std::string missing;                  // else the warning's text
+  WarningCode missingCode = WarningCode::kNoSuchProgram;  // and its kind
   bool called = false;                  // started by CALL
   DosSession at;                        // the drive and folders it starts in
 

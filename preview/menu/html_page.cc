@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "preview/menu/menu_preview.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/line_glyphs.h"
 #include "preview/screen/vga_palette.h"
@@ -111,7 +112,8 @@ std::string htmlScreen(const Screen& screen, bool showCursor) {
 std::string htmlHowShown(bool echoOn) {
   const std::string echo =
       echoOn ? "Shown as 4DOS runs the menu typed at its prompt (<code>--echo on</code>): batch echo is on, so "
-               "every line is echoed over the menu before it runs."
+               "every line is echoed over the menu before it runs; " +
+                   std::string(kCleanStart) + "."
              : "Shown as 4DOS runs the menu started from a batch file that turned echo off, such as AUTOEXEC.BAT "
                "(<code>--echo off</code>, the default): the menu's own lines are not echoed. Typed at the 4DOS "
                "prompt, every line is echoed over the menu (<code>--echo on</code>).";

@@ -95,11 +95,14 @@ void warnAboutKeys(const ChoiceModel& model, int inkeyLine, const LineNamer& lin
   for (const Choice& choice : model.choices) {
     const int line = choice.test.place.line;
     const std::string key = quotedKey(choice.test);
+    // In a program, the column of the key in its test; in a description, its key line.
+    const WarningAbout about{WarningAbout::Kind::kWord, key};
     switch (choice.never) {
       case Choice::Never::kNo:
       case Choice::Never::kUnread: break;
       case Choice::Never::kNoKeyGivesIt:
-        addWarning(warnings, line, "no key press gives " + key + ", " + never + ": " + choice.fix);
+        addWarning(warnings, line, WarningCode::kNoSuchKey, "no key press gives " + key + ", " + never + ": " + choice.fix,
+                   about);
         break;
       case Choice::Never::kTakenFirst: {
         const Choice& first = model.choices[*choice.takenBy];
@@ -107,22 +110,24 @@ void warnAboutKeys(const ChoiceModel& model, int inkeyLine, const LineNamer& lin
         const std::string of = " of line " + std::to_string(lineOf(first.test.place.line));
         if (choice.test.isChoice() && first.test.isChoice() && equalIgnoringCase(first.test.key, choice.test.key)) {
           const std::string how = first.test.key == choice.test.key ? " is the same as" : " differs only in case from";
-          addWarning(warnings, line,
+          addWarning(warnings, line, WarningCode::kKeyTakenFirst,
                      "the key " + key + how + " the key " + firstKey + of +
-                         ": 4DOS compares keys without regard to case, " + never);
+                         ": 4DOS compares keys without regard to case, " + never,
+                     about);
         } else {
-          addWarning(warnings, line, "every key press that passes " + key + " is taken first by " + firstKey + of +
-                                         ", " + never);
+          addWarning(warnings, line, WarningCode::kKeyTakenFirst,
+                     "every key press that passes " + key + " is taken first by " + firstKey + of + ", " + never, about);
         }
         break;
       }
       case Choice::Never::kNotAccepted:
-        addWarning(warnings, line, "INKEY's /K list takes no key press that gives " + key + ", " + never);
+        addWarning(warnings, line, WarningCode::kKeyNotInList,
+                   "INKEY's /K list takes no key press that gives " + key + ", " + never, about);
         break;
     }
   }
   if (!model.complete) {
-    addWarning(warnings, inkeyLine,
+    addWarning(warnings, inkeyLine, WarningCode::kChoicesUnread,
                "the preview reads only the first choices of this INKEY (too many tests or commands): the key table "
                "lists no more than those");
   }

@@ -3,11 +3,13 @@
 #include <unordered_set>
 
 #include "description/menu_description.h"
+#include "preview/batch/batch_lines.h"
 #include "preview/batch/batch_program_limit.h"
 #include "preview/batch/dos_batch_path.h"
 #include "preview/batch/key_names.h"
 #include "preview/machine/key_press_run.h"
 #include "preview/menu/choice_model.h"
+#include "preview/menu/name_warnings.h"
 #include "preview/source/description_warnings.h"
 
 namespace tolva::preview {
@@ -20,14 +22,14 @@ void warnAboutSize(std::uint64_t size, std::size_t read, std::vector<Warning>& w
   std::string text = "the batch program is " + std::to_string(size) +
                      " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"";
   if (size > read) text += "; only its first " + std::to_string(read) + " bytes were read";
-  addWarning(warnings, 0, std::move(text));
+  addWarning(warnings, 0, WarningCode::kTooLarge, std::move(text));
 }
 
 // A shown text longer than the screen is cut by tolva; the warning sits on
 // the batch line that shows the choice (line 5 + its number).
 void warnAboutCutTexts(const std::vector<CutText>& cutTexts, std::vector<Warning>& warnings) {
   for (const CutText& cut : cutTexts) {
-    addWarning(warnings, 5 + cut.choice,
+    addWarning(warnings, 5 + cut.choice, WarningCode::kTextCut,
                "the text of choice " + std::to_string(cut.choice) + " has " + std::to_string(cut.length) +
                    " characters in the description; tolva keeps its first " +
                    std::to_string(kDescriptionWidth) + ", as the box cannot be wider than the screen");
@@ -59,7 +61,7 @@ void warnAboutPlaceOffTheDrives(const DosDrives& drives, const std::string& dosP
   for (const auto& [drive, folder] : drives.mounted()) {
     mounted += (mounted.empty() ? "" : ", ") + driveName(drive) + " " + folder;
   }
-  addWarning(warnings, 0,
+  addWarning(warnings, 0, WarningCode::kOffTheDrives,
              "this menu lies outside the folders given to --drive (" + mounted + "): the preview takes it as " +
                  dosPath + " and looks up what its keys run from there; give --drive the folder that holds it, or "
                  "put the menu on the drive");
@@ -79,6 +81,23 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
     preview.driveStart = startingSession(drives.drives, batchPlace, std::move(path));
   }
   warnAboutChoicesOnDrives(drives.drives, *preview.driveStart, preview.choices, drives.warn, warnings);
+  warnAboutUnknownNames(drives.drives, *preview.driveStart, preview.choices, warnings);
+  warnAboutMenuNames(drives.drives, *preview.driveStart, preview.choices, warnings);
+}
+
+// A warning about a program's line that names no column takes the column
+// of the word it is about, else of the line's first command.
+void placeColumns(std::string_view program, std::vector<Warning>& warnings) {
+  const std::vector<std::string> lines = splitBatchLines(program);
+  for (Warning& warning : warnings) {
+    if (warning.line <= 0 || warning.column > 0) continue;
+    const std::string_view text =
+        static_cast<std::size_t>(warning.line) <= lines.size() ? std::string_view(lines[warning.line - 1]) : "";
+    std::size_t at = std::string_view::npos;
+    if (warning.about.kind == WarningAbout::Kind::kWord) at = placeOfWord(text, warning.about.word);
+    if (at == std::string_view::npos) at = text.find_first_not_of(" \t");
+    warning.column = static_cast<int>(at == std::string_view::npos ? 0 : at) + 1;
+  }
 }
 
 }  // namespace
@@ -116,14 +135,19 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck
     preview.keys = keyRows(preview.choices, lineOf, describe);
   }
   preview.screen = machine.screen();
+  preview.echoed = machine.echoed();
   warnAboutSize(source.size, source.program.size(), warnings);
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
   for (const Warning& warning : machine.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
-    addWarning(warnings, machine.lastLine(),
+    addWarning(warnings, machine.lastLine(), WarningCode::kNeverWaits,
                "the batch program ends without waiting for a key; the screen is shown as it is at its end");
   }
-  if (descriptionLines != nullptr) warnings = descriptionWarnings(warnings, *descriptionLines);
+  if (descriptionLines != nullptr) {
+    warnings = descriptionWarnings(warnings, *descriptionLines);
+  } else {
+    placeColumns(source.program, warnings);
+  }
   preview.warnings = sortedByLine(std::move(warnings));
   return preview;
 }

@@ -30,7 +30,13 @@ struct MenuPreview {
   ChoiceModel choices;             // read only when waits
   std::string dosPath;             // the path 4DOS knows the program by
   std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
+  bool echoed = false;             // batch echo showed lines over the menu
 };
+
+// How to start a menu without batch echo over it, as 4DOS was seen to.
+inline constexpr std::string_view kCleanStart =
+    "to start the menu without the echo, run it from a batch file that turns echo off first (in AUTOEXEC.BAT: "
+    "@echo off, then the menu's name), set BatchEcho=No in 4DOS.INI, or start 4DOS as 4dos //BatchEcho=No";
 
 // Given drives with any mounted, what each choice runs is looked up on them
 // (see drive_commands.h), with the PATH given or else the one the menu sets.

@@ -83,6 +83,8 @@ std::string MenuStack::menuLine() const {
 }
 
 void MenuStack::start() {
+  // What the drives hold is read afresh for each key.
+  drives_.forgetFolders();
   frames_.clear();
   event_.clear();
   unshown_.clear();
@@ -102,6 +104,7 @@ void MenuStack::press(const std::string& stored) {
     start();
     return;
   }
+  drives_.forgetFolders();
   beeps_ = 0;
   unshown_.clear();
   Frame& top = *frames_.back();
@@ -144,7 +147,7 @@ std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const 
   const DriveCheck check{drives_, settings_.path};
   const MenuPreview preview =
       previewMenu(source, settings_.echoOn, settings_.checkDrives ? &check : nullptr);
-  return warningLines(source, preview.warnings);
+  return warningLines(source, withoutAllowed(preview.warnings, settings_.allowed));
 }
 
 void MenuStack::enter(BatchSource source, bool called, const Handover& from) {

@@ -38,6 +38,7 @@ struct MenuStackSettings {
   // Warn of what the choices run as the drives find it (drive_commands.h);
   // the drives were given, not made up for the menu's own folder.
   bool checkDrives = false;
+  std::vector<WarningCode> allowed{};  // --allow: kinds of warning left out
 };
 
 class MenuStack {

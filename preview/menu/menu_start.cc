@@ -18,7 +18,10 @@ std::optional<MenuStart> nextMenuStart(const DosDrives& drives, DosSession& sess
         followCommandsOnDrives(drives, session, {commands[i]}, DriveWarnings::kNothing, warnings);
     if (steps.empty()) continue;
     MenuStep step = menuStepOf(steps.front());
-    if (!step.missing.empty()) addWarning(warnings, commands[i].line, step.missing);
+    if (!step.missing.empty()) {
+      addWarning(warnings, commands[i].line, steps.front().missingCode, step.missing,
+                 {WarningAbout::Kind::kWord, steps.front().word});
+    }
     if (!step.start) continue;
     step.start->command = i;
     return step.start;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "preview/batch/dos_batch_path.h"
 #include "preview/menu/choice_route.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kIndent = "  ";
 
 // A menu to visit, as a key reached it.
 struct MenuAt {
-  SourceLoad load;
+  std::optional<SourceLoad> load;  // FILE's; any other is read when its turn comes
   std::string identity;  // the host path it was found at
   std::string name;      // as its warnings name it
   std::optional<DosSession> start;
@@ -50,15 +51,21 @@ class TreeBuilder {
         checkEverything_(checkEverything),
         rootFolder_(std::move(rootFolder)) {}
 
-  void visit(MenuAt menu) {
-    reached_.insert(menu.identity);
-    open_.push_back(OpenMenu{menu.identity, menu.called});
-    std::vector<MenuAt> next;
-    text_ += section(menu, next);
-    for (MenuAt& child : next) {
-      if (!visited_.contains(child.identity)) visit(std::move(child));
+  // Depth first, with a stack of its own, so that a chain of menus of any
+  // length takes no deeper a call stack; a menu's program is read when its
+  // section is written, and let go then.
+  void visitFrom(MenuAt root) {
+    std::vector<Level> levels;
+    enter(std::move(root), levels);
+    while (!levels.empty()) {
+      if (levels.back().at == levels.back().next.size()) {
+        levels.pop_back();
+        leave();
+        continue;
+      }
+      MenuAt child = std::move(levels.back().next[levels.back().at++]);
+      if (!visited_.contains(child.identity)) enter(std::move(child), levels);
     }
-    open_.pop_back();
   }
 
   MenuTree result() { return MenuTree{std::move(text_), warnings_, {}}; }
@@ -68,15 +75,37 @@ class TreeBuilder {
   struct OpenMenu {
     std::string identity;
     bool called = false;
+    std::size_t callsUpTo = 0;  // of the open menus up to this one, how many were called
   };
+  // The menus a written menu's keys start, and the next of them to visit.
+  struct Level {
+    std::vector<MenuAt> next;
+    std::size_t at = 0;
+  };
+
+  void enter(MenuAt menu, std::vector<Level>& levels) {
+    reached_.insert(menu.identity);
+    const std::size_t callsAbove = open_.empty() ? 0 : open_.back().callsUpTo;
+    openAt_[menu.identity] = open_.size();
+    open_.push_back(OpenMenu{menu.identity, menu.called, callsAbove + (menu.called ? 1 : 0)});
+    if (!menu.load) menu.load = loadMenuAt(hostFiles_, menu.identity);
+    std::vector<MenuAt> next;
+    text_ += section(menu, next);
+    levels.push_back(Level{std::move(next)});
+  }
+
+  void leave() {
+    openAt_.erase(open_.back().identity);
+    open_.pop_back();
+  }
 
   std::string section(const MenuAt& menu, std::vector<MenuAt>& next) {
     visited_.insert(menu.identity);
-    if (!menu.load.source) {
+    if (!menu.load->source) {
       ++warnings_;
-      return menu.name + "\n" + indented(menu.load.refusal);
+      return menu.name + "\n" + indented(menu.load->refusal);
     }
-    const BatchSource& source = *menu.load.source;
+    const BatchSource& source = *menu.load->source;
     const DriveCheck check{drives_, options_.path, menu.start,
                            checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms, &kinds_};
     const MenuPreview preview = previewMenu(source, options_.echoOn, &check);
@@ -91,7 +120,7 @@ class TreeBuilder {
       if (choice.never != Choice::Never::kNo) text += " (no key press takes it)";
       text += "\n";
     }
-    for (const Warning& warning : preview.warnings) {
+    for (const Warning& warning : withoutAllowed(preview.warnings, options_.allowed)) {
       text += std::string(kIndent) + warningLineOf(menu.name, warning) + "\n";
       ++warnings_;
     }
@@ -134,11 +163,11 @@ class TreeBuilder {
     const MenuStart& start = *step.start;
     const HostEntry found = hostFiles_.locate(start.hostPath);
     const std::string identity = found.kind == HostEntry::Kind::kNothing ? start.hostPath : found.path;
-    const auto open = std::find_if(open_.begin(), open_.end(), [&](const OpenMenu& menu) { return menu.identity == identity; });
-    if (open != open_.end()) {
+    if (const auto open = openAt_.find(identity); open != openAt_.end()) {
       // Every CALL in the loop stays open as it goes round: each round nests one more.
-      loopOfCalls_ = step.called || std::any_of(open + 1, open_.end(), [](const OpenMenu& menu) { return menu.called; });
-      loopToItself_ = open + 1 == open_.end();
+      const std::size_t callsInLoop = open_.back().callsUpTo - open_[open->second].callsUpTo;
+      loopOfCalls_ = step.called || callsInLoop > 0;
+      loopToItself_ = open->second + 1 == open_.size();
       return true;
     }
     if (!reached_.contains(identity)) {
@@ -146,7 +175,7 @@ class TreeBuilder {
       // By name, the new program takes this one's place: when it ends, 4DOS
       // goes back where this one would have gone.
       const std::string caller = step.called ? context.thisMenu : context.caller;
-      next.push_back(MenuAt{loadMenuAt(hostFiles_, identity), identity, shownName(identity), step.at, step.called, caller});
+      next.push_back(MenuAt{std::nullopt, identity, shownName(identity), step.at, step.called, caller});
     }
     return false;
   }
@@ -180,6 +209,7 @@ class TreeBuilder {
   std::set<std::string> reached_;  // visited or about to be
   std::set<std::string> visited_;
   std::vector<OpenMenu> open_;     // the menu being written and those above it
+  std::unordered_map<std::string, std::size_t> openAt_;  // where each is in open_
   bool loopOfCalls_ = false;       // the last loop found holds a CALL
   bool loopToItself_ = false;      // it leads back to the menu it starts from
   std::string text_;
@@ -224,7 +254,7 @@ MenuTree buildMenuTree(HostFiles& hostFiles, FileSystem& dosFiles, const std::st
   const std::string name = root.source->warnedFile();
   const std::string identity = onHost.kind == HostEntry::Kind::kFile ? onHost.path : name;
   TreeBuilder builder(hostFiles, options, drives, checkEverything, rootFolder);
-  builder.visit(MenuAt{std::move(root), identity, name, std::nullopt, false, {}});
+  builder.visitFrom(MenuAt{std::move(root), identity, name, std::nullopt, false, {}});
   return builder.result();
 }
 

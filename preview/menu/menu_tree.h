@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "preview/batch/dos_drives.h"
+#include "preview/batch/warning_code.h"
 
 namespace tolva::preview {
 
@@ -25,6 +26,7 @@ struct TreeOptions {
   // missing batch program is warned about.
   DosDrives* drives = nullptr;
   std::optional<std::string> path;  // --path
+  std::vector<WarningCode> allowed{};  // --allow: kinds of warning left out
 };
 
 struct MenuTree {

@@ -16,25 +16,27 @@ int showHelp(const PreviewPlatform& platform, const PreviewOptions&) {
 }
 
 int writeDescription(const PreviewPlatform& platform, const PreviewOptions& options) {
-  return writeDescriptionOf(platform, options.file, *options.descriptionPath, options.force);
+  return writeDescriptionOf(platform, options.file, *options.descriptionPath,
+                            DescriptionWriting{options.force, options.draft});
 }
 
 constexpr OptionSet kEverything = {Option::kKey,  Option::kKeys,          Option::kEcho, Option::kOutput,
-                                   Option::kStrict, Option::kDrive,       Option::kPath, Option::kHelp,
-                                   Option::kToDescription, Option::kTree, Option::kLive, Option::kForce};
+                                   Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath, Option::kHelp,
+                                   Option::kToDescription, Option::kTree, Option::kLive, Option::kForce, Option::kDraft};
 
 constexpr std::array kModes = {
     PreviewMode{Mode::kHelp, "--help", Option::kHelp, false, kEverything, {}, showHelp},
-    PreviewMode{Mode::kToDescription, "--to-description", Option::kToDescription, true, {Option::kForce},
-                "--to-description takes only the batch program FILE and --force", writeDescription},
+    PreviewMode{Mode::kToDescription, "--to-description", Option::kToDescription, true,
+                {Option::kForce, Option::kDraft}, "--to-description takes only the batch program FILE, --force and --draft",
+                writeDescription},
     PreviewMode{Mode::kTree, "--tree", Option::kTree, true,
-                {Option::kEcho, Option::kStrict, Option::kDrive, Option::kPath},
-                "--tree goes with --echo, --strict, --drive and --path only", runTreeMode},
+                {Option::kEcho, Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath},
+                "--tree goes with --echo, --strict, --allow, --drive and --path only", runTreeMode},
     // The live preview shows its screen and warnings on the terminal itself.
-    PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kDrive, Option::kPath},
-                "--live takes only FILE, --echo, --drive and --path", runLivePreview},
+    PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kAllow, Option::kDrive, Option::kPath},
+                "--live takes only FILE, --echo, --allow, --drive and --path", runLivePreview},
     PreviewMode{Mode::kShow, "FILE", std::nullopt, true,
-                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kDrive,
+                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kAllow, Option::kDrive,
                  Option::kPath},
                 {}, runShowMode},
 };
@@ -70,7 +72,7 @@ ModeChoice chooseMode(const PreviewOptions& options) {
   if (!chosen->option) {
     OptionSet allowed = chosen->takes;
     allowed.add(Option::kFile);
-    if (!options.given.within(allowed)) return {nullptr, "--force goes with --to-description only"};
+    if (!options.given.within(allowed)) return {nullptr, "--force and --draft go with --to-description only"};
   }
   return {chosen, {}};
 }

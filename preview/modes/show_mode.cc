@@ -104,10 +104,13 @@ void showOnTerminal(const PreviewPlatform& platform, const Screen& screen, std::
   }
 }
 
-// What standard output shows, then the warnings left to write.
+// What standard output shows, then the warnings left to write, and the
+// notes after them, which fail no --strict.
 int show(const PreviewPlatform& platform, const PreviewOptions& options, const BatchSource& source,
-         const MenuPreview& preview, const Pressed& pressed, std::vector<std::string> warnings) {
+         const MenuPreview& preview, const Pressed& pressed, std::vector<std::string> warnings,
+         const std::vector<std::string>& notes) {
   const bool warned = !warnings.empty();
+  warnings.insert(warnings.end(), notes.begin(), notes.end());
   if (options.output == PreviewOptions::Output::kHtml) {
     if (const std::optional<int> failed = writePage(platform, options, source, preview, pressed, warnings)) {
       return *failed;
@@ -187,7 +190,15 @@ int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) 
                               drivesGiven ? DriveWarnings::kEverything : DriveWarnings::kNothing, &kinds};
   const MenuPreview preview = previewMenu(source, options.echoOn, &driveCheck);
   const Pressed pressed = pressKeys(platform, options, drives, source, keys, kinds);
-  return show(platform, options, source, preview, pressed, warningLines(source, preview.warnings));
+  std::vector<std::string> notes;
+  if (preview.echoed) {
+    Warning echo{0, "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
+                        std::string(kCleanStart)};
+    echo.severity = Severity::kNote;
+    notes.push_back(warningLineOf(source.warnedFile(), echo));
+  }
+  return show(platform, options, source, preview, pressed,
+              warningLines(source, withoutAllowed(preview.warnings, options.allowed)), notes);
 }
 
 }  // namespace tolva::preview

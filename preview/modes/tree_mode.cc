@@ -12,7 +12,7 @@ int runTreeMode(const PreviewPlatform& platform, const PreviewOptions& options) 
     return previewFailed(platform, *refused);
   }
   const MenuTree tree = buildMenuTree(platform.hostFiles, platform.dosFiles, options.file,
-                                      TreeOptions{options.echoOn, &drives, options.path});
+                                      TreeOptions{options.echoOn, &drives, options.path, options.allowed});
   if (!tree.refusal.empty()) {
     platform.err << tree.refusal;
     return kPreviewFailed;

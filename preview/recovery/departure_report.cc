@@ -13,6 +13,7 @@
 
 #include "generator/batch_template.h"
 #include "platform/ascii_text.h"
+#include "platform/positioned_input_file.h"
 #include "preview/recovery/recovered_texts.h"
 
 namespace tolva::preview {
@@ -21,17 +22,12 @@ namespace {
 constexpr std::string_view kNothingWritten = " (nothing is written)";
 
 // The program with the bytes [cut.from, cut.to) replaced by `put`.
-class SplicedProgram final : public InputFile {
+class SplicedProgram final : public PositionedInputFile {
  public:
   SplicedProgram(ProgramBytes& program, Span cut, std::string put)
       : program_(program), cut_(cut), put_(std::move(put)) {}
 
   std::uint64_t size() const { return program_.size() - cut_.size() + put_.size(); }
-  ReadResult read(std::span<char> buffer) override {
-    const ReadResult got = readAt(next_, buffer);
-    next_ += got.count;
-    return got;
-  }
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override {
     std::string_view bytes;
     if (offset < cut_.from) {
@@ -52,7 +48,6 @@ class SplicedProgram final : public InputFile {
   ProgramBytes& program_;
   Span cut_;
   std::string put_;
-  std::uint64_t next_ = 0;
 };
 
 // Whether tolva writes the program with that one change made.

@@ -29,12 +29,6 @@ DescriptionFile::DescriptionFile(ProgramBytes& program, std::vector<RecoveredLin
   starts_.push_back(at);
 }
 
-ReadResult DescriptionFile::read(std::span<char> buffer) {
-  const ReadResult got = readAt(position_, buffer);
-  position_ += got.count;
-  return got;
-}
-
 ReadResult DescriptionFile::readAt(std::uint64_t offset, std::span<char> buffer) {
   if (offset >= size() || buffer.empty()) return {};
   const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);

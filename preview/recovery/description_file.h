@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/positioned_input_file.h"
 #include "preview/recovery/program_bytes.h"
 #include "preview/recovery/recovered_texts.h"
 
 namespace tolva::preview {
 
-class DescriptionFile final : public InputFile {
+class DescriptionFile final : public PositionedInputFile {
  public:
   // The program stays open and unchanged while this is read.
   DescriptionFile(ProgramBytes& program, std::vector<RecoveredLine> lines);
 
   std::uint64_t size() const { return starts_.back(); }
-  ReadResult read(std::span<char> buffer) override;
   // Hands over bytes of one line at most.
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override;
   // The file's bytes never change, so its version does not either.
@@ -31,7 +31,6 @@ class DescriptionFile final : public InputFile {
   ProgramBytes& program_;
   std::vector<RecoveredLine> lines_;
   std::vector<std::uint64_t> starts_;  // where each line starts, and the size last
-  std::uint64_t position_ = 0;
 };
 
 }  // namespace tolva::preview

@@ -98,6 +98,10 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
           return line;
         }
       }
+      // A colour line left empty: the word 4DOS stumbles on is the one after the gap.
+      for (const std::int64_t line : origin.descriptionLines) {
+        if (line <= kBoxBgLine && lineAt(lines, line).length == 0) return line;
+      }
       break;
     }
     case Kind::kRow:
@@ -118,6 +122,19 @@ std::int64_t targetLine(const Warning& warning, const BatchLineOrigin& origin, c
     case Kind::kCommand: break;
   }
   return defaultLine(origin, shape);
+}
+
+// The batch warning at description line `line` (0 for none), with the
+// column of the word it is about, or of the line's text.
+Warning atDescriptionLine(Warning warning, std::int64_t line, const std::vector<DescriptionLine>& lines) {
+  warning.line = static_cast<int>(line);
+  warning.column = 0;
+  if (line == 0) return warning;
+  const DescriptionLine& at = lineAt(lines, line);
+  const std::size_t word =
+      warning.about.kind == Kind::kWord ? placeOfWord(at.start, warning.about.word) : std::string::npos;
+  warning.column = static_cast<int>(at.column + (word == std::string::npos ? 0 : static_cast<std::int64_t>(word)));
+  return warning;
 }
 
 std::string listed(const std::vector<std::string>& items) {
@@ -169,7 +186,7 @@ void checkDescriptionText(const std::vector<DescriptionLine>& lines, std::vector
     const int line = static_cast<int>(i) + 1;
     std::string_view text = lines[i].start;
     if (i == 0 && text.starts_with(kByteOrderMark)) {
-      addWarning(warnings, line,
+      addWarning(warnings, line, WarningCode::kByteOrderMark,
                  "the description starts with a UTF-8 byte-order mark (the bytes EF BB BF), which 4DOS reads as the "
                  "first three characters of the screen colour, " + quoted(text.substr(0, 20)) +
                      ", and so refuses the cls: save the description without a byte-order mark, in code page 437");
@@ -183,7 +200,7 @@ void checkDescriptionText(const std::vector<DescriptionLine>& lines, std::vector
         said += ", and sizes the box by bytes (" + std::to_string(text.size()) + " bytes for " +
                 std::to_string(meant.size()) + " characters)";
       }
-      addWarning(warnings, line, said + "; save the description in code page 437");
+      addWarning(warnings, line, WarningCode::kUtf8, said + "; save the description in code page 437");
     }
   }
 }
@@ -210,7 +227,7 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     // Every menu tolva writes fits the screen's rows; only its width can
     // put the box off the screen.
     if (kind != Kind::kColumn && kind != Kind::kLength) {
-      addWarning(warnings, static_cast<int>(line), warning.text);
+      addWarning(warnings, atDescriptionLine(warning, line, lines));
       continue;
     }
     Gathered& cause = gathered[line];
@@ -227,10 +244,17 @@ std::vector<Warning> descriptionWarnings(const std::vector<Warning>& batchWarnin
     }
   }
   for (const auto& [line, cause] : gathered) {
-    addWarning(warnings, static_cast<int>(line), gatheredText(line, cause, shape, lines));
+    const WarningCode code = cause.columns ? WarningCode::kBoxTooWide : WarningCode::kLongLine;
+    addWarning(warnings, atDescriptionLine(Warning{0, gatheredText(line, cause, shape, lines), {}, 0,
+                                                   Severity::kWarning, code},
+                                           line, lines));
   }
   checkDescriptionText(lines, warnings);
   warnAboutDescriptionContent(lines, warnings);
+  // What names no column of its own stands at the start of its line's text.
+  for (Warning& warning : warnings) {
+    if (warning.line > 0 && warning.column == 0) warning.column = static_cast<int>(lineAt(lines, warning.line).column);
+  }
   return sortedByLine(std::move(warnings));
 }
 

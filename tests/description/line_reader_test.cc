@@ -280,6 +280,33 @@ TEST(LineReader, ScanToEndAgreesWithReadingLineByLine) {
   }
 }
 
+// The counting scan leaves the search for a Ctrl-Z to the blocks and to the
+// lines it takes by the general rules; wherever one falls (in a block, at its
+// edge, in a line that runs across reads), the count ends there.
+TEST(LineReader, ScanToEndEndsAtACtrlZWhereverItFalls) {
+  std::string plain;
+  while (plain.size() < 700) plain += plain.size() % 3 ? "ab\r\n" : "key\r\n";
+  for (std::size_t at = 0; at <= plain.size(); ++at) {
+    const std::string bytes = plain.substr(0, at) + "\x1a" + plain.substr(at);
+    std::int64_t want = 0;
+    {
+      ReaderOver byLine(bytes);
+      std::string kept;
+      for (; !byLine.reader.atEnd(); ++want) byLine.reader.readTrimmedLine(10, kept);
+    }
+    for (const BlockScanKind kind : availableBlockScans()) {
+      for (const std::size_t chunk : {LineReader::kBufferBytes, std::size_t{100}}) {
+        SCOPED_TRACE(::testing::Message() << "Ctrl-Z at " << at << ", " << kindName(kind) << ", reads of " << chunk);
+        ReaderOver scanned(bytes, chunk);
+        scanned.reader.useBlockScan(kind);
+        const LineReader::Scan got = scanned.reader.scanToEnd(1, 3, 3);
+        ASSERT_EQ(got.lines, want);
+        ASSERT_FALSE(got.tooLong);
+      }
+    }
+  }
+}
+
 // A measured line at every place in a block and across two, with blanks
 // around it and either line end: only its trimmed length decides.
 TEST(LineReader, ScanToEndMeasuresKeyLinesWhereverTheyFall) {

@@ -117,6 +117,6 @@ same_screen show "$work/main.screen" "the main menu"
 start warning "'$wine_run' '$preview' umlaut.mnu" 200
 status=$(wait_until_ended warning)
 [ "$status" = 0 ] || fail "the show mode ended with exit status $status, not 0" warning
-wait_for warning '^umlaut\.mnu:8: warning: .*it shows "Menü" as "Men├╝"'
+wait_for warning '^umlaut\.mnu:8:1: warning: .*it shows "Menü" as "Men├╝"'
 
 echo "passed"

@@ -37,8 +37,8 @@ TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
             "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "c:\\fix.btm\n"
             "  waits for no key: a batch program, not a menu\n"
-            "  fix.btm:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
-            "its end\n");
+            "  fix.btm:1:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
+            "its end [never-waits]\n");
 }
 
 TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {

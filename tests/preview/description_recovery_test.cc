@@ -314,7 +314,7 @@ TEST(ToDescription, RefusesWhatItCannotReadOrMustNotWrite) {
       {{"--to-description", "./OLD.BTM", "old.btm"},  // one name to DOS
        "tolva-preview: will not write the description over ./OLD.BTM: it is the batch program read\n"},
       {{"--to-description", "back.mnu", "old.btm", "--text"},
-       "tolva-preview: --to-description takes only the batch program FILE and --force\n"},
+       "tolva-preview: --to-description takes only the batch program FILE, --force and --draft\n"},
       {{"--to-description"}, "tolva-preview: --to-description needs the name of the description to write\n"},
   };
   for (const Case& c : cases) {

@@ -88,10 +88,10 @@ TEST(DosDrive, WarnsAtEachProgramOrFolderThatIsNotOnTheDrive) {
   // along PATH, list.btm along the PATH the menu sets. (The title's "<"
   // has a warning of its own, before these.)
   EXPECT_TRUE(run.err.ends_with(
-      "\ndos/menus/main.mnu:13: warning: c:\\123\\123.exe: no such file on C: (" + root + ")\n"
-      "dos/menus/main.mnu:25: warning: c:\\games: no such folder on C: (" + root + ")\n"
-      "dos/menus/main.mnu:28: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
-      "D=DIR)\n"))
+      "\ndos/menus/main.mnu:13:1: warning: c:\\123\\123.exe: no such file on C: (" + root + ") [no-such-program]\n"
+      "dos/menus/main.mnu:25:4: warning: c:\\games: no such folder on C: (" + root + ") [no-such-folder]\n"
+      "dos/menus/main.mnu:28:1: warning: d:\\x.exe: drive D: is not mounted, so it is not checked (give --drive "
+      "D=DIR) [drive-not-mounted]\n"))
       << run.err;
   // games.mnu stands in for games.btm: the menu is a description.
   for (const std::string_view found : {"mnu:10:", "mnu:16:", "mnu:19:", "mnu:22:", "mnu:31:"}) {
@@ -105,8 +105,8 @@ TEST(DosDrive, BareNamesWithoutAPathAreLookedForInTheCurrentFolderOnly) {
   DosTree tree;
   const testing::PreviewRun run = tree.dir.run({"dos/menus/main", "--key", "e", "--drive", "c=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("dos/menus/main.mnu:19: warning: edit: no such program (.com, .exe, .btm or .bat) in c:\\menus, "
-                         "and no PATH is set (give --path)\n"),
+  EXPECT_NE(run.err.find("dos/menus/main.mnu:19:1: warning: edit: no such program (.com, .exe, .btm or .bat) in "
+                         "c:\\menus, and no PATH is set (give --path) [no-such-program]\n"),
             std::string::npos)
       << run.err;
 }
@@ -119,8 +119,8 @@ TEST(DosDrive, TheCommandAfterACaretIsLookedUpAndAValueOnlyDosKnowsIsNot) {
             testing::description("1", "Start", {{"Doom", "echo Starting ^ doom.exe", "d"}, {"Shell", "%comspec%", "s"}}));
   const testing::PreviewRun run = dir.run({"dos/menus/start", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, "dos/menus/start.mnu:10: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
-                     "(give --path)\n");
+  EXPECT_EQ(run.err, "dos/menus/start.mnu:10:17: warning: doom.exe: no such program in c:\\menus, and no PATH is set "
+                     "(give --path) [no-such-program]\n");
   EXPECT_NE(run.out.find("4DOS runs: %comspec%, then the batch program ends: 4DOS is back at its prompt\n"), std::string::npos) << run.out;
 }
 
@@ -143,7 +143,7 @@ TEST(DosDrive, WarnsOfAMenuOutsideTheDrives) {
   const std::string dos = tree.dir.path() + "/dos";
   EXPECT_EQ(run.err, "elsewhere/menu.mnu: warning: this menu lies outside the folders given to --drive (C: " + dos +
                          "): the preview takes it as c:\\menu.btm and looks up what its keys run from there; give "
-                         "--drive the folder that holds it, or put the menu on the drive\n");
+                         "--drive the folder that holds it, or put the menu on the drive [off-the-drives]\n");
 }
 
 // A name of dots alone other than . and .. is no name to DOS, so no path
@@ -159,10 +159,10 @@ TEST(DosDrive, NoPathLeavesTheMountedFolder) {
                                                {"Menu", "call c:\\...\\away", "m"}}));
   const testing::PreviewRun run = dir.run({"dos/menus/main", "--keys", "--drive", "C=dos"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, "dos/menus/main.mnu:10: warning: c:\\...\\outside.exe: no such file on C: (/work/dos)\n"
-                     "dos/menus/main.mnu:13: warning: c:\\menus\\....\\outside.exe: no such file on C: (/work/dos)\n"
-                     "dos/menus/main.mnu:16: warning: c:\\...\\away: no such program (.com, .exe, .btm or .bat) on C: "
-                     "(/work/dos)\n");
+  EXPECT_EQ(run.err, "dos/menus/main.mnu:10:1: warning: c:\\...\\outside.exe: no such file on C: (/work/dos) [no-such-program]\n"
+                     "dos/menus/main.mnu:13:1: warning: c:\\menus\\....\\outside.exe: no such file on C: (/work/dos) [no-such-program]\n"
+                     "dos/menus/main.mnu:16:6: warning: c:\\...\\away: no such program (.com, .exe, .btm or .bat) on C: "
+                     "(/work/dos) [no-such-program]\n");
   const testing::PreviewRun tree = dir.run({"--tree", "dos/menus/main", "--drive", "C=dos"});
   EXPECT_EQ(tree.exitStatus, 0);
   EXPECT_EQ(tree.out.find("Away"), std::string::npos) << tree.out;

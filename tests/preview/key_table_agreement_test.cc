@@ -123,7 +123,7 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
 
     // The warnings name the same lines as the table's column of lines.
     std::set<int> warnedLines;
-    const std::regex unreachable(":([0-9]+): warning: .*can never be chosen");
+    const std::regex unreachable(":([0-9]+):[0-9]+: warning: .*can never be chosen");
     std::istringstream warnings(table.err);
     for (std::string line; std::getline(warnings, line);) {
       std::smatch match;
@@ -145,9 +145,9 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%, then the batch program ends: 4DOS is back at its prompt; the "
                       "preview does not show the output of echo %PATH%\n");
   EXPECT_EQ(path.err,
-            "echo.mnu:10: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
+            "echo.mnu:10:1: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
-            "shows \"\" (write %% for a percent sign meant as text)\n");
+            "shows \"\" (write %% for a percent sign meant as text) [dos-value]\n");
   EXPECT_EQ(dir.run({"barecls.btm", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A goto to a label the program does not have (the menu's is menulabel) ends it.
   EXPECT_EQ(dir.run({"golabel.mnu", "--key", "m"}).out,
@@ -184,7 +184,7 @@ TEST(KeyTableAgreement, AChainTooLongToReadWholeIsSaidToBeSo) {
   const std::vector<Row> rows = parseTable(run.out);
   ASSERT_EQ(rows.size(), 101u) << run.out;
   EXPECT_EQ(rows[99].line, 3 + 2 * 99);
-  EXPECT_NE(run.err.find("long.btm:2: warning: the preview reads only the first choices of this INKEY"),
+  EXPECT_NE(run.err.find("long.btm:2:1: warning: the preview reads only the first choices of this INKEY"),
             std::string::npos)
       << run.err;
 }

@@ -75,7 +75,7 @@ TEST(LivePreviewFrames, AnswersEachKeyAsTheTerminalSendsIt) {
 TEST(LivePreviewFrames, TheStatusFitsTheWindow) {
   const PreviewRun run = runLive({"m", kLeave}, {30, 80});
   ASSERT_EQ(run.exitStatus, 0);
-  const std::string warning = "main.mnu:28: warning: the text \"got %who\" shows the variable WHO: 4DOS puts its ";  // 80 characters
+  const std::string warning = "main.mnu:28:1: warning: the text \"got %who\" shows the variable WHO: 4DOS puts it";  // 80 characters
   EXPECT_NE(run.out.find(statusRow(27, "Key m: 4DOS runs: call nowhere (4DOS finds no nowhere: no such program (.com,") +
                          statusRow(28, ".exe, .btm or .bat) in c:\\, and no PATH is set (give --path)). c:\\main.btm "
                                        "ends:") +

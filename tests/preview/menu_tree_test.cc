@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "preview/menu/menu_tree.h"
 #include "tests/preview/preview_support.h"
+#include "tests/support/counting_host_files.h"
 
 namespace tolva::testing {
 namespace {
@@ -49,15 +51,15 @@ TEST(MenuTree, OnTheDriveEveryProgramAndFolderIsLookedUp) {
             "c:\\games.btm, written from c:\\games.mnu\n"
             "  key \"d\": runs doom in c:\\ (not found), then the batch program ends: 4DOS is back at its prompt\n"
             "  key \"m\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
-            "  games.mnu:10: warning: c:\\doom: no such folder on C: (" + root + ")\n"
-            "  games.mnu:10: warning: doom: no such program (.com, .exe, .btm or .bat) in c:\\, and no PATH is set "
-            "(give --path)\n"
+            "  games.mnu:10:4: warning: c:\\doom: no such folder on C: (" + root + ") [no-such-folder]\n"
+            "  games.mnu:10:12: warning: doom: no such program (.com, .exe, .btm or .bat) in c:\\, and no PATH is set "
+            "(give --path) [no-such-program]\n"
             "c:\\menus\\tools.btm, written from c:\\menus\\tools.mnu\n"
             "  key \"k\": calls the batch program diskfix.btm in c:\\ (not found), then the batch program "
             "ends: 4DOS goes back to c:\\main.btm, which called it\n"
             "  key \"b\": runs nothing outside the menus, then the batch program ends: 4DOS goes back to c:\\main.btm, "
             "which called it\n"
-            "  menus/tools.mnu:10: warning: diskfix.btm: no such program in c:\\, and no PATH is set (give --path)\n");
+            "  menus/tools.mnu:10:6: warning: diskfix.btm: no such program in c:\\, and no PATH is set (give --path) [no-such-program]\n");
 }
 
 TEST(MenuTree, AMenuStartsInTheFolderTheCommandsBeforeItMade) {
@@ -93,7 +95,7 @@ TEST(MenuTree, AMenuThatIsNotThereStartsNothingAndTheKeyGoesOn) {
             "c:\\top.btm, written from c:\\top.mnu\n"
             "  key \"g\": goes to the batch program gone.btm in c:\\ (not found), then calls the menu c:\\two.btm in "
             "c:\\, then the batch program ends: 4DOS is back at its prompt\n"
-            "  top.mnu:10: warning: gone.btm: no such program in c:\\, and no PATH is set (give --path)\n"
+            "  top.mnu:10:1: warning: gone.btm: no such program in c:\\, and no PATH is set (give --path) [no-such-program]\n"
             "c:\\two.btm, written from c:\\two.mnu\n"
             "  key \"o\": runs nothing outside the menus, then the batch program ends: 4DOS goes back to c:\\top.btm, "
             "which called it\n");
@@ -115,6 +117,25 @@ TEST(MenuTree, ACleanTreePassesStrictAndAMissingFileFails) {
   const PreviewRun missing = dir.run({"--tree", "gone"});
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(missing.err, "tolva-preview: no description gone (tolva would ask for another name)\n");
+}
+
+// A chain of menus in one folder, each calling the next: the folder's names
+// are read once, and no name that is not there is asked of the host, so
+// the tree costs the same for each menu however long the chain.
+TEST(MenuTree, AChainOfMenusReadsItsFolderOnce) {
+  MemoryHost dir;
+  constexpr int kMenus = 60;
+  for (int i = 0; i < kMenus; ++i) {
+    std::vector<std::vector<std::string>> choices = {{"Quit", "quit", "q"}};
+    if (i + 1 < kMenus) choices.push_back({"Next", "call m" + std::to_string(i + 1), "n"});
+    dir.write("m" + std::to_string(i) + ".mnu", description("2", "Menu " + std::to_string(i), choices));
+  }
+  CountingHostFiles counted(dir.hostFiles);
+  const preview::MenuTree tree = preview::buildMenuTree(counted, dir.disk, "m0", {});
+  EXPECT_EQ(tree.refusal, "");
+  EXPECT_NE(tree.text.find("c:\\m59.btm"), std::string::npos);
+  EXPECT_EQ(counted.folderReads, 1);
+  EXPECT_EQ(counted.entriesMissed, 0);
 }
 
 }  // namespace

@@ -17,18 +17,18 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
     std::string refusal;  // empty for a command line taken
   };
   const std::vector<Case> cases = {
-      {{"--tree", "main", "--key", "a"}, "--tree goes with --echo, --strict, --drive and --path only"},
-      {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --drive and --path only"},
-      {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --drive and --path"},
-      {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --drive and --path"},
-      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE and --force"},
-      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE and --force"},
-      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE and --force"},
+      {{"--tree", "main", "--key", "a"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
+      {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
+      {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
+      {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
+      {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE, --force and --draft"},
+      {{"--to-description", "x.mnu", "main.btm", "--echo", "off"}, "--to-description takes only the batch program FILE, --force and --draft"},
+      {{"--tree", "--to-description", "x.mnu", "main.btm"}, "--to-description takes only the batch program FILE, --force and --draft"},
       // --help goes with any mode, but not with what a mode given beside it refuses.
-      {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --drive and --path"},
+      {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
       {{"--help", "--to-description", "x.mnu"}, ""},
-      {{"main", "--force"}, "--force goes with --to-description only"},
-      {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --drive and --path only"},
+      {{"main", "--force"}, "--force and --draft go with --to-description only"},
+      {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
       {{"-h", "main", "--key", "nonsense"}, ""},
       // FILE is checked before what goes together.
       {{"--live", "--key", "a"}, "no FILE given"},
@@ -41,6 +41,11 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       {{"main", "other"}, "give only one FILE"},
       {{"main", "--echo", "maybe"}, "--echo takes on or off, not maybe"},
       {{"main", "--path", "a", "--path", "b"}, "--path is given twice"},
+      {{"main", "--allow", "no-such-thing"},
+       "no warning has the code no-such-thing (the manual lists them: man tolva-preview)"},
+      {{"main", "--allow", "same-key"}, "same-key is why tolva refuses a description: it cannot be allowed"},
+      {{"main", "--allow"}, "--allow needs a warning's code, such as no-such-program"},
+      {{"main", "--tree", "--allow", "no-such-program", "--allow", "never-waits"}, ""},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -109,7 +109,7 @@ TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
   // Then, as after any batch program, 4DOS's prompt below a blank row.
   EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}, {2, "c:\\>"}}));
   EXPECT_TRUE(run.err.starts_with("BIG.BTM: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K "
-                                  "(65536) bytes or more with \"Out of memory\"\n"))
+                                  "(65536) bytes or more with \"Out of memory\" [too-large]\n"))
       << run.err;
 
   dir.write("fits.btm", programOfSize(65535));
@@ -135,12 +135,12 @@ TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
                          {9, "After"},
                      }));
   EXPECT_EQ(run.err,
-            "long.btm:2: warning: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
-            "as a line of its own\n"
-            "long.btm:2: warning: the text \"" + std::string(40, 'L') +
-                "...\" runs past column 79: 4DOS does not show its last 405 characters\n"
-                "long.btm:4: warning: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
-                "(rows 0 to 24)\n");
+            "long.btm:2:512: warning: the line is 626 bytes long: 4DOS runs its first 511 bytes as one line and the rest "
+            "as a line of its own [long-line]\n"
+            "long.btm:2:27: warning: the text \"" + std::string(40, 'L') +
+                "...\" runs past column 79: 4DOS does not show its last 405 characters [past-the-edge]\n"
+                "long.btm:4:1: warning: 4DOS refuses this scrput and shows nothing of \"Off\": row 99 is off the screen "
+                "(rows 0 to 24) [off-screen]\n");
 }
 
 TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
@@ -161,11 +161,17 @@ TEST(PreviewScreen, NinetyCharacterTitleShowsNothingButUsageMessages) {
                      }));
   // One warning at the title's line: the cause of the five refusals.
   EXPECT_EQ(run.err,
-            "wide.mnu:8: warning: the title is 90 characters wide, the widest text of the menu, so the box is 94 "
+            "wide.mnu:8:1: warning: the title is 90 characters wide, the widest text of the menu, so the box is 94 "
             "columns wide, more than the 80 of the screen (texts of up to 76 characters fit): 4DOS refuses the box, "
             "the title, the rule, the text of choice 1 and the cursor's place below the menu (batch lines 3, 4, 5, 6 "
-            "and 7)\n");
+            "and 7) [box-too-wide]\n");
 }
+
+// What --echo on adds when batch echo shows lines over the menu.
+constexpr std::string_view kEchoNote =
+    "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; to start the menu "
+    "without the echo, run it from a batch file that turns echo off first (in AUTOEXEC.BAT: @echo off, then the "
+    "menu's name), set BatchEcho=No in 4DOS.INI, or start 4DOS as 4dos //BatchEcho=No";
 
 TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
   // The echo of cls is cleared by cls itself; each later line is echoed at
@@ -188,7 +194,8 @@ TEST(PreviewEcho, DemoTypedAtThePromptEchoesEveryLineOverTheMenu) {
   };
   for (const auto& [row, text] : echoed) rows[row] = text;
   EXPECT_EQ(run.out, screenText(rows));
-  EXPECT_EQ(run.err, "");
+  // A note, no warning, says how to start the menu cleanly.
+  EXPECT_EQ(run.err, "demo.mnu: note: " + std::string(kEchoNote) + "\n");
   const PreviewRun off = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--echo", "off", "--text"});
   const PreviewRun byDefault = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--text"});
   EXPECT_EQ(off.out, byDefault.out);
@@ -215,7 +222,7 @@ TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
     dir.write("e.btm", c.program);
     const PreviewRun run = dir.run({"e.btm", "--echo", "on", "--text"});
     EXPECT_EQ(run.out, screenText(c.rows));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "e.btm: note: " + std::string(kEchoNote) + "\n");
   }
   MemoryHost dir;
   const PreviewRun bad = dir.run({"e.btm", "--echo", "yes"});
@@ -230,31 +237,40 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
     std::string text;  // of "scrput 4 2 white on black TEXT", line 2
     std::map<int, std::string> rows;
     std::string warning;
+    int column = 0;  // of the warning's cause
   };
   const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)";
   const std::vector<Case> cases = {
       {"<beta>", {{0, "c:\\t.btm [2]  File not found \"c:\\beta\""}},
        "4DOS reads \"<beta\" in \"scrput 4 2 white on black <beta>\" as input from the file c:\\beta: where there is "
-       "none, as the preview takes it, it shows \"File not found\" and runs nothing of the command" + asWritten},
+       "none, as the preview takes it, it shows \"File not found\" and runs nothing of the command" + asWritten +
+           " [redirection]",
+       27},
       {"Save > b", {{4, "  Save"}},
        "4DOS reads \"> b\" in \"scrput 4 2 white on black Save > b\" as output to the file c:\\b, which it creates "
-       "empty each time the line runs (the preview creates no file); scrput still shows the text before it" + asWritten},
+       "empty each time the line runs (the preview creates no file); scrput still shows the text before it" + asWritten +
+           " [redirection]",
+       32},
       {"Cut | Paste", {{0, "c:\\t.btm [2]  Unknown command \"Paste\""}, {4, "  Cut"}},
        "4DOS reads the \"|\" in \"scrput 4 2 white on black Cut | Paste\" as a pipe: it runs \"Paste\" as a command of "
-       "its own, which it does not know (Unknown command \"Paste\")" + asWritten},
+       "its own, which it does not know (Unknown command \"Paste\")" + asWritten + " [pipe]",
+       31},
       {"Hello ^ bye", {{0, "c:\\t.btm [2]  Unknown command \"bye\""}, {4, "  Hello"}},
        "4DOS reads the \"^\" after \"scrput 4 2 white on black Hello\" as the end of the command: it runs \"bye\" as a "
-       "command of its own, which it does not know (Unknown command \"bye\")" + asWritten},
+       "command of its own, which it does not know (Unknown command \"bye\")" + asWritten + " [caret]",
+       33},
       // A command 4DOS has runs; in a program written by hand it may be meant
       // (a description's text is warned: ACaretInAMenuTextIsWarnedWhateverFollowsIt).
       {"Games ^ cd\\games", {{4, "  Games"}}, ""},
       {"Hello ^ pause", {{0, "Press any key when ready..."}, {4, "  Hello"}}, ""},
       {"Save > nul", {{4, "  Save"}},
        "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
-       "it (no file is created); scrput still shows the text before it" + asWritten},
+       "it (no file is created); scrput still shows the text before it" + asWritten + " [redirection]",
+       32},
       {"It`s", {{0, "c:\\t.btm [2]  No closing quote"}},
        "the command \"scrput 4 2 white on black It`s\" has a back-quote with no other to close it: 4DOS shows \"No "
-       "closing quote\" and does not run it"},
+       "closing quote\" and does not run it [back-quote]",
+       29},
       {"`<a> | b ^ c`", {{4, "  <a> | b ^ c"}}, ""},
       {"Tab\there", {{4, "  Tab here"}}, ""},  // a tab shows as one blank
   };
@@ -265,7 +281,7 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
     const PreviewRun run = dir.run({"t.btm", "--text"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, screenText(c.rows));
-    EXPECT_EQ(run.err, c.warning.empty() ? "" : "t.btm:2: warning: " + c.warning + "\n");
+    EXPECT_EQ(run.err, c.warning.empty() ? "" : "t.btm:2:" + std::to_string(c.column) + ": warning: " + c.warning + "\n");
     EXPECT_EQ(dir.listing(), "t.btm\n") << "the preview creates no file";
   }
 }
@@ -275,9 +291,9 @@ TEST(PreviewShownText, RedirectedOutputOfEchoAndScreenGoesToTheFile) {
   dir.write("t.btm", "cls white on black\r\necho Hi > out\r\nscreen 3 0 Shown\r\nscreen 5 0 Hidden >> log\r\ninkey %%k\r\n");
   const PreviewRun run = dir.run({"t.btm", "--text"});
   EXPECT_EQ(run.out, screenText({{3, "Shown"}}));
-  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
+  EXPECT_NE(run.err.find("t.btm:2:9: warning: 4DOS reads \"> out\" in \"echo Hi > out\" as output to the file c:\\out"),
             std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("t.btm:4: warning: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
+  EXPECT_NE(run.err.find("t.btm:4:19: warning: 4DOS reads \">> log\" in \"screen 5 0 Hidden >> log\" as output to the file "
                          "c:\\log, which it creates if it is not there (the preview creates no file); the text goes "
                          "into the file, not onto the screen"),
             std::string::npos) << run.err;
@@ -290,10 +306,10 @@ TEST(PreviewShownText, OutputToADeviceCreatesNoFile) {
   dir.write("t.btm", "cls white on black\r\necho Bye > nul\r\necho Shown >CON\r\ninkey %%k\r\n");
   const PreviewRun run = dir.run({"t.btm", "--text"});
   EXPECT_EQ(run.out, screenText({{0, "Shown"}}));
-  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n";
-  EXPECT_EQ(run.err, "t.btm:2: warning: 4DOS reads \"> nul\" in \"echo Bye > nul\" as output to the device NUL, which "
-                     "discards it (no file is created); the text does not appear on the screen" + asWritten +
-                     "t.btm:3: warning: 4DOS reads \">CON\" in \"echo Shown >CON\" as output to the device CON, the "
+  const std::string asWritten = " (in back-quotes, `...`, 4DOS shows < > | ^ as written) [redirection]\n";
+  EXPECT_EQ(run.err, "t.btm:2:10: warning: 4DOS reads \"> nul\" in \"echo Bye > nul\" as output to the device NUL, "
+                     "which discards it (no file is created); the text does not appear on the screen" + asWritten +
+                     "t.btm:3:12: warning: 4DOS reads \">CON\" in \"echo Shown >CON\" as output to the device CON, the "
                      "screen (no file is created)" + asWritten);
   EXPECT_EQ(dir.listing(), "t.btm\n");
 }
@@ -308,10 +324,10 @@ TEST(PreviewShownText, APipeTakesTheTextOfScreenAndEchoButNotOfScrput) {
   EXPECT_EQ(run.out, screenText({{3, "c:\\t.btm [2]  Unknown command \"more\""},
                                  {4, "c:\\t.btm [4]  Unknown command \"Paste\""},
                                  {5, "Cut"}}));
-  EXPECT_NE(run.err.find("t.btm:2: warning: 4DOS reads the \"|\" in \"screen 3 0 Hidden | more\" as a pipe, and the "
+  EXPECT_NE(run.err.find("t.btm:2:19: warning: 4DOS reads the \"|\" in \"screen 3 0 Hidden | more\" as a pipe, and the "
                          "text goes into it, not onto the screen: it runs \"more\" as a command of its own"),
             std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("t.btm:3: warning: 4DOS reads the \"|\" in \"echo y | del x\" as a pipe: it runs \"del x\" as "
+  EXPECT_NE(run.err.find("t.btm:3:8: warning: 4DOS reads the \"|\" in \"echo y | del x\" as a pipe: it runs \"del x\" as "
                          "a command of its own, with the text as its input, not on the screen"),
             std::string::npos) << run.err;
 }
@@ -332,9 +348,10 @@ TEST(PreviewShownText, AColourOfMoreWordsRunsIntoTheText) {
                      }));
   const std::string warning =
       ": the colour words run on: 4DOS takes \"bright white on red\" as the colours and shows the words after them, "
-      "\"on blue\", as the start of the text (a colour line of the description has more words than one colour)\n";
+      "\"on blue\", as the start of the text (a colour line of the description has more words than one colour) "
+      "[colour-run-on]\n";
   // One warning, at the colour line of the description that has the words.
-  EXPECT_EQ(run.err, "col.mnu:3: warning" + warning);
+  EXPECT_EQ(run.err, "col.mnu:3:1: warning" + warning);
 }
 
 TEST(PreviewShownText, TheRestAfterACaretIsNoKeyPressCommand) {
@@ -354,9 +371,10 @@ TEST(PreviewShownText, ACaretInAMenuTextIsWarnedWhateverFollowsIt) {
   const PreviewRun run = dir.run({"save", "--text"});
   EXPECT_EQ(run.err,
             "save.mnu: warning: the batch program ends without waiting for a key; the screen is shown as it is at its "
-            "end\n"
-            "save.mnu:9: warning: 4DOS reads the \"^\" after \"scrput 12  34 yellow on blue Save\" as the end of the "
-            "command: it runs \"quit\" as a command of its own (in back-quotes, `...`, 4DOS shows < > | ^ as written)\n");
+            "end [never-waits]\n"
+            "save.mnu:9:6: warning: 4DOS reads the \"^\" after \"scrput 12  34 yellow on blue Save\" as the end of the "
+            "command: it runs \"quit\" as a command of its own (in back-quotes, `...`, 4DOS shows < > | ^ as written) "
+            "[caret]\n");
 }
 
 TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
@@ -385,9 +403,9 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
   };
   // The one warning, told whichever key is asked about, and without one.
   const std::string warning =
-      "commands.mnu:16: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
+      "commands.mnu:16:8: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
       "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in back-quotes, "
-      "`...`, 4DOS shows < > | ^ as written)\n";
+      "`...`, 4DOS shows < > | ^ as written) [pipe]\n";
   EXPECT_EQ(runOnCopyOf(dir, {"commands.mnu", "--keys"}).err, warning);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -421,77 +439,79 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   const std::string longText(520, 'L');
   const std::vector<Case> cases = {
       {"box off the screen", "wide.mnu", description("2", "Wide", {{std::string(78, 'x'), "x.exe", "x"}}),
-       "wide.mnu:9: warning: this choice's text is 78 characters wide, the widest text of the menu, so the box is 82 "
+       "wide.mnu:9:1: warning: this choice's text is 78 characters wide, the widest text of the menu, so the box is 82 "
        "columns wide, more than the 80 of the screen (texts of up to 76 characters fit): 4DOS refuses the box "
-       "(batch line 3)"},
+       "(batch line 3) [box-too-wide]"},
       {"title off the screen", "cut.btm",
        ":m\r\ncls white on black\r\nscrput 30 10 yellow on blue Title\r\ninkey %%k\r\n",
-       "cut.btm:3: warning: 4DOS refuses this scrput and shows nothing of \"Title\": row 30 is off the screen (rows 0 "
-       "to 24)"},
+       "cut.btm:3:1: warning: 4DOS refuses this scrput and shows nothing of \"Title\": row 30 is off the screen (rows 0 "
+       "to 24) [off-screen]"},
       {"choice past the right edge", "edge.btm",
        "cls white on black\r\nscrput 12 70 yellow on blue A long choice text\r\ninkey %%k\r\n",
-       "edge.btm:2: warning: the text \"A long choice text\" runs past column 79: 4DOS does not show its last 8 "
-       "characters"},
+       "edge.btm:2:29: warning: the text \"A long choice text\" runs past column 79: 4DOS does not show its last 8 "
+       "characters [past-the-edge]"},
       {"line over 511 bytes", "long.btm",
        "cls white on black\r\ninkey %%k\r\niff \"%k\" == \"a\" then\r\n  echo " + longText +
            "\r\nendiff\r\n",
-       "long.btm:4: warning: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a "
-       "line of its own"},
+       "long.btm:4:512: warning: the line is 527 bytes long: 4DOS runs its first 511 bytes as one line and the rest as a "
+       "line of its own [long-line]"},
       {"title over 511 bytes", "long.mnu", description("1", std::string(520, 'T'), {{"Go", "go.exe", "g"}}),
-       "long.mnu:8: warning: the title is 520 characters wide, the widest text of the menu, so the box is 524 "
+       "long.mnu:8:1: warning: the title is 520 characters wide, the widest text of the menu, so the box is 524 "
        "columns wide, more than the 80 of the screen (texts of up to 76 characters fit); and the title is 520 "
        "characters long, which makes batch lines 4 and 5 longer than the 511 bytes 4DOS reads as one line: 4DOS "
        "runs the first 511 bytes of each and then the rest as a line of its own: 4DOS refuses the box, the title, "
-       "the rule, the text of choice 1 and the cursor's place below the menu (batch lines 3, 4, 5, 6 and 7)"},
+       "the rule, the text of choice 1 and the cursor's place below the menu (batch lines 3, 4, 5, 6 and 7) "
+       "[box-too-wide]"},
       {"percent sign in a choice", "pct.mnu", description("1", "Sure", {{"100% sure", "go.exe", "g"}}),
-       "pct.mnu:9: warning: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one "
-       "percent sign)"},
+       "pct.mnu:9:1: warning: the text \"100% sure\" has a percent sign: 4DOS shows \"100 sure\" (write %% for one "
+       "percent sign) [percent-sign]"},
       {"an environment variable in a choice", "path.mnu", description("1", "Path", {{"Path: %PATH%", "go.exe", "g"}}),
-       "path.mnu:9: warning: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the "
+       "path.mnu:9:1: warning: the text \"Path: %PATH%\" shows the variable PATH: 4DOS puts its value there when the "
        "DOS machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
-       "shows \"Path:\" (write %% for a percent sign meant as text)"},
+       "shows \"Path:\" (write %% for a percent sign meant as text) [dos-value]"},
       {"an internal variable in a choice", "date.mnu", description("1", "Date", {{"Today %_date", "go.exe", "g"}}),
-       "date.mnu:9: warning: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value "
+       "date.mnu:9:1: warning: the text \"Today %_date\" shows 4DOS's internal variable _DATE: 4DOS puts its value "
        "there (such as the date, or the exit code of the last program); the preview cannot know it and shows "
-       "\"Today\""},
+       "\"Today\" [dos-value]"},
       {"a variable function the preview does not evaluate", "eval.mnu",
        description("1", "Eval", {{"Sum %@eval[1+1]", "go.exe", "g"}}),
-       "eval.mnu:9: warning: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does "
-       "not evaluate: 4DOS shows its result there; the preview shows \"Sum\""},
+       "eval.mnu:9:1: warning: the text \"Sum %@eval[1+1]\" uses the variable function @EVAL, which the preview does "
+       "not evaluate: 4DOS shows its result there; the preview shows \"Sum\" [dos-value]"},
       {"a shown text longer than 80 characters", "cut.mnu",
        description("1", "Cut", {{"Go", "go.exe", "g"}, {"Short" + std::string(80, ' ') + "hidden", "go.exe", "h"}}),
-       "cut.mnu:12: warning: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as "
-       "the box cannot be wider than the screen"},
+       "cut.mnu:12:1: warning: the text of choice 2 has 91 characters in the description; tolva keeps its first 80, as "
+       "the box cannot be wider than the screen [text-cut]"},
       {"keys that differ only in case", "case.mnu",
        description("1", "Case", {{"Small", "small.exe", "a"}, {"Capital", "capital.exe", "A"}}),
-       "case.mnu:14: warning: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys "
-       "without regard to case, so this choice can never be chosen"},
+       "case.mnu:14:1: warning: the key \"A\" differs only in case from the key \"a\" of line 11: 4DOS compares keys "
+       "without regard to case, so this choice can never be chosen [key-taken-first]"},
       {"a key no key press gives", "f1.mnu", description("1", "Help", {{"Help", "help.exe", "F1"}}),
-       "f1.mnu:11: warning: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as "
-       "@59: write @59"},
+       "f1.mnu:11:1: warning: no key press gives \"F1\", so this choice can never be chosen: the key F1 is stored as "
+       "@59: write @59 [no-such-key]"},
       {"a key written with a leading zero", "zero.mnu", description("1", "Help", {{"Help", "help.exe", "@059"}}),
-       "zero.mnu:11: warning: no key press gives \"@059\", so this choice can never be chosen: F1 is stored as @59, "
-       "without leading zeros: write @59"},
+       "zero.mnu:11:1: warning: no key press gives \"@059\", so this choice can never be chosen: F1 is stored as @59, "
+       "without leading zeros: write @59 [no-such-key]"},
       {"the scan code of Esc", "esc.mnu", description("1", "Out", {{"Out", "out.exe", "@1"}}),
-       "esc.mnu:11: warning: no key press gives \"@1\", so this choice can never be chosen: 1 is the scan code of "
-       "Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the key line"},
+       "esc.mnu:11:1: warning: no key press gives \"@1\", so this choice can never be chosen: 1 is the scan code of "
+       "Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the key line [no-such-key]"},
       {"a key with a blank inside", "blank.mnu", description("1", "Blank", {{"Blank", "b.exe", "x y"}}),
-       "blank.mnu:11: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
-       "character, or @ and a key code"},
+       "blank.mnu:11:1: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
+       "character, or @ and a key code [no-such-key]"},
       {"a bad box colour, at its colour line", "box.mnu",
        description("1", "Menu", {{"Go", "go.exe", "g"}}, {"white", "black", "yellow", "blue", "white", "purple"}),
-       "box.mnu:6: warning: 4DOS refuses this drawbox and draws no box: \"purple\" is not a colour"},
+       "box.mnu:6:1: warning: 4DOS refuses this drawbox and draws no box: \"purple\" is not a colour [bad-colour]"},
       {"a colour word read by three letters, at its colour line", "grey.mnu",
        description("1", "Menu", {{"Go", "go.exe", "g"}}, {"Grey", "black", "yellow", "blue", "white", "blue"}),
-       "grey.mnu:1: warning: 4DOS reads the colour \"Grey\" as green: it looks only at the first three letters"},
+       "grey.mnu:1:1: warning: 4DOS reads the colour \"Grey\" as green: it looks only at the first three letters "
+       "[colour-misread]"},
       {"UTF-8 text", "utf8.mnu", description("1", "Men\xc3\xbc", {{"Go", "go.exe", "g"}}),
-       "utf8.mnu:8: warning: this line is UTF-8 text, but 4DOS reads each byte as a character of code page 437: it "
+       "utf8.mnu:8:1: warning: this line is UTF-8 text, but 4DOS reads each byte as a character of code page 437: it "
        "shows \"Menü\" as \"Men├╝\", and sizes the box by bytes (5 bytes for 4 characters); save the description in "
-       "code page 437"},
+       "code page 437 [utf-8]"},
       {"a byte-order mark", "bom.mnu", "\xef\xbb\xbf" + description("1", "Menu", {{"Go", "go.exe", "g"}}),
-       "bom.mnu:1: warning: the description starts with a UTF-8 byte-order mark (the bytes EF BB BF), which 4DOS "
+       "bom.mnu:1:1: warning: the description starts with a UTF-8 byte-order mark (the bytes EF BB BF), which 4DOS "
        "reads as the first three characters of the screen colour, \"∩╗┐white\", and so refuses the cls: save the "
-       "description without a byte-order mark, in code page 437"},
+       "description without a byte-order mark, in code page 437 [byte-order-mark]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,8 +551,8 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   // The one warning is of a text, not a key: 4DOS drops the comma that starts it.
   const PreviewRun punct = runOnCopyOf(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys"});
   EXPECT_EQ(punct.exitStatus, 0);
-  EXPECT_EQ(punct.err, "punct.mnu:21: warning: 4DOS takes the comma that starts the text \",  Comma\" for a "
-                       "separator and drops it with the blanks after it: it shows \"Comma\"\n");
+  EXPECT_EQ(punct.err, "punct.mnu:21:1: warning: 4DOS takes the comma that starts the text \",  Comma\" for a "
+                       "separator and drops it with the blanks after it: it shows \"Comma\" [leading-comma]\n");
   EXPECT_NE(punct.out.find("other keys  any other key, such as #  4DOS beeps and draws the menu again"),
             std::string::npos) << punct.out;
 }
@@ -644,9 +664,9 @@ TEST(PreviewScreen, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   const Case cases[] = {
       {65535, ""},
       {65536, "big.btm: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K (65536) bytes or more with "
-              "\"Out of memory\""},
+              "\"Out of memory\" [too-large]"},
       {1000000, "big.btm: warning: the batch program is 1000000 bytes, and 4DOS refuses one of 64K (65536) bytes or more "
-                "with \"Out of memory\"; only its first 65536 bytes were read"},
+                "with \"Out of memory\"; only its first 65536 bytes were read [too-large]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -666,7 +686,7 @@ TEST(PreviewScreen, ReadsNoMoreThan4DosTakesAndSaysHowLargeTheProgramIs) {
   EXPECT_EQ(compiled.exitStatus, 0);
   EXPECT_NE(compiled.err.find("long.mnu: warning: the batch program is " + size +
                               " bytes, and 4DOS refuses one of 64K (65536) bytes or more with \"Out of memory\"; "
-                              "only its first 65536 bytes were read\n"),
+                              "only its first 65536 bytes were read [too-large]\n"),
             std::string::npos)
       << compiled.err;
 }

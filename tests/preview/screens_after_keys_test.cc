@@ -189,7 +189,7 @@ TEST(ScreenAfterKey, WithoutEqcTheTestIsRefusedAndEveryLineOfTheBlockRuns) {
                         {10, "c:\\>"}}) +
                 "Key a: 4DOS runs: echo A ^ echo B ^ echo other, then the batch program ends: 4DOS is back at its "
                 "prompt\n");
-  EXPECT_TRUE(run.err.starts_with("xeqc.btm:4: warning: this 4DOS has no EQC: it refuses the test with its usage "
+  EXPECT_TRUE(run.err.starts_with("xeqc.btm:4:10: warning: this 4DOS has no EQC: it refuses the test with its usage "
                                   "message and runs every line of the block as a command"))
       << run.err;
 }
@@ -218,11 +218,11 @@ TEST(ScreenBeforeAnyKey, ACommaAnEightyColumnLineAndALoneInputRedirection) {
   EXPECT_EQ(run.out, screenText({{0, eighty}, {2, "After"}, {3, "c:\\t.btm [5]  File not found \"\""},
                                  {5, "     Comma"}}));
   EXPECT_EQ(run.err,
-            "t.btm:2: warning: 4DOS takes the comma that starts the text \",  Comma\" for a separator and drops it "
-            "with the blanks after it: it shows \"Comma\"\n"
-            "t.btm:5: warning: 4DOS reads \"<\" in \"scrput 9 0 white on black <\" as input from a file it does not "
-            "name: it shows \"File not found\" and runs nothing of the command (in back-quotes, `...`, 4DOS shows "
-            "< > | ^ as written)\n");
+            "t.btm:2:27: warning: 4DOS takes the comma that starts the text \",  Comma\" for a separator and drops "
+            "it with the blanks after it: it shows \"Comma\" [leading-comma]\n"
+            "t.btm:5:27: warning: 4DOS reads \"<\" in \"scrput 9 0 white on black <\" as input from a file it does "
+            "not name: it shows \"File not found\" and runs nothing of the command (in back-quotes, `...`, 4DOS "
+            "shows < > | ^ as written) [redirection]\n");
 }
 
 // Lines 4 and 5 over 511 bytes: each is two lines in 4DOS's messages, and

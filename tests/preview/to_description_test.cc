@@ -16,6 +16,8 @@
 namespace tolva::preview {
 namespace {
 
+using testing::dosText;
+
 // The memory disk's host files, but every file written runs out of memory
 // at its first write.
 class MemoryRunsOutWhileWriting final : public HostFiles {
@@ -35,6 +37,7 @@ class MemoryRunsOutWhileWriting final : public HostFiles {
   HostEntry findEntry(const std::string& folder, std::string_view name) override {
     return files_.findEntry(folder, name);
   }
+  std::vector<std::string> folderNames(const std::string& folder) override { return files_.folderNames(folder); }
 
  private:
   class Exhausted final : public OutputFile {
@@ -87,6 +90,51 @@ TEST(ToDescription, ReplacesAnotherDescriptionOnlyWhenAsked) {
     EXPECT_EQ(host.read("back.mnu"), c.after);
     EXPECT_EQ(host.listing(), "back.mnu\nold.btm\n");
   }
+}
+
+// --draft reads any menu program as the preview does and carries over what
+// a description can hold, warning of the rest where the program has it.
+TEST(ToDescription, DraftsADescriptionFromAMenuWrittenByHand) {
+  testing::MemoryHost host;
+  host.write("hand.btm", dosText({"@echo off", ":top", "cls white on blue",
+                                  "drawbox 5 20 14 60 1 bright white on blue fill blue",
+                                  "scrput 6 30 bright yellow on blue  My Menu ", "scrput 8 24 white on blue 1. Write",
+                                  "scrput 9 24 white on blue 2. Games", "scrput 10 24 white on blue Q. Quit",
+                                  "inkey /k\"12qQx\" Choose: %%c", "iff \"%c\" == \"1\" then", "  cd \\wp", "  wp",
+                                  "  goto top", "elseiff \"%c\" == \"2\" then", "  call games.btm",
+                                  "elseiff \"%c\" == \"q\" then", "  quit", "elseiff \"%c\" == \"Q\" then",
+                                  "  quit", "elseiff \"%c\" == \"xyzzy\" then", "  cheat", "endiff"}));
+  const testing::PreviewRun run = host.run({"--to-description", "hand.mnu", "hand.btm", "--draft"});
+  EXPECT_EQ(run.exitStatus, kPreviewShown);
+  EXPECT_EQ(host.read("hand.mnu"),
+            dosText({"white", "blue", "white", "blue", "bright white", "blue", "1", "My Menu", "1. Write",
+                     "cd \\wp ^ wp ^ goto menulabel", "1", "2. Games", "call games.btm", "2", "Q. Quit", "quit", "q"}));
+  EXPECT_EQ(run.err,
+            "hand.btm:18: warning: no key press takes this test (a test before it takes them): it is left out "
+            "[not-carried-over]\n"
+            "hand.btm:20: warning: no key press takes this test (no key gives \"xyzzy\"): it is left out "
+            "[not-carried-over]\n"
+            "hand.btm: warning: the text \"My Menu\" is not all in white on blue, and a description shows the title "
+            "and every text in one pair of colours [not-carried-over]\n"
+            "hand.btm: note: a draft is not a byte-exact round trip: tolva writes a menu of its own layout from "
+            "hand.mnu, not hand.btm; see it with tolva-preview hand.mnu\n");
+}
+
+// A program tolva wrote drafts back to its own description; one that never
+// waits for a key has no menu to draft, and nothing is written.
+TEST(ToDescription, DraftsTolvasOwnMenuBackAndRefusesAProgramWithNoMenu) {
+  testing::MemoryHost host;
+  host.write("old.btm", testing::workedExampleProgram());
+  host.write("plain.btm", dosText({"echo hello", "dir"}));
+  const testing::PreviewRun drafted = host.run({"--to-description", "back.mnu", "old.btm", "--draft"});
+  EXPECT_EQ(drafted.exitStatus, kPreviewShown);
+  EXPECT_EQ(host.read("back.mnu"), std::string(testing::kTwoChoiceMenu));
+  const testing::PreviewRun refused = host.run({"--to-description", "plain.mnu", "plain.btm", "--draft"});
+  EXPECT_EQ(refused.exitStatus, kPreviewFailed);
+  EXPECT_EQ(refused.err,
+            "tolva-preview: plain.btm: it reaches no key wait (INKEY), so there is no menu to draft (nothing is "
+            "written)\n");
+  EXPECT_EQ(host.listing(), "back.mnu\nold.btm\nplain.btm\n");
 }
 
 TEST(ToDescription, RunningOutOfMemoryIsReportedAndLeavesTheOldDescription) {
