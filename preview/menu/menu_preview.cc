@@ -111,6 +111,11 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck
   preview.dosPath = dosBatchPath(source.path, batchPlace);
   KeyPressRun run(source.program, preview.dosPath, echoOn,
                   source.fromDescription() ? BatchMachine::Written::kFromADescription : BatchMachine::Written::kByHand);
+  if (onDrives && drives->warn == DriveWarnings::kEverything) {
+    // On the drives given, what the commands name is looked up as the keys run, and warned of.
+    run.machine().continueFrom({}, {}, startingSession(drives->drives, batchPlace, drives->path));
+    run.machine().useDrives(&drives->drives);
+  }
   const BatchMachine& machine = run.machine();
   preview.waits = run.runToKeyWait();
   std::vector<Warning> warnings;

@@ -157,6 +157,13 @@ TEST(ScreenAfterKey, CopyAndDelSayWhat4DosSaysOfFilesAndFoldersThatAreNotThere) 
                                             {16, "     0 files copied"},
                                             {18, "c:\\>"}})) +
                           "Key c: 4DOS runs: copy a b, then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(copy.err,
+            "t.mnu:10:6: warning: 4DOS finds no c:\\a to copy, on the drive given: it copies nothing [no-such-file]\n"
+            "t.mnu:13:8: warning: 4DOS reads the \"|\" in \"echo y | del c:\\temp\\*.*\" as a pipe: it runs "
+            "\"del c:\\temp\\*.*\" as a command of its own, with the text as its input, not on the screen (in "
+            "back-quotes, `...`, 4DOS shows < > | ^ as written) [pipe]\n"
+            "t.mnu:13:14: warning: 4DOS finds no folder c:\\temp to delete c:\\temp\\*.* from, on the drive given: it "
+            "deletes nothing [no-such-file]\n");
   const PreviewRun del = host.run({"t", "--key", "d", "--text", "--drive", "C=."});
   EXPECT_EQ(del.out, screenText(with(box, {{14, left + "│ d        │"},
                                            {15, over(bottom, "c:\\temp\\*.* : Are you sure (Y/N)? Y")},
