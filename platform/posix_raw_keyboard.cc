@@ -56,6 +56,7 @@ class PosixRawKeyboard final : public RawKeyboard {
   }
 
   bool moreOfTheKeyComes() override { return inputWithin(STDIN_FILENO, kKeySequenceWaitMs); }
+  bool keyWithin(int milliseconds) override { return inputWithin(STDIN_FILENO, milliseconds); }
 
   TerminalSize size() override {
     winsize window{};

@@ -27,6 +27,10 @@ class RawKeyboard {
   // reads whole keys (the Windows console's key events) returns one key per
   // read, and no more of it ever comes.
   virtual bool moreOfTheKeyComes() = 0;
+  // Whether read() has something within the time (a key, the end of input,
+  // or a change it answers with nothing); true at once when it has. For a
+  // program that does other work between keys, such as watching files.
+  virtual bool keyWithin(int milliseconds) = 0;
   virtual TerminalSize size() = 0;
 };
 

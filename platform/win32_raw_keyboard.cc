@@ -48,6 +48,29 @@ class Win32RawKeyboard final : public RawKeyboard {
   // A key event holds the whole key.
   bool moreOfTheKeyComes() override { return false; }
 
+  // Events read() passes over (a key let go, the mouse, the focus) are
+  // taken here, so that a true is a key read() gives at once.
+  bool keyWithin(int milliseconds) override {
+    if (repeats_ > 0) return true;
+    const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (;;) {
+      const ULONGLONG now = ::GetTickCount64();
+      const DWORD left = now >= until ? 0 : static_cast<DWORD>(until - now);
+      if (::WaitForSingleObject(input_, left) != WAIT_OBJECT_0) return false;
+      INPUT_RECORD record{};
+      DWORD got = 0;
+      if (!::PeekConsoleInputW(input_, &record, 1, &got) || got == 0) return true;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) return true;
+      if (record.EventType == KEY_EVENT) {
+        // Asked of a copy: read() asks the keys the same of the same event.
+        KeyEventBytes probe = keys_;
+        if (!probe.of(record.Event.KeyEvent).empty()) return true;
+      }
+      if (!::ReadConsoleInputW(input_, &record, 1, &got)) return true;
+      if (record.EventType == KEY_EVENT) keys_.of(record.Event.KeyEvent);  // half a character, kept for the rest
+    }
+  }
+
   TerminalSize size() override { return consoleWindowSize(output_); }
 
  private:

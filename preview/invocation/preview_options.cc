@@ -29,6 +29,7 @@ class OptionsReader {
     if (argument == "--live") return flag(Option::kLive);
     if (argument == "--strict") return flag(Option::kStrict, &options_.strict);
     if (argument == "--tree") return flag(Option::kTree);
+    if (argument == "--watch") return flag(Option::kWatch, &options_.watch);
     if (argument == "--force") return flag(Option::kForce, &options_.force);
     if (argument == "--draft") return flag(Option::kDraft, &options_.draft);
     if (argument == "--key") return each(Option::kKey, options_.pressed, "--key needs a key");

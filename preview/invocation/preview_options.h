@@ -16,15 +16,16 @@ namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
     "usage: tolva-preview FILE [--key K]... [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
-    "                     [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
+    "                     [--allow CODE]... [--watch] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --live FILE [--echo on|off] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
-    "       tolva-preview --tree FILE [--echo on|off] [--strict] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
+    "       tolva-preview --tree FILE [--echo on|off] [--strict] [--allow CODE]... [--watch] [--drive L=DIR]...\n"
+    "                     [--path DOSPATH]\n"
     "       tolva-preview --to-description OUT.mnu FILE.btm [--force] [--draft]\n";
 
 // What a command line can hold; --text and --html are one (the output).
 enum class Option : std::uint8_t {
   kFile, kKey, kKeys, kEcho, kOutput, kStrict, kDrive, kPath, kHelp, kToDescription, kTree, kLive, kForce, kDraft,
-  kAllow,
+  kAllow, kWatch,
 };
 
 // A set of options.
@@ -40,11 +41,9 @@ class OptionSet {
   constexpr bool within(OptionSet other) const { return (bits_ & ~other.bits_) == 0; }
 
  private:
-  static constexpr std::uint16_t bit(Option option) {
-    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(option));
-  }
+  static constexpr std::uint32_t bit(Option option) { return std::uint32_t{1} << static_cast<unsigned>(option); }
 
-  std::uint16_t bits_ = 0;
+  std::uint32_t bits_ = 0;
 };
 
 struct PreviewOptions {
@@ -69,6 +68,7 @@ struct PreviewOptions {
   bool strict = false;
   // --allow CODE: the kinds of warning left out, and not failing --strict.
   std::vector<WarningCode> allowed;
+  bool watch = false;  // draw again each time FILE (or a menu of the tree) changes
 };
 
 struct OptionsParse {

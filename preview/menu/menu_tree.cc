@@ -68,7 +68,7 @@ class TreeBuilder {
     }
   }
 
-  MenuTree result() { return MenuTree{std::move(text_), warnings_, {}}; }
+  MenuTree result() { return MenuTree{std::move(text_), warnings_, {}, std::move(menus_)}; }
 
  private:
   // A menu being written, or one above it, and how 4DOS entered it.
@@ -84,6 +84,7 @@ class TreeBuilder {
   };
 
   void enter(MenuAt menu, std::vector<Level>& levels) {
+    menus_.push_back(menu.identity);
     reached_.insert(menu.identity);
     const std::size_t callsAbove = open_.empty() ? 0 : open_.back().callsUpTo;
     openAt_[menu.identity] = open_.size();
@@ -210,6 +211,7 @@ class TreeBuilder {
   std::set<std::string> visited_;
   std::vector<OpenMenu> open_;     // the menu being written and those above it
   std::unordered_map<std::string, std::size_t> openAt_;  // where each is in open_
+  std::vector<std::string> menus_;  // every menu visited, by host path
   bool loopOfCalls_ = false;       // the last loop found holds a CALL
   bool loopToItself_ = false;      // it leads back to the menu it starts from
   std::string text_;

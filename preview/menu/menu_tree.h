@@ -33,6 +33,7 @@ struct MenuTree {
   std::string text;          // the tree, one section per menu, in CP437 bytes
   std::size_t warnings = 0;  // in the whole tree, a menu that cannot be read included
   std::string refusal;       // when FILE itself cannot be previewed: why, and no text
+  std::vector<std::string> menus{};  // the host path of each menu read, FILE's when it was found on the host
 };
 
 // file as tolva-preview's command line names it.

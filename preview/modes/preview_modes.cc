@@ -22,7 +22,8 @@ int writeDescription(const PreviewPlatform& platform, const PreviewOptions& opti
 
 constexpr OptionSet kEverything = {Option::kKey,  Option::kKeys,          Option::kEcho, Option::kOutput,
                                    Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath, Option::kHelp,
-                                   Option::kToDescription, Option::kTree, Option::kLive, Option::kForce, Option::kDraft};
+                                   Option::kToDescription, Option::kTree, Option::kLive, Option::kForce, Option::kDraft,
+                                   Option::kWatch};
 
 constexpr std::array kModes = {
     PreviewMode{Mode::kHelp, "--help", Option::kHelp, false, kEverything, {}, showHelp},
@@ -30,14 +31,14 @@ constexpr std::array kModes = {
                 {Option::kForce, Option::kDraft}, "--to-description takes only the batch program FILE, --force and --draft",
                 writeDescription},
     PreviewMode{Mode::kTree, "--tree", Option::kTree, true,
-                {Option::kEcho, Option::kStrict, Option::kAllow, Option::kDrive, Option::kPath},
-                "--tree goes with --echo, --strict, --allow, --drive and --path only", runTreeMode},
+                {Option::kEcho, Option::kStrict, Option::kAllow, Option::kWatch, Option::kDrive, Option::kPath},
+                "--tree goes with --echo, --strict, --allow, --watch, --drive and --path only", runTreeMode},
     // The live preview shows its screen and warnings on the terminal itself.
     PreviewMode{Mode::kLive, "--live", Option::kLive, true, {Option::kEcho, Option::kAllow, Option::kDrive, Option::kPath},
                 "--live takes only FILE, --echo, --allow, --drive and --path", runLivePreview},
     PreviewMode{Mode::kShow, "FILE", std::nullopt, true,
-                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kAllow, Option::kDrive,
-                 Option::kPath},
+                {Option::kKey, Option::kKeys, Option::kEcho, Option::kOutput, Option::kStrict, Option::kAllow,
+                 Option::kWatch, Option::kDrive, Option::kPath},
                 {}, runShowMode},
 };
 

@@ -10,6 +10,7 @@
 #include "preview/menu/key_table.h"
 #include "preview/menu/menu_preview.h"
 #include "preview/menu/menu_stack.h"
+#include "preview/modes/watch.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/screen_text.h"
 #include "preview/source/batch_source.h"
@@ -157,9 +158,8 @@ Pressed pressKeys(const PreviewPlatform& platform, const PreviewOptions& options
   return pressed;
 }
 
-}  // namespace
-
-int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) {
+// FILE shown once; its exit status.
+int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
   std::vector<std::string> keys;
   for (const std::string& key : options.pressed) {
     const std::optional<std::string> stored = storedValueOfKey(key);
@@ -199,6 +199,19 @@ int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) 
   }
   return show(platform, options, source, preview, pressed,
               warningLines(source, withoutAllowed(preview.warnings, options.allowed)), notes);
+}
+
+}  // namespace
+
+int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) {
+  if (!options.watch) return showOnce(platform, options);
+  // The program compiled, or tolva's refusal: a change of the file that
+  // changes neither is nothing to draw again.
+  const auto look = [&] {
+    const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+    return load.source ? load.source->path + "\n" + load.source->program : load.refusal;
+  };
+  return watchUntilBreak(platform, options.file, [&] { showOnce(platform, options); }, look);
 }
 
 }  // namespace tolva::preview

@@ -7,6 +7,7 @@
 #include "tests/preview/preview_support.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_settings.h"
 
 namespace tolva::testing {
 namespace {
@@ -47,6 +48,24 @@ TEST(PreviewTerminal, ColoursFromTermAndTheCursorWhere4DosLeavesIt) {
     EXPECT_LT(warning, screen) << "the warnings come before the screen";
     EXPECT_TRUE(seen.ends_with("\x1b[0m\r\x1b[11A\x1b[36C")) << seen.substr(seen.size() - 30);
   }
+}
+
+// --watch on a terminal: each drawing follows a change of the file, seen
+// on the terminal; Ctrl-C, typed as a key while the terminal is raw, ends
+// it with the terminal's settings as they were.
+TEST(PreviewTerminal, WatchDrawsAgainOnEachChangeAndCtrlCLeavesTheTerminalAsItWas) {
+  TempDir dir;
+  dir.write("m.mnu", description("2", "First", {{"Go", "go.exe", "g"}}));
+  const termios initial = unusualSettings();
+  PtySession session(dir.path(), {"m", "--watch"}, &initial, TOLVA_PREVIEW_BINARY);
+  // The file is summed up before it is drawn: a change once it shows is seen.
+  ASSERT_TRUE(session.waitFor("First")) << session.seen();
+  const std::size_t mark = session.seen().size();
+  dir.write("m.mnu", description("2", "Second", {{"Go", "go.exe", "g"}}));
+  ASSERT_TRUE(session.waitFor("Second", mark)) << session.seen().substr(mark);
+  session.type("\x03");
+  EXPECT_EQ(session.wait(), 0) << session.seen();
+  expectSameSettings(settingsOf(session), initial);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
     std::string refusal;  // empty for a command line taken
   };
   const std::vector<Case> cases = {
-      {{"--tree", "main", "--key", "a"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
-      {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
+      {{"--tree", "main", "--key", "a"}, "--tree goes with --echo, --strict, --allow, --watch, --drive and --path only"},
+      {{"--tree", "main", "--live"}, "--tree goes with --echo, --strict, --allow, --watch, --drive and --path only"},
       {{"--live", "main", "--strict"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
       {{"--live", "main", "--text"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
       {{"--to-description", "x.mnu", "main.btm", "--live"}, "--to-description takes only the batch program FILE, --force and --draft"},
@@ -28,7 +28,7 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       {{"--help", "--live", "--key", "a"}, "--live takes only FILE, --echo, --allow, --drive and --path"},
       {{"--help", "--to-description", "x.mnu"}, ""},
       {{"main", "--force"}, "--force and --draft go with --to-description only"},
-      {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --allow, --drive and --path only"},
+      {{"--tree", "main", "--force"}, "--tree goes with --echo, --strict, --allow, --watch, --drive and --path only"},
       {{"-h", "main", "--key", "nonsense"}, ""},
       // FILE is checked before what goes together.
       {{"--live", "--key", "a"}, "no FILE given"},
