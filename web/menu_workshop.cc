@@ -23,7 +23,6 @@ using namespace tolva::preview;
 // The lines whose roles the editor shows: far more than a menu can have,
 // so that an editor pasted full is still told line by line.
 constexpr std::size_t kLinesWithRoles = 1000;
-constexpr std::uint8_t kNoCursor = 255;
 
 std::string_view outcomeName(CompiledDescription::Outcome outcome) {
   switch (outcome) {
@@ -272,7 +271,7 @@ std::string MenuWorkshop::report() {
   // On the page's drive, so that each key says where it leaves 4DOS.
   MenuKinds kinds(hostFiles_);
   const DriveCheck check{*drives_, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
-  const MenuPreview preview = previewMenu(source, echoOn_, std::nullopt, &check);
+  const MenuPreview preview = previewMenu(source, echoOn_, &check);
   return json.text("batchName", utf8OfCp437(compiled_.batchPath))
       .text("howShown", htmlHowShown(echoOn_))
       .flag("waits", preview.waits)

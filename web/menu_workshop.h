@@ -26,6 +26,7 @@ namespace tolva::web {
 // cell, row by row, then the row and column of the cursor shown (255 and
 // 255 when none is).
 inline constexpr std::size_t kScreenBytes = 2 * preview::kScreenRows * preview::kScreenColumns + 2;
+inline constexpr std::uint8_t kNoCursor = 255;
 using ScreenBytes = std::array<std::uint8_t, kScreenBytes>;
 
 class MenuWorkshop {

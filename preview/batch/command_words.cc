@@ -17,6 +17,13 @@ std::vector<Word> splitWords(std::string_view command) {
   return words;
 }
 
+std::vector<Word> argumentsOf(std::string_view command) {
+  std::vector<Word> words = splitWords(command);
+  if (!words.empty()) words.erase(words.begin());
+  std::erase_if(words, [](const Word& word) { return word.text.starts_with('/'); });
+  return words;
+}
+
 bool matchesFirstThree(std::string_view word, std::string_view keyword) {
   // Only the first three letters count, so "Yelp" is yellow; a shorter word
   // does not match.

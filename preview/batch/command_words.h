@@ -18,6 +18,9 @@ struct Word {
 // The words of a command, in order.
 std::vector<Word> splitWords(std::string_view command);
 
+// The words after the command's name that are no options ("/y").
+std::vector<Word> argumentsOf(std::string_view command);
+
 // Whether word is keyword, or its first three letters (any case) are, as
 // 4DOS reads its option words (FILl, SHAdow, BRIght, ...).
 bool matchesFirstThree(std::string_view word, std::string_view keyword);

@@ -184,6 +184,11 @@ class Expander {
       }
       return after;
     }
+    if (next == '"') {
+      // Kept before a double quote, as 4DOS was seen to keep it: "%" is a lone percent sign.
+      out.text += '%';
+      return pos + 1;
+    }
     note(out, ExpansionNote::Kind::kDroppedPercent);
     return pos + 1;  // a "%" that starts no name is dropped
   }

@@ -1,6 +1,6 @@
 // %-expansion of one command just before it runs: "%%" gives "%", %name
 // gives the variable's value (empty when it is not set), a "%" that starts
-// no name vanishes, %@name[...] gives a variable function's result, and
+// no name vanishes (but before a double quote), %@name[...] gives a variable function's result, and
 // nothing inside back-quotes is touched.
 #pragma once
 

@@ -32,6 +32,8 @@ enum class WarningCode : std::uint8_t {
   kMenuName,        // a menu started by a name DOS cannot take
   // What 4DOS does with the batch program's commands.
   kUnknownCommand,  // a command 4DOS does not know (drawbox-1, ELSE without IFF)
+  kNoEqc,           // EQC, which this 4DOS does not have
+  kLeadingComma,    // a comma that starts a scrput text, which 4DOS drops
   kLongCommand,     // a command longer than 511 bytes after %-expansion
   kLongLine,        // a line longer than the 511 bytes 4DOS reads as one
   kUnreadCondition, // a condition the preview cannot work out
@@ -64,6 +66,7 @@ enum class WarningCode : std::uint8_t {
   kDriveNotMounted, // a drive letter --drive does not give
   kNoSuchFolder,    // a folder that is not on the drive
   kNoSuchProgram,   // a program or batch program that is not there
+  kNoSuchFile,      // a file a command names (copy, del) that is not there
   kOffTheDrives,    // a menu outside the folders --drive gives
   // Why a batch program is not read back to its description.
   kNotFromTolva,      // a program tolva did not write

@@ -18,7 +18,11 @@ Step echo(Machine& machine, const CommandCall& call) {
   if (const auto rawWords = splitWords(call.raw); rawWords.size() > 1) {
     warnAboutPercents(machine, call.raw.substr(rawWords[0].end + 1));
   }
-  if (words.size() > 1) machine.print(std::string(call.command.substr(words[0].end + 1)) + "\r\n");
+  if (words.size() > 1) {
+    machine.print(std::string(call.command.substr(words[0].end + 1)) + "\r\n");
+  } else {
+    machine.outputNotShown();  // ECHO alone tells whether echo is on
+  }
   return Step::kNext;
 }
 

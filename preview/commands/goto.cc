@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/ascii_text.h"
-#include "preview/batch/batch_text.h"
 #include "preview/batch/command_words.h"
 #include "preview/commands/machine.h"
 
@@ -36,7 +35,6 @@ Step goTo(Machine& machine, const CommandCall& call) {
   if (machine.jumpTo(jump.label, jump.keepBlocks)) return Step::kJumped;
   if (equalIgnoringCase(jump.label, "eof")) return Step::kEnd;
   machine.labelMissing(jump.label);
-  machine.refuse({WarningCode::kLabelNotFound, "Label not found", "4DOS finds no label " + quoted(jump.label) + " and ends the batch program"});
   return Step::kEnd;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/ascii_text.h"
+#include "preview/batch/dos_drives.h"
+#include "preview/batch/dos_session.h"
 #include "preview/batch/percent_expansion.h"
 #include "preview/batch/warning.h"
 #include "preview/screen/screen.h"
@@ -48,10 +50,11 @@ struct Refusal {
 template <typename Record>
 using Reading = std::variant<Record, Refusal>;
 
-// What a waiting INKEY takes, and how it shows the key.
+// What a waiting INKEY or PAUSE takes, and how it shows the key.
 struct KeyWait {
   int line = 0;          // the INKEY's line, from 1
-  std::string variable;  // as written
+  std::string variable;  // as written; none for PAUSE, which keeps no key
+  bool pause = false;    // PAUSE: any key goes on
   std::optional<std::vector<std::string>> accepted;  // /K: the stored values allowed
   bool echo = true;      // shows the key (not with /P)
   bool lineEnd = true;   // ends the line after it (not with /X)
@@ -85,10 +88,25 @@ class Machine {
   // GOTO: true when there is such a label and the run goes on at it; the
   // IFF blocks open are closed unless keepBlocks.
   virtual bool jumpTo(std::string_view label, bool keepBlocks) = 0;
-  // GOTO found no such label: the batch program ends.
+  // GOTO found no such label: 4DOS says so at the program's last line, and
+  // the batch program ends.
   virtual void labelMissing(std::string_view label) = 0;
-  // INKEY: the machine waits with it, at the running command's line.
+  // INKEY and PAUSE: the machine waits with it, at the running command's line.
   virtual void waitForKey(KeyWait wait) = 0;
+
+  // The DOS machine's drives as the preview knows them; null when it knows
+  // none, and then every file and folder may be there.
+  virtual const DosDrives* drives() const = 0;
+  // The current drive, folders and PATH, which the commands change.
+  virtual DosSession& session() = 0;
+  // The text the command before it pipes into the running command, if any
+  // ("echo y | del *.*").
+  virtual std::optional<std::string> pipedInput() const = 0;
+  // The running command prints what the preview does not know (a listing,
+  // a count): the key's run says that the screen does not show it.
+  virtual void outputNotShown() = 0;
+  // EXIT: 4DOS itself ends, and what the DOS machine shows then is not shown.
+  virtual void exit4Dos() = 0;
 
  protected:
   ~Machine() = default;

@@ -47,19 +47,8 @@ struct Scrput {
   Position position;
   ColourParse colours;
   std::string text;
+  std::string_view droppedComma;  // the text as written, when 4DOS drops a comma that starts it
 };
-
-Scrput readScrput(std::string_view command) {
-  Scrput scrput;
-  scrput.words = splitWords(command);
-  scrput.position = positionWords(scrput.words);
-  if (!scrput.position.complete) return scrput;
-  scrput.colours = parseColourPair(scrput.words, scrput.position.next);
-  if (scrput.colours.next < scrput.words.size()) {
-    scrput.text = scrputText(command.substr(scrput.words[scrput.colours.next].begin));
-  }
-  return scrput;
-}
 
 // The text as the author wrote it, to tell a percent sign that did
 // something; none when its colours are not read as colours.
@@ -69,6 +58,26 @@ std::optional<std::string_view> rawTextOf(std::string_view raw) {
   const ColourParse colours = parseColourPair(words, position.complete ? position.next : 0);
   if (!colours.attribute) return std::nullopt;
   return colours.next < words.size() ? raw.substr(words[colours.next].begin) : std::string_view();
+}
+
+// SCRPUT finds where its text starts in the command as written, where a
+// comma counts as one more separator, and expands the text from there:
+// "%  Percent" shows "  Percent".
+Scrput readScrput(Machine& machine, const CommandCall& call) {
+  Scrput scrput;
+  scrput.words = splitWords(call.command);
+  scrput.position = positionWords(scrput.words);
+  if (!scrput.position.complete) return scrput;
+  scrput.colours = parseColourPair(scrput.words, scrput.position.next);
+  if (scrput.colours.next >= scrput.words.size()) return scrput;
+  const std::optional<std::string_view> written = rawTextOf(call.raw);
+  std::string_view text = written.value_or(call.command.substr(scrput.words[scrput.colours.next].begin));
+  if (text.starts_with(',')) {
+    scrput.droppedComma = text;
+    text = withoutLeadingBlanksAndTabs(text.substr(1));
+  }
+  scrput.text = scrputText(written ? expandPercents(text, machine.variables(), machine.batchName()) : std::string(text));
+  return scrput;
 }
 
 // A tab shows as one blank, as 4DOS was seen to show it. Returns how many
@@ -90,7 +99,7 @@ std::size_t put(Screen& screen, int row, int column, std::string_view text, std:
 
 Step scrput(Machine& machine, const CommandCall& call) {
   const std::string usage = "Usage : " + std::string(kScrputUsage);
-  const Scrput scrput = readScrput(call.command);
+  const Scrput scrput = readScrput(machine, call);
   if (!scrput.position.complete) {
     machine.refuse(
         {WarningCode::kBadArguments, usage, "4DOS refuses this scrput: it needs a row, a column, colours and a text"});
@@ -105,6 +114,12 @@ Step scrput(Machine& machine, const CommandCall& call) {
     return Step::kNext;
   }
   warnAboutColourWordsInText(machine, scrput.words, scrput.position.next, scrput.colours);
+  if (!scrput.droppedComma.empty()) {
+    machine.warn(WarningCode::kLeadingComma,
+                 "4DOS takes the comma that starts the text " + shortened(scrput.droppedComma) +
+                     " for a separator and drops it with the blanks after it: it shows " + shortened(scrput.text),
+                 {WarningAbout::Kind::kWord, std::string(scrput.droppedComma)});
+  }
   const Screen& screen = machine.screen();
   const Placement place = placeText(scrput.position, screen.cursorRow(), screen.cursorColumn(), scrput.text.size());
   if (!place.refusal.empty()) {

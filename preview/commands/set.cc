@@ -1,5 +1,6 @@
-// SET name=value: sets the batch variable, or removes it when the value is
-// empty; SET alone (which lists them) changes nothing.
+// SET name=value: sets the batch variable (PATH the search path too), or
+// removes it when the value is empty; SET alone lists them, which the
+// preview does not show.
 #include <string>
 
 #include "platform/ascii_text.h"
@@ -10,12 +11,17 @@ namespace tolva::preview::commands {
 
 Step set(Machine& machine, const CommandCall& call) {
   const auto words = splitWords(call.command);
-  if (words.size() < 2) return Step::kNext;
-  const std::string_view assignment = withoutTrailingBlanksAndTabs(call.command.substr(words[1].begin));
+  const std::string_view assignment =
+      words.size() < 2 ? std::string_view() : withoutTrailingBlanksAndTabs(call.command.substr(words[1].begin));
   const std::size_t equals = assignment.find('=');
-  if (equals == std::string_view::npos) return Step::kNext;
+  if (equals == std::string_view::npos) {
+    // SET alone lists the environment, SET name shows a value: not shown here.
+    machine.outputNotShown();
+    return Step::kNext;
+  }
   const std::string name = upperCased(withoutTrailingBlanksAndTabs(assignment.substr(0, equals)));
   const std::string_view value = assignment.substr(equals + 1);
+  if (name == "PATH") setPath(machine.session(), value);
   if (value.empty()) {
     machine.variables().erase(name);
   } else {

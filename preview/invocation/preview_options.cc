@@ -32,14 +32,11 @@ class OptionsReader {
     if (argument == "--watch") return flag(Option::kWatch, &options_.watch);
     if (argument == "--force") return flag(Option::kForce, &options_.force);
     if (argument == "--draft") return flag(Option::kDraft, &options_.draft);
-    if (argument == "--key") return once(Option::kKey, options_.key, "--key needs a key", "--key is given twice");
+    if (argument == "--key") return each(Option::kKey, options_.pressed, "--key needs a key");
     if (argument == "--echo") return echo();
     if (argument == "--text" || argument == "--html") return output(argument);
     if (argument == "--drive") {
-      if (!value("--drive needs a drive letter and a folder (C=DIR)")) return false;
-      options_.given.add(Option::kDrive);
-      options_.drives.push_back(arguments_[next_++]);
-      return true;
+      return each(Option::kDrive, options_.drives, "--drive needs a drive letter and a folder (C=DIR)");
     }
     if (argument == "--allow") return allow();
     if (argument == "--path") {
@@ -68,6 +65,14 @@ class OptionsReader {
     if (into) return refuse(std::string(twice));
     options_.given.add(option);
     into = arguments_[next_++];
+    return true;
+  }
+
+  // An option with a value that may be given again, each value kept in order.
+  bool each(Option option, std::vector<std::string>& into, std::string_view needs) {
+    if (!value(needs)) return false;
+    options_.given.add(option);
+    into.push_back(arguments_[next_++]);
     return true;
   }
 

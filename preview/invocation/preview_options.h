@@ -15,7 +15,7 @@
 namespace tolva::preview {
 
 inline constexpr std::string_view kUsage =
-    "usage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
+    "usage: tolva-preview FILE [--key K]... [--keys] [--echo on|off] [--text | --html OUT.html] [--strict]\n"
     "                     [--allow CODE]... [--watch] [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --live FILE [--echo on|off] [--allow CODE]... [--drive L=DIR]... [--path DOSPATH]\n"
     "       tolva-preview --tree FILE [--echo on|off] [--strict] [--allow CODE]... [--watch] [--drive L=DIR]...\n"
@@ -50,7 +50,7 @@ struct PreviewOptions {
   enum class Output { kTerminal, kText, kHtml };
   OptionSet given;  // what the command line holds
   std::string file;
-  std::optional<std::string> key;
+  std::vector<std::string> pressed;  // --key K, in the order they are pressed
   // Batch echo: on as typed at the 4DOS prompt, off (the default) as started
   // from a batch file that turned it off, such as AUTOEXEC.BAT.
   bool echoOn = false;

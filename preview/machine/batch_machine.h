@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "preview/batch/percent_expansion.h"
@@ -41,15 +42,19 @@ struct RunCommand {
   std::string name;  // the command's name, lower-cased
   std::string text;  // after %-expansion, with its redirections
   bool pipesInto = false;  // its output goes through "|" into the command after it
+  // A program the drives do not hold: where 4DOS looked for it, as a
+  // warning tells it; 4DOS says "Unknown command" and goes on.
+  std::string notFound;
 };
 
 // What the run of a key press is told while the machine runs, and what it
 // decides: the key tests, and whether to stop after a program.
 class RunWatcher {
  public:
-  // Each command but REM and the IFF words, at its line: as it runs, and
-  // whether it pipes into the command after it.
-  virtual void ran(int line, std::string_view text, bool pipesInto) = 0;
+  // Each command but REM and the IFF words, at its line: as it runs,
+  // whether it pipes into the command after it, and where 4DOS looked for
+  // the program it starts when the drives do not hold it (RunCommand).
+  virtual void ran(int line, std::string_view text, bool pipesInto, std::string_view notFound) = 0;
   virtual void beeped() = 0;
   virtual void startsDrawingAgain() = 0;           // a CLS ran
   virtual void jumped() = 0;                       // a GOTO ran, whether it found its label or not
@@ -102,13 +107,25 @@ class BatchMachine {
   bool echoOn() const { return echoOn_; }
   // Whether batch echo has shown a line on the screen so far.
   bool echoed() const { return echoed_; }
-  // The screen and the environment as another batch program left them (one
-  // that this one called, or one that called this one), for this one to
-  // run on: 4DOS has one screen and one environment for all.
-  void continueFrom(const Screen& screen, const Variables& variables);
+  // The screen, the environment and the current folders as another batch
+  // program left them (one that this one called, or one that called this
+  // one), for this one to run on: 4DOS has one of each for all.
+  void continueFrom(const Screen& screen, const Variables& variables, const DosSession& session);
+  // The drives on which the commands find their files, folders and
+  // programs, and print what 4DOS prints when one is not there; without
+  // them every one may be there. They must outlive the machine.
+  void useDrives(const DosDrives* drives) { drives_ = drives; }
+  // Where the commands stand on the DOS machine now.
+  const DosSession& session() const { return session_; }
+  // Whether an EXIT ended 4DOS itself.
+  bool exited4Dos() const { return exited4Dos_; }
+  // The commands run since the last call whose output the preview does
+  // not know, and the screen does not show, each once, as told.
+  std::vector<std::string> takeUnshown() { return std::exchange(unshown_, {}); }
 
   // The lines as 4DOS runs them: a line of more than 511 bytes is two or
-  // more of them, each with the file's own line number.
+  // more of them, each with the file's own line number, and each counted
+  // as a line in 4DOS's messages.
   const std::vector<std::string>& lines() const { return program_->lines; }
   int lastLine() const { return program_->lastLine(); }
   const std::vector<Warning>& warnings() const { return warnings_; }
@@ -128,16 +145,29 @@ class BatchMachine {
   void warn(WarningCode code, std::string text, WarningAbout about = {}) {
     warnAt(currentLine(), code, std::move(text), std::move(about));
   }
-  // 4DOS's message at the cursor, after "c:\menu.btm [3]  ", and the warning.
-  void refuse(const Refusal& refusal);
+  // 4DOS's message at the cursor, after "c:\menu.btm [3]  ", and the warning;
+  // the line as 4DOS counts it (the running one unless given).
+  void refuse(const Refusal& refusal, std::optional<int> countedLine = std::nullopt);
   bool jumpTo(std::string_view label, bool keepBlocks);
+  void labelMissing(std::string_view label);
+  void outputNotShown();
 
   // Runs one command; a stop when the run stops after it.
   std::optional<Stop> execute(std::string_view given);
   // The command after its "@", its echo and the IFF blocks: expanded,
   // its redirections taken, and run by its unit, or only noted.
   std::optional<Stop> runCommand(const std::string& name, const std::string& written);
+  // A command 4DOS has no unit for, or a program; a stop when the run
+  // stops after it.
+  std::optional<Stop> startProgram(const std::string& name, std::string_view command, bool notFound);
+  // Where 4DOS looked for the program a command starts, when it is not there.
+  std::string whyNotFound(const std::string& name, std::string_view command) const;
   std::optional<Stop> iffWord(std::string_view name, std::string_view raw);
+  // Echoes an IFF word as 4DOS does: IFF as written, an ELSEIFF 4DOS turns
+  // to as "iff ...", ENDIFF where its block runs, ELSE never.
+  void echoIffWord(std::string_view name, std::string_view given);
+  // Whether an IFF or ELSEIFF test is one this 4DOS refuses, and refuses it.
+  bool refusedTest(std::string_view raw);
   bool test(std::string_view raw);
   // The redirections of a command that shows a text; false when 4DOS
   // refuses the command for them.
@@ -146,7 +176,11 @@ class BatchMachine {
   // knows no such command and says so.
   bool refusedAsRestOfText(std::string_view command);
   // Tells the watcher of a command that runs.
-  void tellRan(std::string_view text, bool pipesInto = false);
+  void tellRan(std::string_view text, bool pipesInto = false, std::string_view notFound = {});
+  // The running command as the watcher is told it.
+  std::string toldText() const;
+  // The text the running command pipes into the next one, kept for it.
+  void keepPiped(std::string_view text);
   // With batch echo on, 4DOS shows each command it runs at the cursor.
   void echoCommand(std::string_view command);
   // Notes a warning once: a menu drawn again repeats its commands, and a
@@ -158,6 +192,9 @@ class BatchMachine {
   int currentLine() const {
     return lineIndex_ < program_->numbers.size() ? program_->numbers[lineIndex_] : lastLine() + 1;
   }
+  // The running line as 4DOS counts it in its messages: each part of a line
+  // cut at 511 bytes is a line of its own.
+  int countedLine() const { return static_cast<int>(lineIndex_) + 1; }
   void loadLine(std::size_t index);
   void endProgram() { lineIndex_ = lines().size(); }
 
@@ -172,6 +209,10 @@ class BatchMachine {
   bool echoOn_ = false;
   bool echoed_ = false;
   Written written_ = Written::kByHand;
+  const DosDrives* drives_ = nullptr;
+  DosSession session_;
+  bool exited4Dos_ = false;
+  bool tooLarge_ = false;  // 4DOS refuses the program when it starts to run it
 
   std::size_t lineIndex_ = 0;
   std::vector<std::string> commands_;  // of the current line
@@ -179,6 +220,17 @@ class BatchMachine {
   // The command of the line that is the rest of a text cut at "^" or "|".
   std::optional<std::size_t> restOfText_;
   bool outputRedirected_ = false;  // the running command's output goes to a file or a pipe
+  bool outputPiped_ = false;       // to a pipe: kept in piped_ for the command after it
+  std::optional<std::size_t> pipedInto_;  // the command that reads piped_
+  std::string piped_;
+  // The command that runs now (set while it runs), as written, and whether
+  // it pipes into the next.
+  struct Running {
+    const std::string* written = nullptr;
+    bool pipes = false;
+  };
+  Running running_;
+  std::vector<std::string> unshown_;
   RunWatcher* watcher_ = nullptr;  // while a run is watched
 };
 

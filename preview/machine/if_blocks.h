@@ -17,9 +17,9 @@ class IfBlocks {
  public:
   // Whether the commands here run.
   bool active() const { return blocks_.empty() || blocks_.back().active; }
-  // Whether the block around the IFF word here runs (where it is echoed):
-  // for IFF the commands here, else the block's own surroundings.
-  bool aroundRuns(bool isIff) const { return (isIff || blocks_.empty()) ? active() : blocks_.back().parentActive; }
+  // Whether the innermost block runs and none of its branches was taken:
+  // 4DOS looks for the next ELSEIFF, ELSE or ENDIFF of it.
+  bool seeksBranch() const { return !blocks_.empty() && blocks_.back().parentActive && !blocks_.back().branchTaken; }
   bool empty() const { return blocks_.empty(); }
   void clear() { blocks_.clear(); }
 

@@ -51,16 +51,17 @@ class KeyPressRun::Watcher final : public RunWatcher {
   Watcher(BatchMachine& machine, Press& press, PressOutcome& outcome)
       : machine_(machine), press_(press), outcome_(outcome) {}
 
-  void ran(int line, std::string_view text, bool pipesInto) override {
+  void ran(int line, std::string_view text, bool pipesInto, std::string_view notFound) override {
     if (press_.jumped) return;
-    outcome_.commands.push_back(
-        RunCommand{line, commandName(text), std::string(withoutTrailingBlanksAndTabs(text)), pipesInto});
+    outcome_.commands.push_back(RunCommand{line, commandName(text), std::string(withoutTrailingBlanksAndTabs(text)),
+                                           pipesInto, std::string(notFound)});
   }
   void beeped() override { ++outcome_.beeps; }
   void startsDrawingAgain() override { outcome_.redrawn = true; }
   void jumped() override { press_.jumped = true; }
   void labelMissing(std::string_view label) override { outcome_.missingLabel = std::string(label); }
   std::optional<bool> keyTest(std::string_view raw) override {
+    if (press_.variable.empty()) return std::nullopt;  // at a PAUSE
     std::optional<KeyTest> test = keyTestOf(raw, press_.variable, machine_);
     if (!test) return std::nullopt;
     const bool holds = press_.rules.keyTestHolds ? press_.rules.keyTestHolds(*test) : machine_.condition(raw);
@@ -104,12 +105,16 @@ PressOutcome KeyPressRun::runPress() {
   const std::size_t warnedBefore = machine_.warnings().size();
   Watcher watcher(machine_, *press_, outcome);
   const BatchMachine::Stop stop = machine_.run(stepsLeft_, &watcher);
+  outcome.unshown = machine_.takeUnshown();
   const std::vector<Warning>& warnings = machine_.warnings();
   outcome.warnings.assign(warnings.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings.end());
   using Ending = PressOutcome::Ending;
   switch (stop) {
     case BatchMachine::Stop::kPaused: outcome.ending = Ending::kPaused; return outcome;
-    case BatchMachine::Stop::kWaits: outcome.ending = Ending::kWaitsAgain; break;
+    case BatchMachine::Stop::kWaits:
+      outcome.ending = Ending::kWaitsAgain;
+      outcome.atPause = machine_.waiting()->pause;
+      break;
     case BatchMachine::Stop::kEnds: outcome.ending = Ending::kEnds; break;
     case BatchMachine::Stop::kOutOfSteps: outcome.ending = Ending::kStopped; break;
   }

@@ -50,6 +50,10 @@ struct PressOutcome {
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
   std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
+  bool atPause = false;  // kWaitsAgain at a PAUSE, which takes any key
+  // The commands (as in commands, after any GOTO too) whose output the
+  // preview does not know, and the screen does not show.
+  std::vector<std::string> unshown;
 };
 
 // How a caller steers the run of one key press.

@@ -52,12 +52,16 @@ void takeDevice(const ShownCommandText& shown, const Redirection& redirection, c
 // output goes into the file. False when 4DOS refuses the command.
 bool takeFile(const ShownCommandText& shown, const Redirection& redirection, const std::string& text,
               TextRedirections& taken) {
-  const std::string file = dosFilePath(shown.batchPath, redirection.file);
+  // A "<" with no name after it names no file at all, and 4DOS shows none.
+  const bool named = !redirection.file.empty();
+  const std::string file = named ? dosFilePath(shown.batchPath, redirection.file) : std::string();
   if (redirection.kind == Redirection::Kind::kInput) {
+    const std::string from = named ? "the file " + file + ": where there is none, as the preview takes it,"
+                                   : "a file it does not name:";
     taken.refusal = Refusal{WarningCode::kRedirection, "File not found " + quoted(file),
-                            "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from the file " +
-                                file + ": where there is none, as the preview takes it, it shows \"File not found\" "
-                                "and runs nothing of the command" + std::string(kAsWritten),
+                            "4DOS reads " + quoted(redirection.written) + " in " + text + " as input from " + from +
+                                " it shows \"File not found\" and runs nothing of the command" +
+                                std::string(kAsWritten),
                             {WarningAbout::Kind::kWord, redirection.written}};
     return false;
   }

@@ -255,12 +255,22 @@ std::string describeOutcome(const PressOutcome& outcome) {
     return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;
   }
   const bool again = outcome.ending == Ending::kWaitsAgain;
-  const std::string redraw = outcome.redrawn ? "draws the menu again" : "waits for another key";
+  const std::string redraw = outcome.atPause   ? "waits for any key at the pause"
+                             : outcome.redrawn ? "draws the menu again"
+                                               : "waits for another key";
   if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
   const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
   if (again) return "4DOS " + beeps + redraw;
   if (outcome.beeps > 0) return "4DOS beeps and the batch program ends";
   return "the batch program ends without running a command";
+}
+
+std::string outputNotShownText(const std::vector<std::string>& commands) {
+  std::string list;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == commands.size() ? " and " : ", ") + commands[i];
+  }
+  return "the preview does not show the output of " + list;
 }
 
 const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue) {

@@ -50,6 +50,10 @@ std::string describeOutcome(const PressOutcome& outcome);
 // left out, as what follows them tells them.
 std::string commandsText(const std::vector<RunCommand>& commands);
 
+// "the preview does not show the output of dir, type a.txt and wp.exe", for
+// the commands a key ran whose output the screen leaves out.
+std::string outputNotShownText(const std::vector<std::string>& commands);
+
 // The choice that a key press with the stored value takes, if any.
 const Choice* choiceOfPress(const ChoiceModel& model, std::string_view storedValue);
 

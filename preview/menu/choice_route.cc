@@ -35,7 +35,9 @@ RouteStep stepOf(const DriveStep& drive, const PressOutcome& outcome, MenuKinds*
 // What follows the commands when none of them takes this program's place.
 Then thenOfEnding(const PressOutcome& outcome, bool called) {
   switch (outcome.ending) {
-    case Ending::kWaitsAgain: return outcome.redrawn ? Then::kMenuAgain : Then::kWaitsAgain;
+    case Ending::kWaitsAgain:
+      if (outcome.atPause) return Then::kPauses;
+      return outcome.redrawn ? Then::kMenuAgain : Then::kWaitsAgain;
     case Ending::kNotAccepted: return Then::kNotAccepted;
     case Ending::kStopped: return Then::kStopped;
     case Ending::kEnds:
@@ -58,7 +60,7 @@ bool MenuKinds::waitsForAKey(const MenuStart& start) {
   if (known != known_.end()) return known->second;
   const SourceLoad load = loadMenuAt(hostFiles_, start.hostPath);
   // One that cannot be read is taken for a menu: its own refusal says more.
-  const bool waits = !load.source || previewMenu(*load.source, false, std::nullopt).waits;
+  const bool waits = !load.source || previewMenu(*load.source, false).waits;
   known_.emplace(start.hostPath, waits);
   return waits;
 }
@@ -93,6 +95,7 @@ std::string afterRoute(const ChoiceRoute& route) {
     case Then::kGoesOn: return "4DOS " + goesOnText(route);
     case Then::kMenuAgain: return "4DOS draws this menu again";
     case Then::kWaitsAgain: return "4DOS waits for another key";
+    case Then::kPauses: return "4DOS waits for any key at the pause";
     case Then::kNotAccepted: return "4DOS beeps and waits for another key";
     case Then::kStopped: return "the preview stopped it after too many commands";
   }

@@ -48,6 +48,7 @@ struct ChoiceRoute {
     kCaller,       // the batch program ends: 4DOS goes back to the menu that CALLed it
     kMenuAgain,    // this menu is drawn again
     kWaitsAgain,   // 4DOS waits for another key on the screen as it stands
+    kPauses,       // 4DOS waits for any key at a PAUSE
     kGoesOn,       // 4DOS goes on in the batch program the last step starts by name
     kNotAccepted,  // INKEY's /K list does not take the key
     kStopped       // the preview stopped it: too many commands

@@ -1,50 +1,21 @@
 // The commands a key runs, met in order as 4DOS meets them on the mounted
 // drives: a drive letter changes the current drive, CD and CDD the current
-// folder, SET PATH and PATH the search path, and any other command that is
-// not 4DOS's own starts a program, found as 4DOS finds it: by its path, or
-// by a bare name in the current folder and then along PATH, trying .com,
-// .exe, .btm and .bat when no extension is given.
+// folder, SET PATH and PATH the search path (dos_session.h), and any other
+// command that is not 4DOS's own starts a program, found as 4DOS finds it.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "preview/batch/dos_drives.h"
+#include "preview/batch/dos_session.h"
 #include "preview/batch/warning.h"
 #include "preview/machine/batch_machine.h"
 #include "preview/menu/choice_model.h"
 
 namespace tolva::preview {
-
-// Where the commands of a key start: the current drive, the current folder
-// of each drive (the root when none is noted), and PATH.
-struct DosSession {
-  char drive = 'C';
-  std::map<char, DosFolder> current;
-  std::optional<std::string> path;  // nothing when no PATH is set
-
-  DosFolder folderOf(char drive) const;
-};
-
-// A program a command starts, found on the drives.
-struct FoundProgram {
-  DosFolder folder;
-  std::string name;  // with its extension, lower case
-  std::string hostPath;  // of the program, or of the description that stands in for it
-  bool description = false;  // hostPath is the description of the batch program
-
-  std::string dosPath() const;
-  bool isBatchProgram() const;  // .btm or .bat
-};
-
-// Finds the program that a command's first word names; nothing when it is
-// not there. Sets why to the warning's text then, and code to its kind: a
-// drive not mounted, or no such program.
-std::optional<FoundProgram> findProgram(const DosDrives& drives, const DosSession& session, std::string_view word,
-                                        std::string& why, WarningCode& code);
 
 // What one command is to the drives.
 struct DriveStep {

@@ -85,19 +85,6 @@ void checkOnDrives(const DriveCheck& drives, const std::optional<DosPathPlace>& 
   warnAboutMenuNames(drives.drives, *preview.driveStart, preview.choices, warnings);
 }
 
-// "Key W: 4DOS runs: ..." for the key pressed; the screen is then the one
-// the key leaves.
-void pressKey(KeyPressRun& run, const std::string& pressed, const OutcomeText& describe, MenuPreview& preview) {
-  const std::string start = "Key " + keyDisplayName(pressed) + ": ";
-  if (!preview.waits) {
-    preview.pressLine = start + "the batch program never waits for a key";
-    return;
-  }
-  const PressOutcome outcome = run.press(pressed);
-  preview.pressLine = start + describe(outcome);
-  preview.waitsAtTheEnd = outcome.ending != PressOutcome::Ending::kEnds;
-}
-
 // A warning about a program's line that names no column takes the column
 // of the word it is about, else of the line's first command.
 void placeColumns(std::string_view program, std::vector<Warning>& warnings) {
@@ -115,8 +102,7 @@ void placeColumns(std::string_view program, std::vector<Warning>& warnings) {
 
 }  // namespace
 
-MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optional<std::string>& pressed,
-                        const DriveCheck* drives) {
+MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck* drives) {
   const std::vector<DescriptionLine>* descriptionLines = source.description ? &source.description->lines : nullptr;
   const bool onDrives = drives != nullptr && drives->drives.any();
   const std::optional<DosPathPlace> batchPlace =
@@ -125,9 +111,13 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
   preview.dosPath = dosBatchPath(source.path, batchPlace);
   KeyPressRun run(source.program, preview.dosPath, echoOn,
                   source.fromDescription() ? BatchMachine::Written::kFromADescription : BatchMachine::Written::kByHand);
+  if (onDrives && drives->warn == DriveWarnings::kEverything) {
+    // On the drives given, what the commands name is looked up as the keys run, and warned of.
+    run.machine().continueFrom({}, {}, startingSession(drives->drives, batchPlace, drives->path));
+    run.machine().useDrives(&drives->drives);
+  }
   const BatchMachine& machine = run.machine();
   preview.waits = run.runToKeyWait();
-  preview.waitsAtTheEnd = preview.waits;
   std::vector<Warning> warnings;
   if (onDrives && !batchPlace) warnAboutPlaceOffTheDrives(drives->drives, preview.dosPath, warnings);
   // For a description, the key table and the warnings name the lines its author edits.
@@ -149,7 +139,6 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optio
     }
     preview.keys = keyRows(preview.choices, lineOf, describe);
   }
-  if (pressed) pressKey(run, *pressed, describe, preview);
   preview.screen = machine.screen();
   preview.echoed = machine.echoed();
   warnAboutSize(source.size, source.program.size(), warnings);

@@ -1,6 +1,7 @@
 // A batch menu run as 4DOS runs it, up to the key it waits for: the keys it
-// answers to, the warnings, and what a key pressed there leads to, with the
-// screen 4DOS then shows. tolva-preview and the browser page both show this.
+// answers to and what each leads to, and the warnings. tolva-preview and the
+// browser page both show this; what a key pressed does to the screen, the
+// menu stack shows (menu_stack.h).
 #pragma once
 
 #include <cstdint>
@@ -21,14 +22,11 @@
 namespace tolva::preview {
 
 struct MenuPreview {
-  // The screen as the menu waits for its key; after a key press, the one
-  // 4DOS leaves: the key echoed, and whatever the commands it runs printed.
+  // The screen as the menu waits for its key, or as the program ends.
   Screen screen;
   bool waits = false;              // an INKEY waits; else the screen is the one at the end
-  bool waitsAtTheEnd = false;      // an INKEY waits on the screen shown (its cursor is shown)
   std::vector<KeyRow> keys;        // read only when waits
   std::vector<Warning> warnings;   // in order of their lines
-  std::string pressLine;           // "Key W: 4DOS runs: ..." when a key was pressed
   ChoiceModel choices;             // read only when waits
   std::string dosPath;             // the path 4DOS knows the program by
   std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
@@ -56,12 +54,10 @@ struct DriveCheck {
 
 // Runs the source's program (its first kBatchProgramLimit bytes, of its
 // whole size) as 4DOS runs it from where it was read or would be written.
-// echoOn runs it as typed at the 4DOS prompt; pressed is the stored value
-// of the key to press (see key_names.h). For a program compiled from a
+// echoOn runs it as typed at the 4DOS prompt. For a program compiled from a
 // description, the warnings and the key table's lines are the
 // description's lines (see description_warnings.h), and the shown texts
 // tolva cut are warned of; otherwise they are the program's.
-MenuPreview previewMenu(const BatchSource& source, bool echoOn, const std::optional<std::string>& pressed,
-                        const DriveCheck* drives = nullptr);
+MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck* drives = nullptr);
 
 }  // namespace tolva::preview

@@ -31,6 +31,11 @@ void addPart(PressOutcome& whole, const PressOutcome& part) {
   whole.ending = part.ending;
 }
 
+// What a key pressed at a PAUSE does first, as the key's words start.
+std::string atPause(const BatchMachine& machine) {
+  return machine.waiting() && machine.waiting()->pause ? "the pause takes it, and " : "";
+}
+
 }  // namespace
 
 // A batch menu that runs: the program and the run of its keys, which
@@ -81,15 +86,17 @@ void MenuStack::start() {
   // What the drives hold is read afresh for each key.
   drives_.forgetFolders();
   frames_.clear();
-  session_ = startingSession(drives_, drives_.placeOf(top_.path), settings_.path);
   event_.clear();
+  unshown_.clear();
   beeps_ = 0;
-  enter(top_, false, Screen(), Variables(), settings_.echoOn);
+  enter(top_, false, Handover{{}, {}, startingSession(drives_, drives_.placeOf(top_.path), settings_.path),
+                              settings_.echoOn});
   if (frames_.back()->waits) {
     tell(frames_.back()->dosPath + " waits for a key");
   } else {
     followOn(Run{PressOutcome{}, PressOutcome{}, true});
   }
+  tellUnshown();
 }
 
 void MenuStack::press(const std::string& stored) {
@@ -99,15 +106,37 @@ void MenuStack::press(const std::string& stored) {
   }
   drives_.forgetFolders();
   beeps_ = 0;
+  unshown_.clear();
   Frame& top = *frames_.back();
   // Each key has the whole limit of commands.
   top.run.setStepsLeft(kMostSteps);
   PressRules rules;
   rules.pauseAfterPrograms = true;
+  const std::string pause = atPause(top.run.machine());
   const PressOutcome outcome = top.run.press(stored, std::move(rules));
   const std::string name = keyDisplayName(stored);
-  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": ";
+  event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": " + pause;
   followOn(Run{outcome, outcome, false});
+  tellUnshown();
+}
+
+std::string MenuStack::foretell(const std::string& stored, MenuKinds* kinds) const {
+  if (frames_.empty()) return describeOutcome(PressOutcome{});
+  const Frame& top = *frames_.back();
+  KeyPressRun copy = top.run;
+  // As the key table reads it: what the drives hold is told by the route.
+  copy.machine().useDrives(nullptr);
+  const PressOutcome outcome = copy.press(stored);
+  const std::string caller = top.called && frames_.size() > 1 ? frames_[frames_.size() - 2]->dosPath : "";
+  const RouteContext context{drives_, top.run.machine().session(), kinds, top.dosPath, caller};
+  return atPause(top.run.machine()) + describeRoute(outcome, routeOf(outcome, context));
+}
+
+void MenuStack::tellUnshown() {
+  if (unshown_.empty()) return;
+  std::string sentence = outputNotShownText(unshown_);
+  sentence[0] = raisedAscii(sentence[0]);
+  tell(sentence);
 }
 
 std::string MenuStack::dosPathOf(const std::string& hostPath) const {
@@ -117,17 +146,23 @@ std::string MenuStack::dosPathOf(const std::string& hostPath) const {
 std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const {
   const DriveCheck check{drives_, settings_.path};
   const MenuPreview preview =
-      previewMenu(source, settings_.echoOn, std::nullopt, settings_.checkDrives ? &check : nullptr);
+      previewMenu(source, settings_.echoOn, settings_.checkDrives ? &check : nullptr);
   return warningLines(source, withoutAllowed(preview.warnings, settings_.allowed));
 }
 
-void MenuStack::enter(BatchSource source, bool called, const Screen& screen, const Variables& variables,
-                      bool echoOn) {
+void MenuStack::enter(BatchSource source, bool called, const Handover& from) {
   const std::string dosPath = dosPathOf(source.path);
-  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, echoOn));
+  frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, from.echoOn));
   Frame& frame = *frames_.back();
-  frame.run.machine().continueFrom(screen, variables);
+  frame.run.machine().continueFrom(from.screen, from.variables, from.session);
+  frame.run.machine().useDrives(&drives_);
   frame.waits = frame.run.runToKeyWait();
+  for (std::string& command : frame.run.machine().takeUnshown()) unshown_.push_back(std::move(command));
+}
+
+MenuStack::Handover MenuStack::handoverOf(const Frame& frame) const {
+  const BatchMachine& machine = frame.run.machine();
+  return Handover{machine.screen(), machine.variables(), machine.session(), machine.echoOn()};
 }
 
 void MenuStack::tell(const std::string& sentence) { event_ += (event_.empty() ? "" : " ") + sentence + "."; }
@@ -135,7 +170,10 @@ void MenuStack::tell(const std::string& sentence) { event_ += (event_.empty() ? 
 // Tells what the top menu ran: always for the key itself, and after that
 // unless it is only the end, which is told next.
 void MenuStack::tellPart(Run& run) {
-  const PressOutcome& part = run.part;
+  PressOutcome& part = run.part;
+  for (RunCommand& command : part.commands) {
+    if (!command.notFound.empty()) command.text += " (4DOS finds no " + command.notFound + ")";
+  }
   const bool nothing = part.commands.empty() && part.beeps == 0 && part.ending == PressOutcome::Ending::kEnds;
   if (!run.described) {
     event_ += describeOutcome(part) + ".";
@@ -152,6 +190,7 @@ void MenuStack::followOn(Run run) {
   using Ending = PressOutcome::Ending;
   for (;;) {
     if (run.ran.beeps > 0) ++beeps_;
+    unshown_.insert(unshown_.end(), run.ran.unshown.begin(), run.ran.unshown.end());
     if (run.ran.ending == Ending::kPaused) {
       if (afterProgram(run)) return;
     } else if (run.ran.ending == Ending::kWaitsAgain || run.ran.ending == Ending::kNotAccepted) {
@@ -165,15 +204,20 @@ void MenuStack::followOn(Run run) {
 }
 
 // The top menu has started a program: into it when it is a menu the
-// preview can read, else on with the top menu. Whether a menu now waits.
+// preview can read, else on with the top menu, the program's output not
+// shown. Whether a menu now waits.
 bool MenuStack::afterProgram(Run& run) {
   Frame& top = *frames_.back();
   std::vector<Warning> missing;  // batch programs 4DOS would not find
-  const std::optional<MenuStart> start = nextMenuStart(drives_, session_, run.ran.commands, 0, missing);
+  // The program is the last command told, and the machine stands where it starts.
+  DosSession session = top.run.machine().session();
+  const std::vector<RunCommand>& commands = run.ran.commands;
+  const std::optional<MenuStart> start = nextMenuStart(drives_, session, commands, commands.size() - 1, missing);
   std::optional<SourceLoad> load;
   if (start) load = loadMenuAt(hostFiles_, start->hostPath);
   if (!start || !load->source) {
     std::string& told = run.part.commands.back().text;
+    unshown_.push_back(told);
     for (const Warning& warning : missing) told += " (4DOS finds no " + warning.text + ")";
     if (start) told += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
     run.ran = top.run.resume();
@@ -182,16 +226,14 @@ bool MenuStack::afterProgram(Run& run) {
   }
   tellPart(run);
   bool called = start->called;
-  const Screen screen = top.run.machine().screen();
-  const Variables variables = top.run.machine().variables();
-  const bool echoOn = top.run.machine().echoOn();
+  const Handover from = handoverOf(top);
   if (!start->comesBack()) {
     // Started by name, the menu takes the place of the one that started
     // it, and returns where that one would have.
     called = top.called;
     frames_.pop_back();
   }
-  enter(std::move(*load->source), called, screen, variables, echoOn);
+  enter(std::move(*load->source), called, from);
   tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
   if (frames_.back()->waits) return true;
   run.ran = PressOutcome{};
@@ -206,16 +248,23 @@ bool MenuStack::afterEnd(Run& run) {
   tellPart(run);
   top.waits = false;
   lastScreen_ = top.run.machine().screen();
-  const Variables variables = top.run.machine().variables();
+  const Handover from = handoverOf(top);
   const std::string ended = top.dosPath;
+  if (top.run.machine().exited4Dos()) {
+    frames_.clear();
+    tell(ended + " runs exit: 4DOS itself ends, and what the DOS machine shows then is not shown");
+    return true;
+  }
+  const bool stopped = run.ran.ending == PressOutcome::Ending::kStopped;
   frames_.pop_back();
   if (frames_.empty()) {
+    if (!stopped) lastScreen_.writeTty("\r\n" + from.session.prompt());
     tell(ended + " ends: 4DOS is back at its prompt");
     return true;
   }
   tell(ended + " ends: back in " + frames_.back()->dosPath + " after the call");
   Frame& caller = *frames_.back();
-  caller.run.machine().continueFrom(lastScreen_, variables);
+  caller.run.machine().continueFrom(lastScreen_, from.variables, from.session);
   caller.run.setStepsLeft(kMostSteps);
   run.ran = caller.run.resume();
   run.part = run.ran;

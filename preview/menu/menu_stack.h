@@ -25,6 +25,7 @@
 #include "platform/host_files.h"
 #include "preview/batch/dos_drives.h"
 #include "preview/machine/key_press_run.h"
+#include "preview/menu/choice_route.h"
 #include "preview/menu/drive_commands.h"
 #include "preview/screen/screen.h"
 #include "preview/source/batch_source.h"
@@ -60,8 +61,16 @@ class MenuStack {
   void press(const std::string& stored);
 
   // What the last start or key did, in sentences: "c:\main.btm waits for a
-  // key.", "Key g: 4DOS runs: call games. Into c:\games.btm (called)."
+  // key.", "Key g: 4DOS runs: call games. Into c:\games.btm (called)."; and
+  // what the screen does not show (what a program printed).
   const std::string& event() const { return event_; }
+  // The commands the last start or key ran whose output the screen does
+  // not show, as told.
+  const std::vector<std::string>& unshown() const { return unshown_; }
+  // What a key, given as the value INKEY stores, would lead to in the menu
+  // that waits, as its key table tells it (describeRoute); kinds tells
+  // which batch programs are menus. The stack does not change.
+  std::string foretell(const std::string& stored, MenuKinds* kinds) const;
   // How many times the last start or key made 4DOS beep; a front rings its
   // bell that many times.
   int beeps() const { return beeps_; }
@@ -87,7 +96,17 @@ class MenuStack {
     bool described = false;
   };
 
-  void enter(BatchSource source, bool called, const Screen& screen, const Variables& variables, bool echoOn);
+  // What a menu entered starts from: what the one before it left.
+  struct Handover {
+    Screen screen;
+    Variables variables;
+    DosSession session;
+    bool echoOn = false;
+  };
+  void enter(BatchSource source, bool called, const Handover& from);
+  Handover handoverOf(const Frame& frame) const;
+  void printPrompt(const Frame& ended);
+  void tellUnshown();
   void followOn(Run run);
   bool afterProgram(Run& run);
   bool afterEnd(Run& run);
@@ -104,9 +123,9 @@ class MenuStack {
   mutable std::optional<std::vector<std::string>> topWarnings_;
 
   std::vector<std::unique_ptr<Frame>> frames_;
-  DosSession session_;
   Screen lastScreen_;  // the screen when no menu is running
   std::string event_;
+  std::vector<std::string> unshown_;
   int beeps_ = 0;
 };
 

@@ -109,7 +109,7 @@ class TreeBuilder {
     const BatchSource& source = *menu.load->source;
     const DriveCheck check{drives_, options_.path, menu.start,
                            checkEverything_ ? DriveWarnings::kEverything : DriveWarnings::kBatchPrograms, &kinds_};
-    const MenuPreview preview = previewMenu(source, options_.echoOn, std::nullopt, &check);
+    const MenuPreview preview = previewMenu(source, options_.echoOn, &check);
     std::string text = preview.dosPath;
     if (source.fromDescription()) text += ", written from " + dosBatchPath(menu.identity, drives_.placeOf(menu.identity));
     text += "\n";

@@ -9,6 +9,7 @@
 #include "preview/menu/html_page.h"
 #include "preview/menu/key_table.h"
 #include "preview/menu/menu_preview.h"
+#include "preview/menu/menu_stack.h"
 #include "preview/modes/watch.h"
 #include "preview/screen/cp437.h"
 #include "preview/screen/screen_text.h"
@@ -59,7 +60,7 @@ enum class ScreenShown { kNone, kTerminal, kText };
 ScreenShown screenShown(const PreviewPlatform& platform, const PreviewOptions& options) {
   using Output = PreviewOptions::Output;
   if (options.output == Output::kHtml) return ScreenShown::kNone;
-  const bool answersOnly = options.key || options.keys;
+  const bool answersOnly = !options.pressed.empty() || options.keys;
   if (options.output == Output::kTerminal && platform.outputIsTerminal && !answersOnly) return ScreenShown::kTerminal;
   if (!answersOnly || options.output == Output::kText) return ScreenShown::kText;
   return ScreenShown::kNone;
@@ -70,12 +71,19 @@ void writeWarnings(const PreviewPlatform& platform, const std::vector<std::strin
   platform.err.flush();
 }
 
+// What the keys pressed left: the screen, and what each key did.
+struct Pressed {
+  Screen screen;
+  bool waits = false;  // a menu waits for a key on it
+  std::vector<std::string> reports;  // "Key W: 4DOS runs: ..."
+};
+
 std::optional<int> writePage(const PreviewPlatform& platform, const PreviewOptions& options,
-                             const BatchSource& source, const MenuPreview& preview,
+                             const BatchSource& source, const MenuPreview& preview, const Pressed& pressed,
                              const std::vector<std::string>& warnings) {
   const HtmlPageInput page{.title = source.path,
-                           .screen = preview.screen,
-                           .showCursor = preview.waitsAtTheEnd,
+                           .screen = pressed.screen,
+                           .showCursor = pressed.waits,
                            .echoOn = options.echoOn,
                            .keys = preview.waits ? &preview.keys : nullptr,
                            .warnings = warnings};
@@ -100,33 +108,63 @@ void showOnTerminal(const PreviewPlatform& platform, const Screen& screen, std::
 // What standard output shows, then the warnings left to write, and the
 // notes after them, which fail no --strict.
 int show(const PreviewPlatform& platform, const PreviewOptions& options, const BatchSource& source,
-         const MenuPreview& preview, std::vector<std::string> warnings, const std::vector<std::string>& notes) {
+         const MenuPreview& preview, const Pressed& pressed, std::vector<std::string> warnings,
+         const std::vector<std::string>& notes) {
   const bool warned = !warnings.empty();
   warnings.insert(warnings.end(), notes.begin(), notes.end());
   if (options.output == PreviewOptions::Output::kHtml) {
-    if (const std::optional<int> failed = writePage(platform, options, source, preview, warnings)) return *failed;
+    if (const std::optional<int> failed = writePage(platform, options, source, preview, pressed, warnings)) {
+      return *failed;
+    }
   }
   switch (screenShown(platform, options)) {
-    case ScreenShown::kTerminal: showOnTerminal(platform, preview.screen, warnings); break;
-    case ScreenShown::kText: platform.out << plainScreenText(preview.screen); break;
+    case ScreenShown::kTerminal: showOnTerminal(platform, pressed.screen, warnings); break;
+    case ScreenShown::kText: platform.out << plainScreenText(pressed.screen); break;
     case ScreenShown::kNone: break;
   }
   if (options.keys && options.output != PreviewOptions::Output::kHtml) {
     platform.out << (preview.waits ? utf8OfCp437Lines(keyTableText(preview.keys))
                                    : std::string("The batch program never waits for a key.\n"));
   }
-  if (options.key) platform.out << utf8OfCp437(preview.pressLine) << "\n";
+  for (const std::string& report : pressed.reports) platform.out << utf8OfCp437(report) << "\n";
   platform.out.flush();
   writeWarnings(platform, warnings);
   return options.strict && warned ? kPreviewWarned : kPreviewShown;
 }
 
+// What one key pressed in the menus did: as the key table tells it, and
+// what the screen does not show of it.
+std::string pressKey(MenuStack& menus, const std::string& stored, bool everWaits, MenuKinds& kinds) {
+  const std::string start = "Key " + keyDisplayName(stored) + ": ";
+  if (!everWaits) return start + "the batch program never waits for a key";
+  std::string report = menus.running() ? menus.foretell(stored, &kinds) : menus.menuLine();
+  if (!menus.running()) report = lowerCased(report.substr(0, 1)) + report.substr(1, report.size() - 2);
+  menus.press(stored);
+  if (!menus.unshown().empty()) report += "; " + outputNotShownText(menus.unshown());
+  return start + report;
+}
+
+// Runs FILE's menu as --live runs it, the keys pressed in turn, into the
+// menus they start.
+Pressed pressKeys(const PreviewPlatform& platform, const PreviewOptions& options, DosDrives& drives,
+                  const BatchSource& source, const std::vector<std::string>& keys, MenuKinds& kinds) {
+  MenuStack menus(platform.hostFiles, drives, MenuStackSettings{options.echoOn, options.path, false}, source);
+  menus.start();
+  Pressed pressed;
+  const bool everWaits = menus.running();
+  for (const std::string& key : keys) pressed.reports.push_back(pressKey(menus, key, everWaits, kinds));
+  pressed.screen = menus.screen();
+  pressed.waits = menus.running();
+  return pressed;
+}
+
 // FILE shown once; its exit status.
 int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
-  std::optional<std::string> pressed;
-  if (options.key) {
-    pressed = storedValueOfKey(*options.key);
-    if (!pressed) return previewFailed(platform, keyRefusal(*options.key));
+  std::vector<std::string> keys;
+  for (const std::string& key : options.pressed) {
+    const std::optional<std::string> stored = storedValueOfKey(key);
+    if (!stored) return previewFailed(platform, keyRefusal(key));
+    keys.push_back(*stored);
   }
   DosDrives drives(platform.hostFiles);
   if (const std::optional<std::string> refused = drives.mountAll(options.drives)) {
@@ -150,7 +188,8 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
   MenuKinds kinds(platform.hostFiles);
   const DriveCheck driveCheck{drives, options.path, std::nullopt,
                               drivesGiven ? DriveWarnings::kEverything : DriveWarnings::kNothing, &kinds};
-  const MenuPreview preview = previewMenu(source, options.echoOn, pressed, &driveCheck);
+  const MenuPreview preview = previewMenu(source, options.echoOn, &driveCheck);
+  const Pressed pressed = pressKeys(platform, options, drives, source, keys, kinds);
   std::vector<std::string> notes;
   if (preview.echoed) {
     Warning echo{0, "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
@@ -158,8 +197,8 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
     echo.severity = Severity::kNote;
     notes.push_back(warningLineOf(source.warnedFile(), echo));
   }
-  return show(platform, options, source, preview, warningLines(source, withoutAllowed(preview.warnings, options.allowed)),
-              notes);
+  return show(platform, options, source, preview, pressed,
+              warningLines(source, withoutAllowed(preview.warnings, options.allowed)), notes);
 }
 
 }  // namespace

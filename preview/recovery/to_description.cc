@@ -144,7 +144,7 @@ class DescriptionWriter {
       return kPreviewFailed;
     }
     // 2. The draft, with a warning for each thing it leaves out.
-    DescriptionDraft drafted = draftDescription(previewMenu(*load.source, false, std::nullopt));
+    DescriptionDraft drafted = draftDescription(previewMenu(*load.source, false));
     if (!drafted.description) {
       platform_.err << kProgram << batchPath_ << ": " << drafted.refusal << " (nothing is written)\n";
       return kPreviewFailed;

@@ -55,19 +55,19 @@ void Screen::writeTty(std::string_view text) {
     } else if (character == 7) {
       // The bell makes a sound and prints nothing.
     } else {
-      if (cursorColumn_ >= kScreenColumns) {
-        cursorColumn_ = 0;
-        advanceLine();
-      }
+      if (cursorColumn_ >= kScreenColumns) wrapLine();
       Cell& cell = at(cursorRow_, cursorColumn_);
       cell.character = character;
-      ++cursorColumn_;
+      // The PC's TTY output goes to the next row as soon as a row is full,
+      // so a line end right after column 79 leaves a blank row.
+      if (++cursorColumn_ >= kScreenColumns) wrapLine();
     }
   }
-  if (cursorColumn_ >= kScreenColumns) {
-    cursorColumn_ = 0;
-    advanceLine();
-  }
+}
+
+void Screen::wrapLine() {
+  cursorColumn_ = 0;
+  advanceLine();
 }
 
 }  // namespace tolva::preview

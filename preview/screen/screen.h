@@ -40,13 +40,14 @@ class Screen {
   void moveCursor(int row, int column);
   // Prints text as TTY output at the cursor: each character takes the
   // attribute already in its cell; CR, LF and BS move the cursor; the line
-  // wraps at column 80 and the screen scrolls up at the bottom.
+  // wraps as soon as it is full, and the screen scrolls up at the bottom.
   void writeTty(std::string_view text);
 
  private:
   static int index(int row, int column) { return row * kScreenColumns + column; }
   void scrollUp();
   void advanceLine();
+  void wrapLine();
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
   int cursorRow_ = 0;

@@ -126,8 +126,8 @@ TEST(TolvaPreviewExe, AnswersAKeyAndWritesThePage) {
   dir.write("main.mnu", kTwoChoiceMenu);
   const ExeRun key = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main", "--key", "E"});
   EXPECT_EQ(key.exitCode, 0u);
-  EXPECT_EQ(key.out,
-            crlf("Key E: 4DOS runs: edit letter.txt, then the batch program ends: 4DOS is back at its prompt\n"));
+  EXPECT_EQ(key.out, crlf("Key E: 4DOS runs: edit letter.txt, then the batch program ends: 4DOS is back at its prompt; "
+                          "the preview does not show the output of edit letter.txt\n"));
   EXPECT_EQ(dir.listing(), "main.mnu\n");
 
   const ExeRun page = runExe(builtProgram("tolva-preview.exe"), dir.path(), {"main.mnu", "--html", "MENU.HTM"});

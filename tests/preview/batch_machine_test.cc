@@ -143,7 +143,7 @@ TEST(Iff, ComparesWithoutCaseAndSkipsNestedBlocks) {
   const std::string batchText = dosText({
       "inkey %%k",
       "iff \"%k\" == \"a\" then",
-      "  iff \"%k\" eqc \"a\" then",
+      "  iff \"%@ascii[%k]\" == \"97\" then",
       "    small",
       "  else",
       "    capital",
@@ -185,7 +185,8 @@ TEST(Goto, JumpsToALabelInAnyCaseAndAMissingLabelEndsTheProgram) {
   EXPECT_FALSE(batch.runToKeyWait());
   EXPECT_EQ(warningTexts(batch),
             std::vector<std::string>{"line 4: 4DOS finds no label \"nowhere\" and ends the batch program"});
-  EXPECT_EQ(plainScreenText(batch.machine().screen()).substr(0, 27), "T.BTM [4]  Label not found\n");
+  // At the file's last line: 4DOS has read to its end for the label.
+  EXPECT_EQ(plainScreenText(batch.machine().screen()).substr(0, 37), "T.BTM [5]  Label not found \"nowhere\"\n");
 }
 
 TEST(Goto, ALoopWithoutAKeyWaitIsStopped) {
@@ -234,7 +235,7 @@ TEST(PauseAfterPrograms, AKeyPressStopsAfterEachProgramAndRunsOnWhereItStopped) 
   // The called program's screen, which the caller runs on.
   Screen called;
   called.writeTty("SUB\r\n");
-  batch.machine().continueFrom(called, batch.machine().variables());
+  batch.machine().continueFrom(called, batch.machine().variables(), batch.machine().session());
   const PressOutcome second = batch.resume();
   EXPECT_EQ(second.ending, PressOutcome::Ending::kPaused);
   ASSERT_EQ(second.commands.size(), 2u);

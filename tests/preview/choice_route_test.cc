@@ -55,7 +55,8 @@ TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {
   EXPECT_NE(keys.out.find("4DOS runs: main, then starts this menu again from its first line\n"), std::string::npos)
       << keys.out;
   EXPECT_EQ(host.run({"main", "--key", "w"}).out,
-            "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt\n");
+            "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt; the "
+            "preview does not show the output of win\n");
   EXPECT_EQ(host.run({"main", "--key", "a"}).out, "Key a: 4DOS draws the menu again\n");
 }
 

@@ -113,7 +113,9 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         SCOPED_TRACE(name);
         const PreviewRun pressed = dir.run({file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
-        EXPECT_EQ(pressed.out, "Key " + name + ": " + row.runs + "\n");
+        // --key goes on to say what the screen leaves out, which the table does not.
+        const std::string report = pressed.out.substr(0, pressed.out.find("; the preview does not show the output of "));
+        EXPECT_EQ(report.substr(0, report.find('\n')), "Key " + name + ": " + row.runs);
         // What a key runs is warned of whichever key is asked about.
         EXPECT_EQ(pressed.err, table.err);
       }
@@ -135,11 +137,13 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
 TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   MemoryHost dir;
   dir.copy(TOLVA_SOURCE_DIR "/tests/preview/menus");
-  EXPECT_EQ(dir.run({"echo.mnu", "--key", "h"}).out, "Key h: 4DOS runs: echo Hello ^ pause, then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(dir.run({"echo.mnu", "--key", "h"}).out,
+            "Key h: 4DOS runs: echo Hello ^ pause, then waits for any key at the pause\n");
   EXPECT_TRUE(dir.run({"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
   // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
   const PreviewRun path = dir.run({"echo.mnu", "--key", "p"});
-  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%, then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(path.out, "Key p: 4DOS runs: echo %PATH%, then the batch program ends: 4DOS is back at its prompt; the "
+                      "preview does not show the output of echo %PATH%\n");
   EXPECT_EQ(path.err,
             "echo.mnu:10:1: warning: the text \"%PATH%\" shows the variable PATH: 4DOS puts its value there when the DOS "
             "machine's environment has one (PATH and COMSPEC always do), else nothing; the preview cannot know it and "
@@ -153,7 +157,9 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   // A cls that 4DOS refuses ("light gray") still leads to the menu drawn again, over the old screen.
   EXPECT_EQ(dir.run({"greycls.mnu", "--key", "x"}).out, "Key x: 4DOS beeps and draws the menu again\n");
   // A key written @059 is not F1, and F1 written as two letters is not the function key.
-  EXPECT_EQ(dir.run({"keys.mnu", "--key", "F1"}).out, "Key F1: 4DOS runs: f1.exe, then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(dir.run({"keys.mnu", "--key", "F1"}).out,
+            "Key F1: 4DOS runs: f1.exe, then the batch program ends: 4DOS is back at its prompt; the preview does not "
+            "show the output of f1.exe\n");
   const PreviewRun zero = dir.run({"keys.mnu", "--key", "@059"});
   EXPECT_EQ(zero.exitStatus, 1);
   EXPECT_EQ(zero.err, "tolva-preview: no key press gives @059: F1 is stored as @59, without leading zeros: write @59\n");

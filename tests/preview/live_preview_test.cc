@@ -57,7 +57,8 @@ TEST(LivePreviewFrames, AnswersEachKeyAsTheTerminalSendsIt) {
       "\a", statusRow(27, "Key Up (@72): 4DOS beeps and draws the menu again."),
       statusRow(27, "The terminal sent ESC [ 2 9 ~, a key a PC keyboard does not have; nothing was pressed."),
       statusRow(26, "A key starts c:\\main.btm again. Ctrl-Space leaves the live preview.") +
-          statusRow(27, "Key F1 (@59): 4DOS runs: help.exe. c:\\main.btm ends: 4DOS is back at its prompt."),
+          statusRow(27, "Key F1 (@59): 4DOS runs: help.exe. c:\\main.btm ends: 4DOS is back at its prompt. The "
+                        "preview does not show the output of help.exe."),
       statusRow(27, "c:\\main.btm waits for a key."),
       statusRow(27, "Key q: 4DOS runs: quit. c:\\main.btm ends: 4DOS is back at its prompt."),
   };

@@ -139,7 +139,9 @@ TEST(MenuStack, KeysNoChoiceTakesBeepAndAProgramEndsTheMenu) {
   EXPECT_EQ(menus.event(), "Key Up (@72): 4DOS beeps and draws the menu again.");
   EXPECT_EQ(menus.beeps(), 1);
   menus.press("@59");
-  EXPECT_EQ(menus.event(), "Key F1 (@59): 4DOS runs: help.exe. c:\\main.btm ends: 4DOS is back at its prompt.");
+  // On a drive given, 4DOS says "Unknown command", and the key says where it looked.
+  EXPECT_EQ(menus.event(), "Key F1 (@59): 4DOS runs: help.exe (4DOS finds no help.exe: no such program in c:\\, and no "
+                           "PATH is set (give --path)). c:\\main.btm ends: 4DOS is back at its prompt.");
   EXPECT_EQ(menus.beeps(), 0);
   EXPECT_FALSE(menus.running());
   EXPECT_EQ(menus.menuLine(), kAtPrompt);

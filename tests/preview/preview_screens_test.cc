@@ -106,14 +106,15 @@ TEST(PreviewScreen, ProgramOf64KBytesOrMoreRunsNotAtAll) {
   const PreviewRun run = dir.run({"BIG.BTM", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   // No cls: the message on the screen as it was, then nothing.
-  EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}}));
+  // Then, as after any batch program, 4DOS's prompt below a blank row.
+  EXPECT_EQ(run.out, screenText({{0, "c:\\big.btm [0]  Out of memory \"c:\\big.btm\""}, {2, "c:\\>"}}));
   EXPECT_TRUE(run.err.starts_with("BIG.BTM: warning: the batch program is 65536 bytes, and 4DOS refuses one of 64K "
                                   "(65536) bytes or more with \"Out of memory\" [too-large]\n"))
       << run.err;
 
   dir.write("fits.btm", programOfSize(65535));
   const PreviewRun fits = dir.run({"fits.btm", "--text"});
-  EXPECT_EQ(fits.out, screenText({}));
+  EXPECT_EQ(fits.out, screenText({{1, "c:\\>"}}));
   EXPECT_EQ(fits.err.find("Out of memory"), std::string::npos) << fits.err;
 }
 
@@ -125,11 +126,11 @@ TEST(PreviewScreen, LineOver511BytesIsSplitAndItsRestRunsAsALineOfItsOwn) {
   const PreviewRun run = dir.run({"long.btm", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   // The first 511 bytes are a scrput cut at column 79; the other 115 are an
-  // unknown command; the next messages keep the file's own line numbers.
+  // unknown command, counted as a line of their own, as is each line after them.
   EXPECT_EQ(run.out, screenText({
-                         {0, "c:\\long.btm [2]  Unknown command \"" + std::string(15, 'L') + std::string(31, 'T')},
+                         {0, "c:\\long.btm [3]  Unknown command \"" + std::string(15, 'L') + std::string(31, 'T')},
                          {1, std::string(69, 'T') + "\""},
-                         {2, "c:\\long.btm [4]  Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text"},
+                         {2, "c:\\long.btm [5]  Usage : SCRPUT row col [BRI][BLI] fg ON [BRI] bg text"},
                          {3, std::string(80, 'L')},
                          {9, "After"},
                      }));
@@ -210,9 +211,10 @@ TEST(PreviewEcho, AtSignAndEchoOffSilenceIt) {
       {"@cls\r\nscrput 2 1 white on black A\r\n@inkey %%k\r\n", {{0, "scrput 2 1 white on black A"}, {2, " A"}}},
       {"cls\r\necho off\r\nscrput 2 1 white on black A\r\ninkey %%k\r\n", {{0, "echo off"}, {2, " A"}}},
       {"@echo off\r\necho on\r\nset k=x\r\ninkey %%k\r\n", {{0, "set k=x"}, {1, "inkey %k"}}},
-      // Only the branch that runs is echoed, with the block words around it.
+      // IFF as written, then only the branch that runs; ELSE is never echoed,
+      // ENDIFF where the branch before it runs into it.
       {"@set k=b\r\niff \"%k\" == \"a\" then\r\n  echo A\r\nelse\r\n  echo B\r\nendiff\r\n@inkey %%k\r\n",
-       {{0, "iff \"b\" == \"a\" then"}, {1, "else"}, {2, "echo B"}, {3, "B"}, {4, "endiff"}}},
+       {{0, "iff \"%k\" == \"a\" then"}, {1, "echo B"}, {2, "B"}, {3, "endiff"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -260,7 +262,7 @@ TEST(PreviewShownText, RedirectionsPipesAndQuotesAsIn4Dos) {
       // A command 4DOS has runs; in a program written by hand it may be meant
       // (a description's text is warned: ACaretInAMenuTextIsWarnedWhateverFollowsIt).
       {"Games ^ cd\\games", {{4, "  Games"}}, ""},
-      {"Hello ^ pause", {{4, "  Hello"}}, ""},
+      {"Hello ^ pause", {{0, "Press any key when ready..."}, {4, "  Hello"}}, ""},
       {"Save > nul", {{4, "  Save"}},
        "4DOS reads \"> nul\" in \"scrput 4 2 white on black Save > nul\" as output to the device NUL, which discards "
        "it (no file is created); scrput still shows the text before it" + asWritten + " [redirection]",
@@ -381,20 +383,23 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
   // not, which only --drive can tell) or one of 4DOS's own, never an
   // "Unknown command". A "|" after ECHO pipes the text into the next one.
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
+  const std::string prompt = ", then the batch program ends: 4DOS is back at its prompt";
+  const std::string notShown = "; the preview does not show the output of ";
   struct Case {
     std::string key;
     std::string said;
-    std::string shown;  // what the commands print, at the start of row 16
+    std::string shown;  // what the commands print, at the start of the box's bottom row
+    std::map<int, std::string> below;  // the rows below the box
   };
   const std::vector<Case> cases = {
-      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe"
-       ", then the batch program ends: 4DOS is back at its prompt", "Starting"},
-      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause"
-       ", then the batch program ends: 4DOS is back at its prompt", "Done"},
-      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\"
-       ", then the batch program ends: 4DOS is back at its prompt", ""},
-      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*"
-       ", then the batch program ends: 4DOS is back at its prompt", ""},
+      {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe" + prompt + notShown + "doom.exe", "Starting",
+       {{17, "c:\\>"}}},
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause, then waits for any key at the pause" +
+                notShown + "edit c:\\autoexec.bat",
+       "Done", {{16, "Press any key when ready..."}}},
+      {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\" + prompt + notShown + "doom", "", {{16, "c:\\>"}}},
+      {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*" + prompt + notShown + "del c:\\temp\\*.*", "",
+       {{16, "c:\\>"}}},
   };
   // The one warning, told whichever key is asked about, and without one.
   const std::string warning =
@@ -407,23 +412,23 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
     const PreviewRun run = runOnCopyOf(dir, {"commands.mnu", "--key", c.key, "--text"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, warning);
-    const std::string bottom = c.shown + std::string(30 - c.shown.size(), ' ') + "╚══════════════════╝";
-    EXPECT_EQ(run.out, screenText({
-                           {6, "                              ╔══════════════════╗"},
-                           {7, "                              ║                  ║"},
-                           {8, "                              ║     Commands     ║"},
-                           {9, "                              ║ ──────────────── ║"},
-                           {10, "                              ║ D  Doom          ║"},
-                           {11, "                              ║ E  Edit autoexec ║"},
-                           {12, "                              ║ Y  Empty temp    ║"},
-                           {13, "                              ║ G  Games         ║"},
-                           {14, "                              ║ " + c.key + "                ║"},
-                           {15, bottom},
-                       }) + c.said + "\n");
+    std::map<int, std::string> rows = {
+        {6, "                              ╔══════════════════╗"},
+        {7, "                              ║                  ║"},
+        {8, "                              ║     Commands     ║"},
+        {9, "                              ║ ──────────────── ║"},
+        {10, "                              ║ D  Doom          ║"},
+        {11, "                              ║ E  Edit autoexec ║"},
+        {12, "                              ║ Y  Empty temp    ║"},
+        {13, "                              ║ G  Games         ║"},
+        {14, "                              ║ " + c.key + "                ║"},
+        {15, c.shown + std::string(30 - c.shown.size(), ' ') + "╚══════════════════╝"},
+    };
+    rows.insert(c.below.begin(), c.below.end());
+    EXPECT_EQ(run.out, screenText(rows) + c.said + "\n");
   }
 }
 
-// Each warning, from a small menu that sets it off.
 TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
   struct Case {
     std::string name;
@@ -489,9 +494,6 @@ TEST(PreviewWarnings, EachWarningFromAMenuThatTriggersIt) {
       {"the scan code of Esc", "esc.mnu", description("1", "Out", {{"Out", "out.exe", "@1"}}),
        "esc.mnu:11:1: warning: no key press gives \"@1\", so this choice can never be chosen: 1 is the scan code of "
        "Esc, but 4DOS stores Esc as the character 27 (Esc): write that character on the key line [no-such-key]"},
-      {"a percent key", "pkey.mnu", description("1", "Pct", {{"Percent", "p.exe", "%"}}),
-       "pkey.mnu:11:1: warning: no key press gives \"\", so this choice can never be chosen: 4DOS reads \"%\" as \"\", "
-       "since a percent sign starts a variable's name: write %% for a percent sign [no-such-key]"},
       {"a key with a blank inside", "blank.mnu", description("1", "Blank", {{"Blank", "b.exe", "x y"}}),
        "blank.mnu:11:1: warning: no key press gives \"x y\", so this choice can never be chosen: a key press stores one "
        "character, or @ and a key code [no-such-key]"},
@@ -546,9 +548,11 @@ TEST(PreviewWarnings, CleanMenusGiveNone) {
   EXPECT_NE(cp437.out.find("Größe"), std::string::npos);
   // Punctuation keys: "other keys" is shown by a key that passes no test
   // and upsets none ("!" is bound, a double quote would end the quotes).
-  const PreviewRun punct = runOnCopyOf(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys", "--strict"});
+  // The one warning is of a text, not a key: 4DOS drops the comma that starts it.
+  const PreviewRun punct = runOnCopyOf(TOLVA_SOURCE_DIR "/tests/preview/menus", {"punct.mnu", "--keys"});
   EXPECT_EQ(punct.exitStatus, 0);
-  EXPECT_EQ(punct.err, "");
+  EXPECT_EQ(punct.err, "punct.mnu:21:1: warning: 4DOS takes the comma that starts the text \",  Comma\" for a "
+                       "separator and drops it with the blanks after it: it shows \"Comma\" [leading-comma]\n");
   EXPECT_NE(punct.out.find("other keys  any other key, such as #  4DOS beeps and draws the menu again"),
             std::string::npos) << punct.out;
 }
@@ -568,7 +572,8 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"E", "Key E: 4DOS runs: edit letter.txt, then the batch program ends: 4DOS is back at its prompt"},
+      {"E", "Key E: 4DOS runs: edit letter.txt, then the batch program ends: 4DOS is back at its prompt; the "
+            "preview does not show the output of edit letter.txt"},
       {"q", "Key q: 4DOS runs: quit, then the batch program ends: 4DOS is back at its prompt"},
       {"x", "Key x: 4DOS beeps and draws the menu again"},
       {"Enter", "Key Enter: 4DOS beeps and draws the menu again"},
@@ -588,11 +593,11 @@ TEST(PreviewKey, TellsWhatAKeyPressDoes) {
 TEST(PreviewKey, UpperCasePressOfALowerCaseKeyRunsItsCommand) {
   const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "W"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe"
-                     ", then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(run.out, "Key W: 4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is back at its "
+                     "prompt; the preview does not show the output of c:\\wp51\\wp.exe\n");
   const PreviewRun doom = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "D"});
-  EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\"
-                      ", then the batch program ends: 4DOS is back at its prompt\n");
+  EXPECT_EQ(doom.out, "Key D: 4DOS runs: cd c:\\doom ^ doom.exe ^ cd \\, then the batch program ends: 4DOS is back "
+                      "at its prompt; the preview does not show the output of doom.exe\n");
 }
 
 TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
@@ -600,8 +605,11 @@ TEST(PreviewKey, TheScreenAfterAKeyIsTheOne4DosLeaves) {
   // the program then runs the choice's command and ends.
   const PreviewRun run = runOnCopyOf(TOLVA_SOURCE_DIR "/examples", {"demo", "--key", "w", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, screenText(demoBoxRows("w")) + "Key w: 4DOS runs: c:\\wp51\\wp.exe"
-                                                     ", then the batch program ends: 4DOS is back at its prompt\n");
+  // 4DOS's prompt when the program ends, a row below the cursor.
+  std::map<int, std::string> rows = demoBoxRows("w");
+  rows[17] = "c:\\>";
+  EXPECT_EQ(run.out, screenText(rows) + "Key w: 4DOS runs: c:\\wp51\\wp.exe, then the batch program ends: 4DOS is "
+                                        "back at its prompt; the preview does not show the output of c:\\wp51\\wp.exe\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -611,7 +619,7 @@ TEST(PreviewKey, ExtendedKeyByNameAndTextScreenBeforeTheAnswer) {
   const PreviewRun run = dir.run({"help", "--key", "f1", "--text"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_TRUE(run.out.ends_with("\nKey F1: 4DOS runs: help.exe, then the batch program ends: 4DOS is back at its "
-                                "prompt\n"))
+                                "prompt; the preview does not show the output of help.exe\n"))
       << run.out;
   EXPECT_NE(run.out.find("│ Help │"), std::string::npos) << run.out;
 }
@@ -722,7 +730,7 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   const PreviewRun usage = dir.run({"a", "b"});
   EXPECT_EQ(usage.exitStatus, 1);
   EXPECT_EQ(usage.err, "tolva-preview: give only one FILE\n" + std::string(preview::kUsage));
-  EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K] [--keys] [--echo on|off] [--text | "
+  EXPECT_TRUE(usage.err.find("\nusage: tolva-preview FILE [--key K]... [--keys] [--echo on|off] [--text | "
                              "--html OUT.html] [--strict]\n") != std::string::npos);
   // /? and -? ask for the usage too, as they ask tolva and Windows programs.
   for (const std::string ask : {"--help", "-h", "/?", "-?"}) {

@@ -334,8 +334,11 @@ test('keys pressed on the screen answer as --key does; Tab leaves the screen, an
   assert.deepEqual(await screenRows(), nativeRows('--key', 'Esc'));
   // w runs WordPerfect, and the menu's program ends there: --key says so in its own words, the
   // live preview as it goes.
-  const wordPerfect = nativePreview('--key', 'w').trim().replace(', then the batch program ends: 4DOS is back at its prompt', '');
-  assert.equal(await pressOnScreen('w'), `${wordPerfect}. c:\\demo.btm ends: 4DOS is back at its prompt.`);
+  // Both say what the screen does not show: what WordPerfect itself shows.
+  const [wordPerfect, notShown] = nativePreview('--key', 'w').trim()
+    .replace(', then the batch program ends: 4DOS is back at its prompt', '').split('; the preview');
+  assert.equal(await pressOnScreen('w'),
+    `${wordPerfect}. c:\\demo.btm ends: 4DOS is back at its prompt. The preview${notShown}.`);
   assert.equal(await page.$eval('#menu-line', (l) => l.textContent), 'A key starts c:\\demo.btm again.');
   await pressOnScreen('x');
   await page.focus('#screen-holder');
