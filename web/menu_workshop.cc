@@ -67,6 +67,19 @@ std::string layoutJson(const DescriptionLayout& layout) {
   return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
 }
 
+// A menu's name as the page gives it (UTF-8) as DOS has it, in code page 437.
+std::string dosNameOf(std::string_view pageName) {
+  return cp437OfUtf8(pageName).value_or(std::string(pageName));
+}
+
+// A DOS path from the root ("menus\games.mnu") as the disk's key and the
+// host path the preview reads it by ("menus/games.mnu").
+std::string hostPathOf(std::string_view dosPath) {
+  std::string path(dosPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 std::string_view severityName(Severity severity) {
   switch (severity) {
     case Severity::kError: return "error";
@@ -77,10 +90,11 @@ std::string_view severityName(Severity severity) {
 }
 
 // tolva-preview's explanation of tolva's refusal, line by line at the
-// lines it is about, as tolva-preview prints it after tolva's report.
+// lines it is about, as tolva-preview prints it after tolva's report of
+// the file by its host path.
 std::string rejectionJson(const CompiledDescription& compiled) {
   if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
-  const std::string file = explainedFile(compiled);
+  const std::string file = hostPathOf(explainedFile(compiled));
   std::vector<std::string> explained;
   for (const Warning& line : explainRejection(compiled, file)) {
     explained.push_back(JsonObject()
@@ -129,19 +143,6 @@ Screen consoleScreen(std::string_view printed) {
   Screen screen;
   screen.writeTty(text);
   return screen;
-}
-
-// A menu's name as the page gives it (UTF-8) as DOS has it, in code page 437.
-std::string dosNameOf(std::string_view pageName) {
-  return cp437OfUtf8(pageName).value_or(std::string(pageName));
-}
-
-// A DOS path from the root ("menus\games.mnu") as the disk's key and the
-// host path the preview reads it by ("menus/games.mnu").
-std::string hostPathOf(std::string_view dosPath) {
-  std::string path(dosPath);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
 }
 
 // The program tolva wrote, by the host paths the preview reads the menus by.

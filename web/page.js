@@ -9,7 +9,7 @@ const page = {
   holder: $('screen-holder'), canvas: $('screen'), screenText: $('screen-text'), menuLine: $('menu-line'),
   answer: $('answer'), keyName: $('key-name'), echo: $('echo'), howShown: $('how-shown'),
   rejectionBox: $('rejection-box'), rejectionHeading: $('rejection-heading'), explained: $('explained'), report: $('report'),
-  folderNote: $('folder-note'),
+  folderNote: $('folder-note'), warningsHeading: $('warnings-heading'), keysHeading: $('keys-heading'),
   results: $('results'), warnings: $('warnings'), keysBox: $('keys-box'), keys: document.querySelector('#keys tbody'),
   menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
   saveDescription: $('save-description'), saveBatch: $('save-batch'),
@@ -127,6 +127,9 @@ function show(result) {
   page.folderNote.textContent = folderNote(system.menu.name);
   page.saveDescription.textContent = `Download ${system.menu.name}`;
   if (compiled) {
+    // Of the menu edited, whichever menu the keys have gone into.
+    page.warningsHeading.textContent = `Warnings of ${system.menu.name}`;
+    page.keysHeading.textContent = `Keys of ${system.menu.name}`;
     page.howShown.innerHTML = result.howShown;
     showWarnings(result);
     showKeys(result);
@@ -202,6 +205,7 @@ function select(index) {
     system.setText(editor.value);
   }
   system.current = index;
+  page.status.textContent = '';
   editor.value = system.menu.text;
   showMenuList();
   refresh();
@@ -228,7 +232,11 @@ function keyNameOf(event) {
 }
 
 function press(name) {
-  if (!name || last.outcome !== 'compiled') return;
+  if (!name) return;
+  if (last.outcome !== 'compiled') {
+    page.answer.textContent = `No key reaches a menu: tolva writes no batch program from ${system.menu.name}.`;
+    return;
+  }
   const result = library.press(name);
   screen.draw(library.screen(), false);
   if (result.unknownKey) {

@@ -97,18 +97,21 @@ TEST(PageAndPreview, ExplainARefusedDescriptionAlike) {
       {"no choice", header},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    web::MenuWorkshop page;
-    page.put("menu.mnu", editorText(c.lines));
-    page.start("menu.mnu", false);
-    const std::vector<std::string> shown = jsonStrings(page.report(), "shown");
+    // At the root, and in a folder.
+    for (const auto& [name, hostName] : {std::pair{"menu.mnu", "menu.mnu"}, {"menus\\menu.mnu", "menus/menu.mnu"}}) {
+      SCOPED_TRACE(std::string(c.what) + " in " + name);
+      web::MenuWorkshop page;
+      page.put(name, editorText(c.lines));
+      page.start(name, false);
+      const std::vector<std::string> shown = jsonStrings(page.report(), "shown");
 
-    MemoryHost host;
-    host.write("menu.mnu", page.description("menu.mnu"));
-    const PreviewRun run = host.run({"menu.mnu"});
-    EXPECT_EQ(run.exitStatus, 1);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown, editorLines(run));
+      MemoryHost host;
+      host.write(hostName, page.description(name));
+      const PreviewRun run = host.run({hostName});
+      EXPECT_EQ(run.exitStatus, 1);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown, editorLines(run));
+    }
   }
   // A name tolva writes nothing for: tolva-preview's sentence.
   web::MenuWorkshop page;

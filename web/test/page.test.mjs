@@ -306,6 +306,7 @@ test('a rejection clears what no longer holds and points at its line', async () 
   assert.deepEqual(rows.slice(0, 5), native.output.split('\n').slice(0, 5));
   assert.equal(await page.$eval('#save-batch', (b) => b.disabled), true);
   assert.equal(await page.$eval('#gutter .gutter-line[data-line="7"]', (l) => l.classList.contains('error')), true);
+  assert.equal(await pressOnScreen('w'), 'No key reaches a menu: tolva writes no batch program from demo.mnu.');
   await page.click('#explained button');
   assert.equal(await caretLine(), 7);
   // A key used twice names both lines, and each takes the editor to its line.
