@@ -290,6 +290,12 @@ async function downloadAll() {
     (rejected.length ? `; no .btm for ${rejected.join(', ')}, which tolva rejects.` : '.');
 }
 
+// A list of names, the first ten of a long one and how many more.
+function namesInShort(names) {
+  const most = 10;
+  return names.length <= most ? names.join(', ') : `${names.slice(0, most).join(', ')} and ${names.length - most} more`;
+}
+
 // Files opened or dropped: each description becomes a menu of the system
 // under its own name, or replaces the one of that name. Of a folder opened,
 // the folder is drive C's root: its descriptions and those of the folders
@@ -311,7 +317,7 @@ async function openFiles(fileList) {
   }
   if (index >= 0) select(index);
   page.status.textContent = (opened.length ? `Opened ${opened.join(', ')}.` : 'No description (.mnu) was opened.') +
-    (skipped.length ? ` Not opened, as no description (.mnu): ${skipped.join(', ')}.` : '');
+    (skipped.length ? ` Not opened, as no description (.mnu): ${namesInShort(skipped)}.` : '');
 }
 
 function renameMenu() {
