@@ -44,8 +44,10 @@ class MenuWorkshop {
   // comes from report(), which may wait until the screen is painted.
   std::string start(std::string_view name, bool echoOn);
   // What tolva and tolva-preview make of the description started last, as
-  // JSON: tolva's rejection and the line it is about, the role of each line,
-  // and for a menu tolva writes its keys and warnings.
+  // JSON: what tolva prints as it rejects it and tolva-preview's
+  // explanation of that at its lines (or, for a name tolva writes nothing
+  // for, tolva-preview's sentence), the role of each line, and for a menu
+  // tolva writes its keys and warnings.
   std::string report();
   // The key named (as --key names it) pressed in the menu that waits, as
   // 4DOS goes on from key to key: into the menus of the system a key starts
