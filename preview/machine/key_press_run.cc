@@ -104,7 +104,15 @@ PressOutcome KeyPressRun::runPress() {
   PressOutcome outcome;
   const std::size_t warnedBefore = machine_.warnings().size();
   Watcher watcher(machine_, *press_, outcome);
-  const BatchMachine::Stop stop = machine_.run(stepsLeft_, &watcher);
+  BatchMachine::Stop stop = machine_.run(stepsLeft_, &watcher);
+  while (stop == BatchMachine::Stop::kWaits && machine_.waiting()->pause && !press_->rules.stopAtPauses) {
+    // Any key goes on; the key tests after it are the machine's to decide,
+    // as when a key is pressed at the pause.
+    if (!press_->jumped && !outcome.commands.empty()) outcome.pausesPassed.push_back(outcome.commands.size() - 1);
+    press_->variable.clear();
+    machine_.takeKey(" ");
+    stop = machine_.run(stepsLeft_, &watcher);
+  }
   outcome.unshown = machine_.takeUnshown();
   const std::vector<Warning>& warnings = machine_.warnings();
   outcome.warnings.assign(warnings.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings.end());

@@ -26,7 +26,8 @@ struct RouteStep {
     kProgram,       // a program, or a command that is not 4DOS's own
     kMenu,          // a batch program that waits for a key
     kBatchProgram,  // a batch program that waits for none
-    kMissing        // a batch program that is not there: 4DOS says so and goes on
+    kMissing,       // a batch program that is not there: 4DOS says so and goes on
+    kPause          // a PAUSE: 4DOS waits for any key, then goes on
   };
   Kind kind = Kind::kProgram;
   std::size_t command = 0;  // its index in the outcome's commands

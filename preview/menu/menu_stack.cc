@@ -31,9 +31,11 @@ void addPart(PressOutcome& whole, const PressOutcome& part) {
   whole.ending = part.ending;
 }
 
+bool waitsAtPause(const BatchMachine& machine) { return machine.waiting() && machine.waiting()->pause; }
+
 // What a key pressed at a PAUSE does first, as the key's words start.
-std::string atPause(const BatchMachine& machine) {
-  return machine.waiting() && machine.waiting()->pause ? "the pause takes it, and " : "";
+std::string pauseTakesIt(const BatchMachine& machine) {
+  return waitsAtPause(machine) ? "the pause takes it, and " : "";
 }
 
 }  // namespace
@@ -112,12 +114,17 @@ void MenuStack::press(const std::string& stored) {
   top.run.setStepsLeft(kMostSteps);
   PressRules rules;
   rules.pauseAfterPrograms = true;
-  const std::string pause = atPause(top.run.machine());
+  rules.stopAtPauses = true;
+  const std::string pause = pauseTakesIt(top.run.machine());
   const PressOutcome outcome = top.run.press(stored, std::move(rules));
   const std::string name = keyDisplayName(stored);
   event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": " + pause;
   followOn(Run{outcome, outcome, false});
   tellUnshown();
+}
+
+bool MenuStack::atPause() const {
+  return !frames_.empty() && waitsAtPause(frames_.back()->run.machine());
 }
 
 std::string MenuStack::foretell(const std::string& stored, MenuKinds* kinds) const {
@@ -129,7 +136,7 @@ std::string MenuStack::foretell(const std::string& stored, MenuKinds* kinds) con
   const PressOutcome outcome = copy.press(stored);
   const std::string caller = top.called && frames_.size() > 1 ? frames_[frames_.size() - 2]->dosPath : "";
   const RouteContext context{drives_, top.run.machine().session(), kinds, top.dosPath, caller};
-  return atPause(top.run.machine()) + describeRoute(outcome, routeOf(outcome, context));
+  return pauseTakesIt(top.run.machine()) + describeRoute(outcome, routeOf(outcome, context));
 }
 
 void MenuStack::tellUnshown() {

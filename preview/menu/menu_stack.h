@@ -71,6 +71,8 @@ class MenuStack {
   // that waits, as its key table tells it (describeRoute); kinds tells
   // which batch programs are menus. The stack does not change.
   std::string foretell(const std::string& stored, MenuKinds* kinds) const;
+  // Whether 4DOS waits at a PAUSE in the running menu: the next key goes on.
+  bool atPause() const;
   // How many times the last start or key made 4DOS beep; a front rings its
   // bell that many times.
   int beeps() const { return beeps_; }

@@ -149,6 +149,7 @@ class TreeBuilder {
       case RouteStep::Kind::kProgram:
         return "runs " + step.name + in + (checkEverything_ && !step.found ? " (not found)" : "");
       case RouteStep::Kind::kMissing: return how + "batch program " + step.name + in + " (not found)";
+      case RouteStep::Kind::kPause: return "waits for any key at the pause";
       case RouteStep::Kind::kBatchProgram:
       case RouteStep::Kind::kMenu: {
         const std::string what = step.kind == RouteStep::Kind::kMenu ? "menu " : "batch program ";

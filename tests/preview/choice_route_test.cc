@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/preview/preview_support.h"
+#include "web/menu_workshop.h"
 
 namespace tolva::testing {
 namespace {
+
+// A pause on the way back: 4DOS waits there for any key, then goes on.
+const std::vector<std::string> kScanThenBack = {"Scan", "scandisk c: ^ pause ^ main", "s"};
 
 MemoryHost menuSystem() {
   MemoryHost host;
@@ -15,7 +19,7 @@ MemoryHost menuSystem() {
                                                    {"Fix", "call fix.btm", "f"},
                                                    {"Again", "goto menulabel", "a"},
                                                    {"Self", "main", "s"}}));
-  host.write("utils.mnu", description("2", "Utilities", {{"Back", "main", "b"}}));
+  host.write("utils.mnu", description("2", "Utilities", {{"Back", "main", "b"}, kScanThenBack}));
   host.write("fix.btm", dosText({"echo fixed"}));
   return host;
 }
@@ -35,6 +39,8 @@ TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
             "  key \"s\": goes to the menu c:\\main.btm in c:\\ (a loop: this menu again)\n"
             "c:\\utils.btm, written from c:\\utils.mnu\n"
             "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
+            "  key \"s\": runs scandisk in c:\\, then waits for any key at the pause, then goes to the menu "
+            "c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "c:\\fix.btm\n"
             "  waits for no key: a batch program, not a menu\n"
             "  fix.btm:1:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
@@ -58,6 +64,42 @@ TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {
             "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt; the "
             "preview does not show the output of win\n");
   EXPECT_EQ(host.run({"main", "--key", "a"}).out, "Key a: 4DOS draws the menu again\n");
+}
+
+// A PAUSE is a wait on the way, not the end of what the key runs: the key
+// table, the page's and the tree go on after it; --key stops there, as
+// 4DOS and --live do, and the next --key goes on.
+TEST(ChoiceRoute, APauseIsWaitedAtAndTheRouteGoesOnAfterIt) {
+  MemoryHost host = menuSystem();
+  const std::string runs =
+      "4DOS runs: scandisk c: ^ pause ^ main (4DOS waits for any key at the pause), then goes on in the menu "
+      "c:\\main.btm and does not come back";
+  const PreviewRun keys = host.run({"utils", "--keys"});
+  EXPECT_NE(keys.out.find("  s, S                      " + runs + "\n"), std::string::npos) << keys.out;
+
+  const PreviewRun pressed = host.run({"utils", "--key", "s", "--text"});
+  EXPECT_NE(pressed.out.find("Press any key when ready..."), std::string::npos) << pressed.out;
+  EXPECT_TRUE(pressed.out.ends_with("\nKey s: " + runs +
+                                    "; the preview does not show the output of scandisk c:; the screen is 4DOS's at "
+                                    "the pause, where a further --key goes on\n"))
+      << pressed.out;
+  const PreviewRun goneOn = host.run({"utils", "--key", "s", "--key", "x", "--text"});
+  EXPECT_NE(goneOn.out.find("Main"), std::string::npos) << goneOn.out;
+  EXPECT_TRUE(goneOn.out.ends_with("\nKey x: the pause takes it, and 4DOS runs: main, then goes on in the menu "
+                                   "c:\\main.btm and does not come back\n"))
+      << goneOn.out;
+
+  // The page's key table and tree are the same model's (their JSON doubles
+  // each backslash).
+  web::MenuWorkshop page;
+  page.put("utils.mnu", host.read("utils.mnu"));
+  page.put("main.mnu", host.read("main.mnu"));
+  page.start("utils", false);
+  const std::string report = page.report();
+  EXPECT_NE(report.find(runs.substr(0, runs.find('\\'))), std::string::npos) << report;
+  EXPECT_NE(page.tree().find("then waits for any key at the pause, then goes to the menu c:\\\\main.btm"),
+            std::string::npos)
+      << page.tree();
 }
 
 }  // namespace
