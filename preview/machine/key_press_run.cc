@@ -123,7 +123,10 @@ PressOutcome KeyPressRun::runPress() {
       outcome.ending = Ending::kWaitsAgain;
       outcome.atPause = machine_.waiting()->pause;
       break;
-    case BatchMachine::Stop::kEnds: outcome.ending = Ending::kEnds; break;
+    case BatchMachine::Stop::kEnds:
+      outcome.ending = Ending::kEnds;
+      outcome.exits4Dos = machine_.exited4Dos();
+      break;
     case BatchMachine::Stop::kOutOfSteps: outcome.ending = Ending::kStopped; break;
   }
   press_.reset();

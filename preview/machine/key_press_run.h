@@ -50,6 +50,7 @@ struct PressOutcome {
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
   std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
+  bool exits4Dos = false;  // kEnds by EXIT: 4DOS itself ends, not only the batch program
   bool atPause = false;  // kWaitsAgain at a PAUSE, which takes any key (stopAtPauses)
   // The PAUSEs the run went on through, each having waited for any key:
   // their indexes in commands.

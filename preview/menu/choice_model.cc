@@ -268,6 +268,7 @@ std::string describeOutcomeWithAsides(const PressOutcome& outcome, std::vector<s
     const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
     return shown ? runs + ", then " + ends : "4DOS " + ends;
   }
+  if (outcome.exits4Dos) return runs + ", then " + std::string(kExitsText);
   const bool again = outcome.ending == Ending::kWaitsAgain;
   const std::string redraw = outcome.atPause   ? "waits for any key at the pause"
                              : outcome.redrawn ? "draws the menu again"

@@ -45,6 +45,9 @@ ChoiceModel readChoices(const KeyPressRun& waiting);
 // What a key run leads to, in words: "4DOS runs: a ^ b", "4DOS beeps and
 // draws the menu again", ...
 std::string describeOutcome(const PressOutcome& outcome);
+// What follows an EXIT, as the key's words end.
+inline constexpr std::string_view kExitsText = "4DOS itself ends, and what the DOS machine shows then is not shown";
+
 // The same with asides said of the commands in brackets: "4DOS runs: call
 // b (the menu c:\b.btm comes back when it ends)".
 std::string describeOutcomeWithAsides(const PressOutcome& outcome, std::vector<std::string> asides);

@@ -41,6 +41,8 @@ Then thenOfEnding(const PressOutcome& outcome, bool called) {
     case Ending::kNotAccepted: return Then::kNotAccepted;
     case Ending::kStopped: return Then::kStopped;
     case Ending::kEnds:
+      if (outcome.exits4Dos) return Then::kExits;
+      break;
     case Ending::kPaused: break;
   }
   return called ? Then::kCaller : Then::kPrompt;
@@ -105,6 +107,7 @@ std::string afterRoute(const ChoiceRoute& route) {
   switch (route.then) {
     case Then::kPrompt: return "the batch program ends: 4DOS is back at its prompt";
     case Then::kCaller: return "the batch program ends: 4DOS goes back to " + route.caller + ", which called it";
+    case Then::kExits: return std::string(kExitsText);
     case Then::kGoesOn: return "4DOS " + goesOnText(route);
     case Then::kMenuAgain: return "4DOS draws this menu again";
     case Then::kWaitsAgain: return "4DOS waits for another key";

@@ -47,6 +47,7 @@ struct ChoiceRoute {
   enum class Then {
     kPrompt,       // the batch program ends: 4DOS is back at its prompt
     kCaller,       // the batch program ends: 4DOS goes back to the menu that CALLed it
+    kExits,        // EXIT: 4DOS itself ends
     kMenuAgain,    // this menu is drawn again
     kWaitsAgain,   // 4DOS waits for another key on the screen as it stands
     kPauses,       // 4DOS waits for any key at a PAUSE

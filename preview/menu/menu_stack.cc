@@ -259,7 +259,7 @@ bool MenuStack::afterEnd(Run& run) {
   const std::string ended = top.dosPath;
   if (top.run.machine().exited4Dos()) {
     frames_.clear();
-    tell(ended + " runs exit: 4DOS itself ends, and what the DOS machine shows then is not shown");
+    tell(ended + " runs exit: " + std::string(kExitsText));
     return true;
   }
   const bool stopped = run.ran.ending == PressOutcome::Ending::kStopped;

@@ -18,7 +18,8 @@ MemoryHost menuSystem() {
                                                    {"Windows", "cd c:\\windows ^ win", "w"},
                                                    {"Fix", "call fix.btm", "f"},
                                                    {"Again", "goto menulabel", "a"},
-                                                   {"Self", "main", "s"}}));
+                                                   {"Self", "main", "s"},
+                                                   {"Exit", "exit", "e"}}));
   host.write("utils.mnu", description("2", "Utilities", {{"Back", "main", "b"}, kScanThenBack}));
   host.write("fix.btm", dosText({"echo fixed"}));
   return host;
@@ -37,6 +38,8 @@ TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
             "prompt\n"
             "  key \"a\": runs nothing outside the menus, then 4DOS draws this menu again\n"
             "  key \"s\": goes to the menu c:\\main.btm in c:\\ (a loop: this menu again)\n"
+            "  key \"e\": runs nothing outside the menus, then 4DOS itself ends, and what the DOS machine shows then "
+            "is not shown\n"
             "c:\\utils.btm, written from c:\\utils.mnu\n"
             "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "  key \"s\": runs scandisk in c:\\, then waits for any key at the pause, then goes to the menu "
@@ -59,6 +62,11 @@ TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {
             std::string::npos)
       << keys.out;
   EXPECT_NE(keys.out.find("4DOS runs: main, then starts this menu again from its first line\n"), std::string::npos)
+      << keys.out;
+  // EXIT ends 4DOS itself, not only the batch program.
+  EXPECT_NE(keys.out.find("4DOS runs: exit, then 4DOS itself ends, and what the DOS machine shows then is not "
+                          "shown\n"),
+            std::string::npos)
       << keys.out;
   EXPECT_EQ(host.run({"main", "--key", "w"}).out,
             "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt; the "
