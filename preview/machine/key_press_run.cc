@@ -95,6 +95,12 @@ PressOutcome KeyPressRun::press(std::string_view storedValue, PressRules rules) 
   return runPress();
 }
 
+PressOutcome KeyPressRun::start(PressRules rules) {
+  // No INKEY's variable: every key test is the machine's to decide.
+  press_ = Press{std::string(), std::move(rules)};
+  return runPress();
+}
+
 PressOutcome KeyPressRun::resume() {
   if (!press_) return PressOutcome{};
   return runPress();

@@ -85,6 +85,10 @@ class KeyPressRun {
 
   // Runs from the top until an INKEY waits (true) or the program ends.
   bool runToKeyWait();
+  // The same, watched as a key press is: the outcome tells what ran from
+  // the top (kWaitsAgain when an INKEY or, as the rules ask, a PAUSE
+  // waits), and the rules may stop it after each program; resume() runs on.
+  PressOutcome start(PressRules rules = {});
   // Presses the key with the given stored value at the waiting INKEY and
   // runs on until the next INKEY, the end, or (as the rules ask) a PAUSE or
   // a stop after a program.

@@ -105,12 +105,14 @@ class MenuStack {
     DosSession session;
     bool echoOn = false;
   };
-  void enter(BatchSource source, bool called, const Handover& from);
+  // Starts the batch program on top of the stack; what it ran up to its
+  // first wait, its end or the first program it starts.
+  PressOutcome enter(BatchSource source, bool called, const Handover& from);
   Handover handoverOf(const Frame& frame) const;
   void printPrompt(const Frame& ended);
   void tellUnshown();
   void followOn(Run run);
-  bool afterProgram(Run& run);
+  void afterProgram(Run& run);
   bool afterEnd(Run& run);
   void tellPart(Run& run);
   void tell(const std::string& sentence);

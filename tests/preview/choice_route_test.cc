@@ -45,7 +45,8 @@ TEST(ChoiceRoute, TheTreeTellsTheWholeRouteOfEachKey) {
             "  key \"s\": runs scandisk in c:\\, then waits for any key at the pause, then goes to the menu "
             "c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
             "c:\\fix.btm\n"
-            "  waits for no key: a batch program, not a menu\n"
+            "  waits for no key: a batch program, not a menu; it runs nothing outside the menus, then the batch "
+            "program ends: 4DOS goes back to c:\\main.btm, which called it\n"
             "  fix.btm:1:1: warning: the batch program ends without waiting for a key; the screen is shown as it is at "
             "its end [never-waits]\n");
 }
@@ -72,6 +73,34 @@ TEST(ChoiceRoute, TheKeyTableAndAKeyPressSayWhereTheyLeave4Dos) {
             "Key w: 4DOS runs: cd c:\\windows ^ win, then the batch program ends: 4DOS is back at its prompt; the "
             "preview does not show the output of win\n");
   EXPECT_EQ(host.run({"main", "--key", "a"}).out, "Key a: 4DOS draws the menu again\n");
+}
+
+// A batch program that waits for no key is no end of the route: what it
+// runs is followed, into the menu it starts at its end, by --tree, by
+// --key (and so --live and the page) and by its own warning.
+TEST(ChoiceRoute, ABatchProgramThatWaitsForNoKeyIsFollowedToTheMenuItStarts) {
+  MemoryHost host = menuSystem();
+  host.write("tidy.btm", dosText({"chkdsk", "utils"}));
+  host.write("main.mnu", description("2", "Main", {{"Tidy", "tidy", "t"}}));
+  const PreviewRun tree = host.run({"--tree", "main"});
+  EXPECT_EQ(tree.out,
+            "c:\\main.btm, written from c:\\main.mnu\n"
+            "  key \"t\": goes to the batch program c:\\tidy.btm in c:\\, which takes this menu's place\n"
+            "c:\\tidy.btm\n"
+            "  waits for no key: a batch program, not a menu; it runs chkdsk in c:\\, then goes to the menu "
+            "c:\\utils.btm in c:\\, which takes this menu's place\n"
+            "  tidy.btm:2:1: warning: the batch program waits for no key itself: here 4DOS goes on in the menu "
+            "c:\\utils.btm and does not come back [never-waits]\n"
+            "c:\\utils.btm, written from c:\\utils.mnu\n"
+            "  key \"b\": goes to the menu c:\\main.btm in c:\\ (a loop: back to a menu above)\n"
+            "  key \"s\": runs scandisk in c:\\, then waits for any key at the pause, then goes to the menu "
+            "c:\\main.btm in c:\\ (a loop: back to a menu above)\n");
+  // 4DOS draws the utilities menu, and waits there.
+  const PreviewRun pressed = host.run({"main", "--key", "t", "--text"});
+  EXPECT_NE(pressed.out.find("Utilities"), std::string::npos) << pressed.out;
+  EXPECT_TRUE(pressed.out.ends_with("\nKey t: 4DOS runs: tidy, then goes on in the batch program c:\\tidy.btm and "
+                                    "does not come back; the preview does not show the output of chkdsk\n"))
+      << pressed.out;
 }
 
 // A PAUSE is a wait on the way, not the end of what the key runs: the key
