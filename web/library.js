@@ -83,9 +83,10 @@ class TolvaLibrary {
     return this.bytes(pointer, this.module._tolva_description_size());
   }
 
-  // Empty when DOS takes the name; else the rule it breaks.
-  nameRuleBroken(name) {
-    return this.withStrings([name], (n) => this.text(this.module._tolva_name_rule_broken(n)));
+  // Empty when tolva takes the name (a DOS path) for a description; else
+  // why not, as tolva-preview says it.
+  nameFault(name) {
+    return this.withStrings([name], (n) => this.text(this.module._tolva_name_fault(n)));
   }
 
   textOfCp437(bytes) {

@@ -1,6 +1,7 @@
-// The menus of the system being built: each a description under a DOS file
-// name, all kept in the library (so that one menu finds another as 4DOS
-// would) and in the browser's own storage, so that a reload loses nothing.
+// The menus of the system being built: each a description under its DOS
+// path from the root of drive C ("main.mnu", "menus\games.mnu"), all kept
+// in the library (so that one menu finds another as 4DOS would) and in the
+// browser's own storage, so that a reload loses nothing.
 'use strict';
 
 const kStorageKey = 'tolva.menuSystem';
@@ -59,23 +60,58 @@ class MenuSystem {
     return this.menus.findIndex((menu) => menu.name.toUpperCase() === upper);
   }
 
-  // The name as a description's file name: ".mnu" added to a name without a dot.
-  static fileName(typed) {
-    const name = typed.trim();
-    return name.includes('.') ? name : name + kDescriptionExtension;
+  // The folders of a menu's path, "" for the root: "menus" for "menus\games.mnu".
+  static folderOf(name) {
+    const slash = name.lastIndexOf('\\');
+    return slash < 0 ? '' : name.slice(0, slash);
   }
 
-  // Why a menu of the system cannot have this name, or '' when it can.
-  // `except` is the menu being renamed, which may keep its own name.
+  // The name of a menu's file without its folders, as it is downloaded.
+  static baseName(name) {
+    return name.slice(name.lastIndexOf('\\') + 1);
+  }
+
+  // The name typed as a menu's path from C:\: "\" between names (a "/"
+  // becomes one), no "c:\" or "\" before it, ".mnu" added to a last name
+  // without a dot, and each folder spelt as a menu of the system has it
+  // already, as DOS does not tell case apart.
+  pathOf(typed) {
+    let name = typed.trim().replaceAll('/', '\\').replace(/^c:/i, '').replace(/^\\+/, '');
+    if (!MenuSystem.baseName(name).includes('.')) name += kDescriptionExtension;
+    const folder = MenuSystem.folderOf(name);
+    if (!folder) return name;
+    const upper = folder.toUpperCase();
+    for (const menu of this.menus) {
+      const kept = MenuSystem.folderOf(menu.name);
+      if (kept.toUpperCase() === upper) return kept + name.slice(folder.length);
+    }
+    return name;
+  }
+
+  // Why a menu of the system cannot have this name (a path from C:\), or ''
+  // when it can. tolva's own refusal of the name comes first; the rest is
+  // what the page's disk needs. `except` is the menu being renamed, which
+  // may keep its own name.
   nameProblem(name, except) {
-    if (name === '') return 'A menu needs a name.';
-    const rule = this.library.nameRuleBroken(name);
-    if (rule) return `${rule}.`;
+    if (name === '' || name === kDescriptionExtension) return 'A menu needs a name.';
+    const fault = this.library.nameFault(name);
+    if (fault) return `Tolva refuses this name: ${fault}.`;
+    if (/^[a-z]:/i.test(name)) return `The system's menus are all on drive C: give the path from C:\\ (such as menus\\games.mnu).`;
+    const names = name.split('\\');
+    if (names.some((part) => part === '' || part === '.' || part === '..')) {
+      return `"${name}" has an empty, . or .. folder: give the path from C:\\ down (such as menus\\games.mnu).`;
+    }
     if (!name.toUpperCase().endsWith(kDescriptionExtension.toUpperCase())) {
       return `"${name}" does not end in ${kDescriptionExtension}: the menus a key starts are found by that extension.`;
     }
-    const same = this.indexOf(name);
-    if (same >= 0 && same !== except) return `The system has a menu called ${this.menus[same].name} already (DOS does not tell case apart).`;
+    const upper = name.toUpperCase();
+    for (const [index, menu] of this.menus.entries()) {
+      if (index === except) continue;
+      const other = menu.name.toUpperCase();
+      if (other === upper) return `The system has a menu called ${menu.name} already (DOS does not tell case apart).`;
+      if (other.startsWith(`${upper}\\`)) return `${menu.name} is in a folder called ${menu.name.slice(0, name.length)}: a file cannot have its name.`;
+      if (upper.startsWith(`${other}\\`)) return `${menu.name} is a menu: no folder can have its name.`;
+    }
     return '';
   }
 
@@ -103,7 +139,7 @@ class MenuSystem {
     this.current = Math.min(this.current, this.menus.length - 1);
   }
 
-  // A name of the form MENUn.mnu that no menu has.
+  // A name of the form menuN.mnu that no menu has.
   freeName() {
     for (let n = 1; ; ++n) {
       const name = `menu${n}${kDescriptionExtension}`;

@@ -1,5 +1,6 @@
 #include "web/menu_workshop.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "driver/run_tolva.h"
@@ -12,7 +13,6 @@
 #include "preview/menu/menu_tree.h"
 #include "preview/source/batch_source.h"
 #include "preview/source/rejection_explanation.h"
-#include "preview/source/rejection_place.h"
 #include "web/json_text.h"
 
 namespace tolva::web {
@@ -67,6 +67,19 @@ std::string layoutJson(const DescriptionLayout& layout) {
   return JsonObject().raw("lines", jsonList(lines)).number("line", layout.lineToLookAt).text("text", layout.whatIsWrong).done();
 }
 
+// A menu's name as the page gives it (UTF-8) as DOS has it, in code page 437.
+std::string dosNameOf(std::string_view pageName) {
+  return cp437OfUtf8(pageName).value_or(std::string(pageName));
+}
+
+// A DOS path from the root ("menus\games.mnu") as the disk's key and the
+// host path the preview reads it by ("menus/games.mnu").
+std::string hostPathOf(std::string_view dosPath) {
+  std::string path(dosPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 std::string_view severityName(Severity severity) {
   switch (severity) {
     case Severity::kError: return "error";
@@ -76,12 +89,12 @@ std::string_view severityName(Severity severity) {
   return "warning";
 }
 
-// tolva's own text at the line it is about, and tolva-preview's explanation
-// of it, line by line.
-std::string rejectionJson(const CompiledDescription& compiled, const std::vector<DescriptionLine>& lines) {
+// tolva-preview's explanation of tolva's refusal, line by line at the
+// lines it is about, as tolva-preview prints it after tolva's report of
+// the file by its host path.
+std::string rejectionJson(const CompiledDescription& compiled) {
   if (compiled.outcome != CompiledDescription::Outcome::kFailed) return "null";
-  const RejectionPlace place = rejectionPlace(compiled.report, lines);
-  const std::string file = explainedFile(compiled);
+  const std::string file = hostPathOf(explainedFile(compiled));
   std::vector<std::string> explained;
   for (const Warning& line : explainRejection(compiled, file)) {
     explained.push_back(JsonObject()
@@ -91,12 +104,7 @@ std::string rejectionJson(const CompiledDescription& compiled, const std::vector
                             .text("shown", utf8OfCp437(warningLineOf(file, line)))
                             .done());
   }
-  return JsonObject()
-      .number("line", place.line)
-      .number("otherLine", place.otherLine)
-      .text("text", utf8OfCp437(place.message))
-      .raw("explained", jsonList(explained))
-      .done();
+  return JsonObject().raw("explained", jsonList(explained)).done();
 }
 
 std::string keysJson(const std::vector<KeyRow>& rows) {
@@ -137,23 +145,53 @@ Screen consoleScreen(std::string_view printed) {
   return screen;
 }
 
+// The program tolva wrote, by the host paths the preview reads the menus by.
+BatchSource hostSourceOf(const CompiledDescription& compiled) {
+  BatchSource source = sourceOfCompiled(compiled);
+  source.path = hostPathOf(source.path);
+  if (source.description) source.description->path = hostPathOf(source.description->path);
+  return source;
+}
+
 }  // namespace
 
 void MenuWorkshop::put(std::string_view name, std::string_view utf8) {
   remove(name);
+  const std::string key = hostPathOf(dosNameOf(name));
+  for (std::size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1)) {
+    disk_.directories.insert(key.substr(0, slash));
+  }
   Cp437Text text = cp437TextOfUtf8(utf8);
-  disk_.files[std::string(name)] = std::move(text.bytes);
-  missing_[std::string(name)] = std::move(text.missing);
+  disk_.files[key] = std::move(text.bytes);
+  missing_[key] = std::move(text.missing);
 }
 
 void MenuWorkshop::remove(std::string_view name) {
-  std::erase_if(disk_.files, [name](const auto& file) { return equalIgnoringCase(file.first, name); });
-  std::erase_if(missing_, [name](const auto& file) { return equalIgnoringCase(file.first, name); });
+  const std::string key = hostPathOf(dosNameOf(name));
+  std::erase_if(disk_.files, [&key](const auto& file) { return equalIgnoringCase(file.first, key); });
+  std::erase_if(missing_, [&key](const auto& file) { return equalIgnoringCase(file.first, key); });
+  // A folder goes with its last menu, as the page's menus are all it holds.
+  std::erase_if(disk_.directories, [this](const std::string& folder) {
+    return std::none_of(disk_.files.begin(), disk_.files.end(),
+                        [&folder](const auto& file) { return file.first.starts_with(folder + "/"); });
+  });
 }
 
 std::string MenuWorkshop::description(std::string_view name) {
+  const std::string key = hostPathOf(dosNameOf(name));
   for (const auto& [kept, bytes] : disk_.files) {
-    if (equalIgnoringCase(kept, name)) return bytes;
+    if (equalIgnoringCase(kept, key)) return bytes;
+  }
+  return {};
+}
+
+std::string MenuWorkshop::nameFault(std::string_view name) {
+  // tolva's own run on a disk with nothing on it: it judges the name before
+  // it looks for the file.
+  MemoryFileSystem empty;
+  const CompiledDescription compiled = compileDescription(empty, dosNameOf(name), 0);
+  for (const Warning& explained : explainRejection(compiled, explainedFile(compiled))) {
+    if (explained.line == 0 && explained.severity == Severity::kError) return utf8OfCp437(explained.text);
   }
   return {};
 }
@@ -173,11 +211,11 @@ void MenuWorkshop::keepScreen(const Screen& screen, bool showCursor) {
 bool MenuWorkshop::compiled() const { return compiled_.outcome == CompiledDescription::Outcome::kCompiled; }
 
 std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
-  name_ = std::string(name);
+  name_ = dosNameOf(name);
   echoOn_ = echoOn;
   // The whole program is kept for its download; the preview reads what
   // 4DOS would.
-  compiled_ = compileDescription(disk_, name, static_cast<std::size_t>(-1));
+  compiled_ = compileDescription(disk_, name_, static_cast<std::size_t>(-1));
   JsonObject json;
   json.text("outcome", outcomeName(compiled_.outcome));
   if (!compiled()) {
@@ -185,11 +223,12 @@ std::string MenuWorkshop::start(std::string_view name, bool echoOn) {
     return json.done();
   }
   // The program tolva wrote is the menu 4DOS runs; the one compile serves both.
-  BatchSource source = sourceOfCompiled(compiled_);
+  BatchSource source = hostSourceOf(compiled_);
   source.input = disk_.identify(compiled_.descriptionPath);
   menus_.reset();
   drives_ = std::make_unique<DosDrives>(hostFiles_);
-  drives_->mountFolderOf(compiled_.batchPath);
+  // Drive C is the page's disk, its root the folder of the system.
+  drives_->mountOwnFolder("/");
   menus_ = std::make_unique<MenuStack>(hostFiles_, *drives_, MenuStackSettings{echoOn, std::nullopt, false, {}},
                                        std::move(source));
   menus_->start();
@@ -218,17 +257,18 @@ std::string MenuWorkshop::stackJson(std::string_view key) {
 
 std::string MenuWorkshop::report() {
   const std::vector<DescriptionLine> lines = readDescriptionLines(disk_, name_, kLinesWithRoles);
-  const auto missing = missing_.find(name_);
+  const auto missing = missing_.find(hostPathOf(name_));
   JsonObject json;
   json.text("outcome", outcomeName(compiled_.outcome))
       .text("console", compiled_.outcome == CompiledDescription::Outcome::kFailed
                            ? utf8TextOfCp437(std::string(kBanner) + compiled_.report)
                            : std::string())
-      .raw("rejection", rejectionJson(compiled_, lines))
+      .raw("rejection", rejectionJson(compiled_))
+      .text("refusal", refusalText())
       .raw("missing", missingJson(missing == missing_.end() ? std::vector<Cp437Text::Missing>() : missing->second))
       .raw("layout", layoutJson(describeLines(lines)));
   if (!compiled()) return json.done();
-  const BatchSource source = sourceOfCompiled(compiled_);
+  const BatchSource source = hostSourceOf(compiled_);
   // On the page's drive, so that each key says where it leaves 4DOS.
   MenuKinds kinds(hostFiles_);
   const DriveCheck check{*drives_, std::nullopt, std::nullopt, DriveWarnings::kNothing, &kinds};
@@ -241,6 +281,13 @@ std::string MenuWorkshop::report() {
       .done();
 }
 
+// What tolva-preview says when tolva neither writes a program nor fails
+// (the name NUL): empty otherwise.
+std::string MenuWorkshop::refusalText() {
+  if (compiled() || compiled_.outcome == CompiledDescription::Outcome::kFailed) return {};
+  return utf8OfCp437Lines(loadBatchSource(hostFiles_, disk_, hostPathOf(name_)).refusal);
+}
+
 std::string MenuWorkshop::press(std::string_view keyName) {
   if (!menus_) return "null";
   const std::optional<std::string> pressed = storedValueOfKey(cp437TextOfUtf8(keyName).bytes);
@@ -251,7 +298,10 @@ std::string MenuWorkshop::press(std::string_view keyName) {
 }
 
 std::string MenuWorkshop::tree() {
-  const MenuTree tree = buildMenuTree(hostFiles_, disk_, name_, TreeOptions{echoOn_, nullptr, std::nullopt, {}});
+  DosDrives drives(hostFiles_);
+  drives.mountOwnFolder("/");
+  const MenuTree tree =
+      buildMenuTree(hostFiles_, disk_, hostPathOf(name_), TreeOptions{echoOn_, &drives, std::nullopt, {}});
   return JsonObject()
       .text("text", utf8OfCp437Lines(tree.text))
       .number("warnings", static_cast<std::int64_t>(tree.warnings))

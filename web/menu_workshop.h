@@ -31,7 +31,9 @@ using ScreenBytes = std::array<std::uint8_t, kScreenBytes>;
 
 class MenuWorkshop {
  public:
-  // Keeps the text edited (UTF-8) under name as the bytes of a DOS text file.
+  // Keeps the text edited (UTF-8) under name as the bytes of a DOS text
+  // file. A name is a DOS path from the root of drive C, where the page's
+  // disk is: "main.mnu", "menus\games.mnu".
   void put(std::string_view name, std::string_view utf8);
   void remove(std::string_view name);
 
@@ -42,8 +44,10 @@ class MenuWorkshop {
   // comes from report(), which may wait until the screen is painted.
   std::string start(std::string_view name, bool echoOn);
   // What tolva and tolva-preview make of the description started last, as
-  // JSON: tolva's rejection and the line it is about, the role of each line,
-  // and for a menu tolva writes its keys and warnings.
+  // JSON: what tolva prints as it rejects it and tolva-preview's
+  // explanation of that at its lines (or, for a name tolva writes nothing
+  // for, tolva-preview's sentence), the role of each line, and for a menu
+  // tolva writes its keys and warnings.
   std::string report();
   // The key named (as --key names it) pressed in the menu that waits, as
   // 4DOS goes on from key to key: into the menus of the system a key starts
@@ -59,10 +63,14 @@ class MenuWorkshop {
   const std::string& batchProgram() const { return compiled_.batchProgram; }
   // The bytes kept under name.
   std::string description(std::string_view name);
+  // Why tolva refuses a description by this name before it reads it, as
+  // tolva-preview explains it (UTF-8); empty when tolva takes the name.
+  static std::string nameFault(std::string_view name);
 
  private:
   void keepScreen(const preview::Screen& screen, bool showCursor);
   std::string stackJson(std::string_view key);
+  std::string refusalText();
   bool compiled() const;
 
   MemoryFileSystem disk_;
@@ -72,10 +80,10 @@ class MenuWorkshop {
   std::unique_ptr<preview::MenuStack> menus_;  // the menu started last, as 4DOS runs it
   std::string startLine_;                      // its menu line as it first waits
   // The description started last, and what tolva made of it.
-  std::string name_;
+  std::string name_;  // as DOS has it: code page 437, a backslash between names
   bool echoOn_ = false;
   preview::CompiledDescription compiled_;
-  // The characters CP437 does not have, by the name as given.
+  // The characters CP437 does not have, by the disk's key of each menu.
   std::map<std::string, std::vector<preview::Cp437Text::Missing>, std::less<>> missing_;
   ScreenBytes screen_{};
 };

@@ -8,7 +8,8 @@ const page = {
   menuList: $('menu-list'), status: $('system-status'),
   holder: $('screen-holder'), canvas: $('screen'), screenText: $('screen-text'), menuLine: $('menu-line'),
   answer: $('answer'), keyName: $('key-name'), echo: $('echo'), howShown: $('how-shown'),
-  rejectionBox: $('rejection-box'), rejectionPlace: $('rejection-place'), explained: $('explained'), report: $('report'),
+  rejectionBox: $('rejection-box'), rejectionHeading: $('rejection-heading'), explained: $('explained'), report: $('report'),
+  folderNote: $('folder-note'), warningsHeading: $('warnings-heading'), keysHeading: $('keys-heading'),
   results: $('results'), warnings: $('warnings'), keysBox: $('keys-box'), keys: document.querySelector('#keys tbody'),
   menuName: $('menu-name'), nameProblem: $('name-problem'), rename: $('rename'), deleteMenu: $('delete-menu'),
   saveDescription: $('save-description'), saveBatch: $('save-batch'),
@@ -68,13 +69,14 @@ function showMenuList() {
   page.deleteMenu.disabled = system.menus.length < 2;
 }
 
+// tolva-preview's explanation, each line a button to the line it is about;
+// for a name tolva writes nothing for, tolva-preview's sentence.
 function showRejection(result) {
-  const place = result.rejection || { line: 0, otherLine: 0, text: result.outcome };
-  const where = place.line > 0 ? `line ${place.line}: ` : '';
-  const also = place.otherLine > 0 ? ` (the key of line ${place.otherLine})` : '';
-  page.rejectionPlace.replaceWith(page.rejectionPlace = placeButton(`${where}${place.text}${also}`, place.line, 0));
-  page.rejectionPlace.id = 'rejection-place';
-  page.explained.replaceChildren(...listOf((place.explained || []).map((e) => placeButton(e.shown, e.line, e.column))));
+  page.rejectionHeading.textContent = `Tolva writes no batch program from ${system.menu.name}`;
+  const explained = result.rejection ? result.rejection.explained : [];
+  const items = explained.map((e) => placeButton(e.shown, e.line, e.column));
+  if (items.length === 0) items.push(document.createTextNode(result.refusal || 'tolva-preview adds nothing to what tolva prints.'));
+  page.explained.replaceChildren(...listOf(items));
   page.report.textContent = result.console;
 }
 
@@ -103,7 +105,6 @@ function showKeys(result) {
 function showLayout(result) {
   const marks = new Map();
   result.warnings?.forEach((w) => marks.set(w.line, 'warning'));
-  if (result.rejection && result.rejection.line > 0) marks.set(result.rejection.line, 'error');
   result.rejection?.explained.forEach((e) => { if (e.severity === 'error' && e.line > 0) marks.set(e.line, 'error'); });
   editor.showLines(result.layout, marks);
   page.layoutNote.replaceChildren(...(result.layout.text ? [placeButton(result.layout.text, result.layout.line, 0)] : []));
@@ -122,8 +123,13 @@ function show(result) {
   page.holder.classList.toggle('rejected', !compiled);
   page.saveBatch.disabled = !compiled;
   page.saveBatch.textContent = compiled ? `Download ${result.batchName}` : 'Download the .btm';
+  page.folderNote.hidden = !MenuSystem.folderOf(system.menu.name);
+  page.folderNote.textContent = folderNote(system.menu.name);
   page.saveDescription.textContent = `Download ${system.menu.name}`;
   if (compiled) {
+    // Of the menu edited, whichever menu the keys have gone into.
+    page.warningsHeading.textContent = `Warnings of ${system.menu.name}`;
+    page.keysHeading.textContent = `Keys of ${system.menu.name}`;
     page.howShown.innerHTML = result.howShown;
     showWarnings(result);
     showKeys(result);
@@ -137,6 +143,14 @@ function show(result) {
   showLayout(result);
   const problem = system.nameProblem(system.menu.name, system.current);
   page.nameProblem.textContent = problem;
+}
+
+// How a menu in a folder is started on the page's screen.
+function folderNote(name) {
+  const folder = MenuSystem.folderOf(name);
+  if (!folder) return '';
+  return `Started in c:\\${folder.toLowerCase()}, as after cd \\${folder}; started by another menu's key, it runs ` +
+    'in the folder that menu is in.';
 }
 
 // Runs the menu being edited to its key wait and draws its screen.
@@ -191,6 +205,7 @@ function select(index) {
     system.setText(editor.value);
   }
   system.current = index;
+  page.status.textContent = '';
   editor.value = system.menu.text;
   showMenuList();
   refresh();
@@ -217,7 +232,11 @@ function keyNameOf(event) {
 }
 
 function press(name) {
-  if (!name || last.outcome !== 'compiled') return;
+  if (!name) return;
+  if (last.outcome !== 'compiled') {
+    page.answer.textContent = `No key reaches a menu: tolva writes no batch program from ${system.menu.name}.`;
+    return;
+  }
   const result = library.press(name);
   screen.draw(library.screen(), false);
   if (result.unknownKey) {
@@ -256,43 +275,53 @@ async function downloadAll() {
   const files = {};
   const rejected = [];
   for (const menu of system.menus) {
-    files[menu.name] = library.description(menu.name);
+    files[menu.name.replaceAll('\\', '/')] = library.description(menu.name);
     const result = library.start(menu.name, false);
     if (result.outcome === 'compiled') {
-      files[result.batchName] = library.batchProgram();
+      files[result.batchName.replaceAll('\\', '/')] = library.batchProgram();
     } else {
       rejected.push(menu.name);
     }
   }
   refresh();
-  const name = `${system.menus[0].name.replace(/\.[^.]*$/, '')}-menus.zip`;
+  const name = `${MenuSystem.baseName(system.menus[0].name).replace(/\.[^.]*$/, '')}-menus.zip`;
   download(name, zip.zipSync(files, { level: 6, mtime: new Date() }), 'application/zip');
   page.status.textContent = `${name}: ${Object.keys(files).length} files` +
     (rejected.length ? `; no .btm for ${rejected.join(', ')}, which tolva rejects.` : '.');
 }
 
+// A list of names, the first ten of a long one and how many more.
+function namesInShort(names) {
+  const most = 10;
+  return names.length <= most ? names.join(', ') : `${names.slice(0, most).join(', ')} and ${names.length - most} more`;
+}
+
 // Files opened or dropped: each description becomes a menu of the system
-// under its own name, or replaces the one of that name.
+// under its own name, or replaces the one of that name. Of a folder opened,
+// the folder is drive C's root: its descriptions and those of the folders
+// in it, by their paths from there ("menus\games.mnu").
 async function openFiles(fileList) {
   const opened = [];
   const skipped = [];
   let index = -1;
   for (const file of fileList) {
-    const inFolder = (file.webkitRelativePath || '').split('/').length > 2;
-    if (inFolder || !file.name.toUpperCase().endsWith('.MNU')) {
-      skipped.push(file.webkitRelativePath || file.name);
+    const within = (file.webkitRelativePath || file.name).split('/');
+    if (within.length > 1) within.shift();
+    if (!file.name.toUpperCase().endsWith('.MNU')) {
+      skipped.push(within.join('\\'));
       continue;
     }
-    index = system.put(file.name, library.textOfCp437(new Uint8Array(await file.arrayBuffer())));
-    opened.push(file.name);
+    const name = system.pathOf(within.join('\\'));
+    index = system.put(name, library.textOfCp437(new Uint8Array(await file.arrayBuffer())));
+    opened.push(name);
   }
   if (index >= 0) select(index);
   page.status.textContent = (opened.length ? `Opened ${opened.join(', ')}.` : 'No description (.mnu) was opened.') +
-    (skipped.length ? ` Not opened (not a .mnu, or in a folder below): ${skipped.join(', ')}.` : '');
+    (skipped.length ? ` Not opened, as no description (.mnu): ${namesInShort(skipped)}.` : '');
 }
 
 function renameMenu() {
-  const name = MenuSystem.fileName(page.menuName.value);
+  const name = system.pathOf(page.menuName.value);
   const problem = system.nameProblem(name, system.current);
   if (problem) {
     page.nameProblem.textContent = problem;
@@ -348,7 +377,7 @@ function wire() {
     if (event.key === 'Enter') renameMenu();
   });
   page.menuName.addEventListener('input', () => {
-    page.nameProblem.textContent = system.nameProblem(MenuSystem.fileName(page.menuName.value), system.current);
+    page.nameProblem.textContent = system.nameProblem(system.pathOf(page.menuName.value), system.current);
   });
   page.deleteMenu.addEventListener('click', deleteMenu);
   $('add-menu').addEventListener('click', addMenu);
@@ -371,11 +400,11 @@ function wire() {
   });
   page.saveBatch.addEventListener('click', () => {
     refresh();
-    if (last.outcome === 'compiled') download(last.batchName, library.batchProgram());
+    if (last.outcome === 'compiled') download(MenuSystem.baseName(last.batchName), library.batchProgram());
   });
   page.saveDescription.addEventListener('click', () => {
     system.setText(editor.value);
-    download(system.menu.name, library.description(system.menu.name));
+    download(MenuSystem.baseName(system.menu.name), library.description(system.menu.name));
   });
   new ResizeObserver(() => screen.fit(page.holder.clientWidth)).observe(page.holder);
 }

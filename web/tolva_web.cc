@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "preview/screen/cp437.h"
-#include "preview/batch/dos_name_rules.h"
 #include "preview/screen/line_glyphs.h"
 #include "preview/screen/vga_palette.h"
 #include "web/json_text.h"
@@ -101,9 +100,10 @@ const char* tolva_description(const char* name) {
 }
 int tolva_description_size() { return static_cast<int>(tolva::web::answer().size()); }
 
-// Empty when DOS takes name as a file name; else the rule it breaks.
-const char* tolva_name_rule_broken(const char* name) {
-  return tolva::web::answered(tolva::preview::dosNameRuleBroken(name));
+// Empty when tolva takes name (a DOS path) for a description; else why not,
+// as tolva-preview says it.
+const char* tolva_name_fault(const char* name) {
+  return tolva::web::answered(tolva::web::MenuWorkshop::nameFault(name));
 }
 
 // A DOS text file opened in the page, as text for its editor.

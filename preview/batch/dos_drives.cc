@@ -59,12 +59,16 @@ std::optional<std::string> DosDrives::mount(std::string_view mapping) {
 }
 
 bool DosDrives::mountFolderOf(std::string_view hostPath) {
-  if (any()) return false;
   const std::size_t slash = hostPath.find_last_of("/\\");
   const std::string folder = slash == std::string_view::npos ? std::string(".")
                              : slash == 0                     ? std::string(hostPath.substr(0, 1))
                                                               : std::string(hostPath.substr(0, slash));
-  ownFolderOnly_ = !mount("C=" + folder).has_value();
+  return mountOwnFolder(folder);
+}
+
+bool DosDrives::mountOwnFolder(const std::string& hostFolder) {
+  if (any()) return false;
+  ownFolderOnly_ = !mount("C=" + hostFolder).has_value();
   return ownFolderOnly_;
 }
 

@@ -49,6 +49,9 @@ class DosDrives {
   // With no drive mounted, mounts the folder of hostPath (a file) as drive
   // C, where 4DOS finds the menus a menu there starts; true when it did.
   bool mountFolderOf(std::string_view hostPath);
+  // With no drive mounted, mounts hostFolder as drive C in the same way:
+  // the one folder known of the DOS machine's disk. True when it did.
+  bool mountOwnFolder(const std::string& hostFolder);
   // Whether the drives are only that folder, mounted for want of --drive: a
   // folder it does not hold may well be on the DOS machine.
   bool ownFolderOnly() const { return ownFolderOnly_; }

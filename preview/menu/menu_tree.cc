@@ -254,7 +254,8 @@ MenuTree buildMenuTree(HostFiles& hostFiles, FileSystem& dosFiles, const std::st
 
   DosDrives own(hostFiles);
   DosDrives& drives = options.drives != nullptr ? *options.drives : own;
-  const bool checkEverything = drives.any();
+  // Drives given (--drive) are the DOS machine's: what they lack is missing.
+  const bool checkEverything = drives.any() && !drives.ownFolderOnly();
   drives.mountFolderOf(onHost.kind == HostEntry::Kind::kFile ? onHost.path : std::string());
   // A menu system kept as descriptions is followed through its descriptions.
   drives.letDescriptionsStandIn(root.source->fromDescription());

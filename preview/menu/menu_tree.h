@@ -23,7 +23,8 @@ struct TreeOptions {
   bool echoOn = false;
   // The drives mounted with --drive. With none, the folder of FILE is taken
   // as the root of drive C, to find the menus the keys start, and only a
-  // missing batch program is warned about.
+  // missing batch program is warned about; so too with drives that hold
+  // only the folder of the menus (DosDrives::mountOwnFolder).
   DosDrives* drives = nullptr;
   std::optional<std::string> path;  // --path
   std::vector<WarningCode> allowed{};  // --allow: kinds of warning left out

@@ -60,6 +60,16 @@ function nativeTolva(name, bytes) {
   return { output: run.stdout.toString('latin1'), batch: fs.existsSync(batch) ? fs.readFileSync(batch) : null };
 }
 
+// What tolva-preview says of a refused description in the form editors
+// read, each "FILE:LINE:COL: error: ..." line and its notes.
+function nativeExplanation(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(work, 'refused-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = spawnSync(tolvaPreview, [name], { cwd: dir, encoding: 'latin1' });
+  assert.equal(run.status, 1);
+  return (run.stdout + run.stderr).split('\n').filter((l) => l.startsWith(`${name}:`));
+}
+
 function nativePreview(...args) {
   return execFileSync(tolvaPreview, [path.join(root, 'examples/demo.mnu'), ...args], { encoding: 'utf8' });
 }
@@ -282,14 +292,11 @@ test('a rejection clears what no longer holds and points at its line', async () 
   const native = nativeTolva('demo.mnu', Buffer.from(demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1'));
   assert.equal(native.batch, null);
   assert.equal(await page.$eval('#report', (r) => r.textContent), native.output);
-  assert.equal(await page.$eval('#rejection-place', (b) => b.textContent), 'line 7: Border style must be in the range 1-4');
   // tolva-preview's explanation of it, line by line, at its lines.
-  const bad = fs.mkdtempSync(path.join(work, 'rejected-'));
-  fs.writeFileSync(path.join(bad, 'demo.mnu'), demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1');
-  const explained = spawnSync(tolvaPreview, ['demo.mnu'], { cwd: bad, encoding: 'utf8' });
-  const nativeLines = (explained.stdout + explained.stderr).split('\n').filter((l) => /^demo\.mnu:\d+:\d+: (error|note)/.test(l));
-  assert.ok(nativeLines.length > 0);
+  const nativeLines = nativeExplanation('demo.mnu', Buffer.from(demo.toString('latin1').replace('\r\n2\r\n', '\r\n7\r\n'), 'latin1'));
+  assert.match(nativeLines[0], /^demo\.mnu:7:1: error: /);
   assert.deepEqual(await texts('#explained li'), nativeLines);
+  assert.equal(await page.$eval('#rejection-heading', (h) => h.textContent), 'Tolva writes no batch program from demo.mnu');
   assert.equal(await page.$eval('#answer', (a) => a.textContent), '');
   // No warnings, keys or menu screen of the menu that was: the screen shows what tolva prints.
   assert.equal(await page.$eval('#results', (r) => r.hidden), true);
@@ -299,12 +306,18 @@ test('a rejection clears what no longer holds and points at its line', async () 
   assert.deepEqual(rows.slice(0, 5), native.output.split('\n').slice(0, 5));
   assert.equal(await page.$eval('#save-batch', (b) => b.disabled), true);
   assert.equal(await page.$eval('#gutter .gutter-line[data-line="7"]', (l) => l.classList.contains('error')), true);
-  await page.click('#rejection-place');
+  assert.equal(await pressOnScreen('w'), 'No key reaches a menu: tolva writes no batch program from demo.mnu.');
+  await page.click('#explained button');
   assert.equal(await caretLine(), 7);
-  // A key used twice names both lines.
+  // A key used twice names both lines, and each takes the editor to its line.
   await setDescription(demoWith(14, 'w'));
-  await page.waitForFunction(() => document.getElementById('rejection-place').textContent ===
-    'line 14: Same key used for two actions. (the key of line 11)');
+  await page.waitForFunction(() => document.querySelectorAll('#explained button[data-line]').length === 2);
+  assert.deepEqual(await texts('#explained li'), nativeExplanation('demo.mnu', Buffer.from(demoWith(14, 'w').replaceAll('\n', '\r\n'), 'latin1')));
+  await page.click('#explained li:nth-child(2) button');
+  assert.equal(await caretLine(), 11);
+  for (const line of [11, 14]) {
+    assert.equal(await page.$eval(`#gutter .gutter-line[data-line="${line}"]`, (l) => l.classList.contains('error')), line === 14);
+  }
   // Put right again, the screen comes back.
   await setDescription(demoText);
   await page.waitForSelector('#rejection-box[hidden]');
@@ -432,12 +445,14 @@ test('several menus: opened at once, named by DOS rules, each downloaded under i
   assert.ok(native.batch && batch.bytes.equals(native.batch), 'the .btm differs from what tolva writes for the opened file');
   assert.deepEqual((await download('#save-description')).bytes, main);
 
-  // A name DOS does not take is refused, and the page says why.
+  // A name tolva does not take is refused, and the page says why as
+  // tolva-preview says it of a file of that name.
   await page.$eval('#menu-name', (input) => { input.value = ''; });
   await page.type('#menu-name', 'utilities');
   await page.click('#rename');
-  assert.equal(await page.$eval('#name-problem', (p) => p.textContent),
-    '"utilities.mnu" has 9 characters before the dot: DOS takes at most 8 ("utilitie").');
+  const [said] = nativeExplanation('utilities.mnu', main);
+  const fault = said.match(/^utilities\.mnu: error: (.*) \[dos-name\]$/)[1];
+  assert.equal(await page.$eval('#name-problem', (p) => p.textContent), `Tolva refuses this name: ${fault}.`);
   assert.equal(await page.$eval('#menu-list button[aria-current="true"]', (b) => b.textContent), 'MAIN.MNU');
   await page.$eval('#menu-name', (input) => { input.value = ''; });
   await page.type('#menu-name', 'GAMES');
@@ -473,7 +488,7 @@ test('the menus are kept across a reload, and start again from the demo is one b
   assert.deepEqual(await texts('#menu-list button'), ['demo.mnu']);
 });
 
-test('a file dropped on the editor is opened as well, and a folder opens its descriptions', async () => {
+test('a file dropped on the editor is opened as well, and a folder opens its descriptions and its folders\' ones', async () => {
   await page.$eval('#editor', (editor) => {
     const dropped = new DataTransfer();
     dropped.items.add(new File([new Uint8Array([...'1\r\n2\r\n'].map((c) => c.charCodeAt(0)))], 'short.mnu'));
@@ -486,14 +501,19 @@ test('a file dropped on the editor is opened as well, and a folder opens its des
   const folder = fs.mkdtempSync(path.join(work, 'folder-'));
   fs.writeFileSync(path.join(folder, 'util.mnu'), demo);
   fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a menu');
+  fs.mkdirSync(path.join(folder, 'menus'));
+  fs.writeFileSync(path.join(folder, 'menus', 'games.mnu'), demo);
   const input = await page.$('#open-folder-input');
   await input.uploadFile(folder);
-  await page.waitForFunction(() => document.querySelector('#menu-list button[aria-current="true"]').textContent === 'util.mnu');
-  assert.match(await page.$eval('#system-status', (s) => s.textContent), /Opened util\.mnu\. Not opened .*notes\.txt/);
+  await page.waitForFunction(() => document.querySelectorAll('#menu-list button').length === 4);
+  assert.deepEqual((await texts('#menu-list button')).sort(), ['demo.mnu', 'menus\\games.mnu', 'short.mnu', 'util.mnu']);
+  const status = await page.$eval('#system-status', (s) => s.textContent);
+  assert.match(status, /^Opened (util\.mnu, menus\\games\.mnu|menus\\games\.mnu, util\.mnu)\. Not opened, as no description \(\.mnu\): notes\.txt\.$/);
   await startAgain();
 });
 
-test('every control is reached by keyboard alone, and a menu is added, named and tried without a mouse', async () => {
+test('every control is reached by keyboard alone, and a system of three menus is written, tried across its menus, ' +
+  'checked as a tree and downloaded without a mouse', async () => {
   await page.evaluate(() => document.activeElement.blur());
   await page.evaluate(() => window.scrollTo(0, 0));
   const controls = await page.$$eval('button:not([disabled]), input:not([hidden]), textarea, [tabindex="0"]',
@@ -517,22 +537,82 @@ test('every control is reached by keyboard alone, and a menu is added, named and
   // The screen comes before the description in the Tab order, as on the page.
   assert.ok(reached.indexOf('screen-holder') < reached.indexOf('editor'));
 
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
   const focusOn = async (name) => {
-    for (let i = 0; i < 80 && await page.evaluate(() => document.activeElement.id || document.activeElement.textContent) !== name; ++i) {
-      await page.keyboard.press('Tab');
-    }
+    for (let i = 0; i < 80 && await focused() !== name; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(), name);
   };
-  await focusOn('add-menu');
+  const system = {
+    'main.mnu': ['white', 'blue', 'white', 'blue', 'yellow', 'blue', '2', 'Main', 'G  Games', 'call menus\\games', 'g',
+      'T  Tools', 'menus\\tools', 't', 'X  Exit', 'quit', 'x'],
+    'menus\\games.mnu': ['white', 'black', 'white', 'black', 'white', 'black', '1', 'Games', 'D  Doom',
+      'cd \\doom ^ doom', 'd', 'B  Back', 'quit', 'b'],
+    'menus\\tools.mnu': ['white', 'black', 'white', 'black', 'white', 'black', '3', 'Tools', 'N  Norton',
+      'c:\\nc\\nc.exe ^ main', 'n'],
+  };
+  // Each menu: New menu, its name typed over the one proposed, its text typed over the new menu's.
+  for (const [name, lines] of Object.entries(system)) {
+    await focusOn('add-menu');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.id === 'menu-name');
+    await page.keyboard.type(name.replace(/\.mnu$/, ''));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((name) => document.querySelector('#menu-list button[aria-current="true"]').textContent === name, {}, name);
+    await focusOn('editor');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(lines.join('\n') + '\n');
+    await nextFrame();
+    assert.equal(await page.$eval('#rejection-box', (b) => b.hidden), true, `${name} is refused`);
+  }
+  assert.match(await page.$eval('#folder-note', (n) => n.textContent), /^Started in c:\\menus, as after cd \\menus;/);
+
+  // Tried from main, key by key, on the screen.
+  await focusOn('main.mnu');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.activeElement.id === 'menu-name');
-  await page.keyboard.type('tools');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.querySelector('#menu-list button[aria-current="true"]').textContent === 'tools.mnu');
+  await page.waitForFunction(() => document.getElementById('menu-line').textContent === 'Menu c:\\main.btm.');
+  assert.equal(await page.$eval('#folder-note', (n) => n.hidden), true);
   await focusOn('screen-holder');
-  await page.keyboard.press('q');
-  await page.waitForFunction(() => document.getElementById('answer').textContent.startsWith('Key q'));
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'key-name');
+  const menuLine = () => page.$eval('#menu-line', (l) => l.textContent);
+  for (const [key, answer, line] of [
+    ['g', /Into c:\\menus\\games\.btm \(called\)/, 'Menu c:\\menus\\games.btm, called from c:\\main.btm.'],
+    ['b', /back in c:\\main\.btm after the call\. c:\\main\.btm ends: 4DOS is back at its prompt/, 'A key starts c:\\main.btm again.'],
+    ['x', /waits for a key/, 'Menu c:\\main.btm.'],
+    ['t', /Into c:\\menus\\tools\.btm/, 'Menu c:\\menus\\tools.btm.'],
+    ['n', /4DOS runs: c:\\nc\\nc\.exe \^ main.*Into c:\\main\.btm/, 'Menu c:\\main.btm.'],
+  ]) {
+    assert.match(await pressOnScreen(key), answer, `key ${key}`);
+    assert.equal(await menuLine(), line, `key ${key}`);
+  }
+
+  // The tree, opened from the keyboard.
+  await focusOn('The tree of the system from this menu (as tolva-preview --tree shows it)');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('tree').textContent !== '');
+  const tree = await page.$eval('#tree', (t) => t.textContent);
+  await page.keyboard.press('Enter');
+
+  // Downloaded as one archive: the descriptions as typed, with DOS line
+  // ends, and the programs tolva writes from them; tolva-preview --tree on
+  // them shows the tree the page showed.
+  await focusOn('download-all');
+  const done = downloaded();
+  await page.keyboard.press('Enter');
+  const files = unzipSync(new Uint8Array(fs.readFileSync(await done)));
+  assert.deepEqual(Object.keys(files).sort(), ['demo.btm', 'demo.mnu', 'main.btm', 'main.mnu', 'menus/games.btm',
+    'menus/games.mnu', 'menus/tools.btm', 'menus/tools.mnu']);
+  const dir = fs.mkdtempSync(path.join(work, 'typed-'));
+  fs.mkdirSync(path.join(dir, 'menus'));
+  for (const [name, lines] of Object.entries(system)) {
+    const file = name.replace('\\', '/');
+    assert.equal(Buffer.from(files[file]).toString('latin1'), lines.join('\r\n') + '\r\n', file);
+    fs.writeFileSync(path.join(dir, file), files[file]);
+    const written = nativeTolva(path.basename(file), Buffer.from(files[file])).batch;
+    assert.ok(Buffer.from(files[file.replace('.mnu', '.btm')]).equals(written), `${file}: the archive's .btm differs`);
+  }
+  assert.equal(tree, spawnSync(tolvaPreview, ['main.mnu', '--tree'], { cwd: dir, encoding: 'latin1' }).stdout);
+  assert.match(tree, /^c:\\menus\\tools\.btm, written from c:\\menus\\tools\.mnu$/m);
   await startAgain();
 });
 

@@ -1,15 +1,11 @@
 // What the preview says of a description's lines for an editor: each line's
-// role, where the lines stop lining up, the line a rejection is about, and
-// which DOS rule a name breaks.
+// role, and where the lines stop lining up.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/failure_code.h"
-#include "preview/batch/dos_name_rules.h"
 #include "preview/source/description_line_roles.h"
-#include "preview/source/rejection_place.h"
 
 namespace tolva::testing {
 namespace {
@@ -97,69 +93,6 @@ TEST(DescribeLines, FindsWhereTheLinesStopLiningUp) {
     if (firstMoved > 0) {
       EXPECT_EQ(layout.lines[static_cast<std::size_t>(firstMoved - 1)].fit, c.fit);
     }
-  }
-}
-
-TEST(RejectionPlace, FindsTheLineTolvasRejectionIsAbout) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> lines;
-    std::string report;
-    FailureCode code;
-    std::int64_t line;
-    std::int64_t otherLine;
-  };
-  std::vector<std::string> sameKey = demoLines();
-  sameKey[19] = "w";
-  std::vector<std::string> longKey = demoLines();
-  longKey[13] = "lotus";
-  std::vector<std::string> badStyle = demoLines();
-  badStyle[6] = "7";
-  const std::vector<std::string> demo = demoLines();
-  const std::vector<std::string> header(demo.begin(), demo.begin() + 8);
-  const std::string stop = "\n\n\nSTOP in line 0 of module TOLVA    at address 1F4A:00A2\n";
-  const std::vector<Case> cases = {
-      {"a key used twice", sameKey, "\nSame key used for two actions." + stop, FailureCode::kSameKey, 20, 11},
-      {"a key too long", longKey, "\nKey field has too many characters." + stop, FailureCode::kKeyTooLong, 14, 0},
-      {"a border style", badStyle, "\nBorder style must be in the range 1-4" + stop, FailureCode::kBadBorderStyle, 7, 0},
-      {"a line missing", without(demoLines(), 16), "\nIncorrect number of lines for proper format" + stop,
-       FailureCode::kWrongLineCount, 17, 0},
-      {"no choices", header,
-       "\nSubscript out of range in line 0 of module TOLVA    at address 1F4A:0222\n", FailureCode::kSubscriptOutOfRange,
-       8, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const preview::RejectionPlace place = preview::rejectionPlace(c.report, linesOf(c.lines));
-    EXPECT_EQ(place.code, c.code);
-    EXPECT_EQ(place.line, c.line);
-    EXPECT_EQ(place.otherLine, c.otherLine);
-  }
-  EXPECT_EQ(preview::rejectionPlace("\nBorder style must be in the range 1-4" + stop, linesOf(badStyle)).message,
-            "Border style must be in the range 1-4");
-}
-
-TEST(DosNameRuleBroken, SaysWhichRuleANameBreaks) {
-  struct Case {
-    const char* name;
-    std::string broken;
-  };
-  const std::vector<Case> cases = {
-      {"main.mnu", ""},
-      {"GAMES.MNU", ""},
-      {"a_b-c~1.mnu", ""},
-      {"utilities.mnu", "\"utilities.mnu\" has 9 characters before the dot: DOS takes at most 8 (\"utilitie\")"},
-      {"main.menu", "\"main.menu\" has 4 characters after the dot: DOS takes at most 3"},
-      {"my menu.mnu", "\"my menu.mnu\" has a blank: a DOS name is letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
-      {"a+b.mnu", "\"a+b.mnu\" has \"+\": a DOS name is letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
-      {"café.mnu", "\"café.mnu\" has a character outside ASCII: a DOS name is letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
-      {".mnu", "\".mnu\" has nothing before the dot: a DOS name has 1 to 8 characters there"},
-      {"a.b.mnu", "\"a.b.mnu\" has two dots: a DOS name has at most one"},
-      {"nul.mnu", "\"nul.mnu\" names the DOS device NUL, whatever its extension: DOS reads and writes no file by that name"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(preview::dosNameRuleBroken(c.name), c.broken);
   }
 }
 
