@@ -135,14 +135,15 @@ class OptionsReader {
   }
 
   // Whether the option just read is followed by its value: a word that is
-  // not an option; else refused.
+  // neither empty nor an option; else refused.
   bool value() {
     const std::string& option = arguments_[next_ - 1];
     const ValueWord* of = std::find_if(std::begin(kValueWords), std::end(kValueWords),
                                        [&](const ValueWord& word) { return word.option == option; });
     // Every option that takes a value has its row.
     const ValueWord row = of != std::end(kValueWords) ? *of : ValueWord{option, "VALUE", "a value"};
-    if (next_ == arguments_.size()) return refuse(std::string(row.needs));
+    // An empty word ("") names nothing either.
+    if (next_ == arguments_.size() || arguments_[next_].empty()) return refuse(std::string(row.needs));
     const std::string& word = arguments_[next_];
     if (!isOptionWord(word)) return true;
     const std::string written(row.written);

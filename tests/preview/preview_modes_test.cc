@@ -65,6 +65,8 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
        "--echo must be followed by on|off, not by the option --text: write --echo on|off, and the other options before "
        "or after it"},
       {{"main", "--key", "-"}, ""},
+      {{"main", "--html", ""}, "--html needs the name of the page to write"},
+      {{"--to-description", "", "main.btm"}, "--to-description needs the name of the description to write"},
   };
   for (const Case& c : cases) {
     std::string line;
