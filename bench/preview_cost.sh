@@ -15,15 +15,8 @@
 # and 300 MB free in the temporary directory (TMPDIR, else /tmp).
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-preview=${1:-$here/../build/tolva-preview}
-preview=$(cd "$(dirname "$preview")" && pwd)/$(basename "$preview")
-[ -x "$preview" ] || { echo "no tolva-preview at $preview (build it first, or give its path)" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time; apt-get install time)" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "needs python3" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolva-preview-cost.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/preview_bench.sh"
+previewBench preview-cost "${1:-}"
 cd "$work"
 
 python3 - <<'PY'
@@ -63,11 +56,6 @@ with open('title.mnu', 'wb') as f:
     f.write(b'\r\nGo\r\ngo.exe\r\ng\r\n')
 PY
 head -c 100000000 /dev/zero | tr '\0' 'x' > oneline.btm
-
-measure() {  # prints "seconds peak-KiB" of a command
-  /usr/bin/time -f '%e %M' -o time.txt "$@" >/dev/null 2>&1 || true
-  cat time.txt
-}
 
 printf '%-12s %10s %12s %12s %14s\n' input bytes "preview s" "preview KiB" "wc -l s"
 for file in gotos.btm loop.btm redraw.btm worst.btm oneline.btm title.mnu; do

@@ -13,15 +13,8 @@
 # the temporary directory (TMPDIR, else /tmp).
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-preview=${1:-$here/../build/tolva-preview}
-preview=$(cd "$(dirname "$preview")" && pwd)/$(basename "$preview")
-[ -x "$preview" ] || { echo "no tolva-preview at $preview (build it first, or give its path)" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time; apt-get install time)" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "needs python3" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolva-tree-cost.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/preview_bench.sh"
+previewBench tree-cost "${1:-}"
 
 python3 - "$work" <<'PY'
 import os, sys
@@ -47,11 +40,6 @@ for n in (1000, 5000):
         children = [c for c in range(18 * i + 1, 18 * i + 19) if c < n]
         write(wide, 'm%d' % i, ['m%d' % c for c in children])
 PY
-
-measure() {  # prints "seconds peak-KiB" of a command
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
-  cat "$work/time.txt"
-}
 
 printf '%-11s %8s %10s %12s %10s\n' input menus "tree s" "tree KiB" "wc -l s"
 for shape in chain wide; do

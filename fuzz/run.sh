@@ -4,14 +4,31 @@
 # fuzz/seeds/<target>, with the dictionary fuzz/<target>.dict where there is one. What the fuzzer adds to the corpus, its logs and any
 # crashing input stay in the build directory, outside the sources.
 #
-#   fuzz/run.sh SECONDS [TARGET...]      (targets: typed_name pipeline)
+#   fuzz/run.sh [-j JOBS] SECONDS [TARGET...]      (targets: typed_name pipeline)
 #
-# TOLVA_FUZZ_BUILD names the build directory (default build-fuzz).
+# -j JOBS is how many compiles the build runs at once (default: one per
+# processor, nproc). TOLVA_FUZZ_BUILD names the build directory (default
+# build-fuzz).
 set -euo pipefail
 
-if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz/run.sh SECONDS [TARGET...]" >&2
+usage() {
+  echo "usage: fuzz/run.sh [-j JOBS] SECONDS [TARGET...]" >&2
   exit 2
+}
+jobs=$(nproc)
+if [ $# -ge 1 ] && [[ $1 =~ ^-j ]]; then
+  if [ "$1" = -j ]; then
+    [ $# -ge 2 ] || usage
+    jobs=$2
+    shift 2
+  else
+    jobs=${1#-j}
+    shift
+  fi
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
+fi
+if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
+  usage
 fi
 seconds=$1
 shift
@@ -28,7 +45,7 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOLVA_BUILD_FUZZERS=ON -DTOLVA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

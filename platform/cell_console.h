@@ -40,7 +40,8 @@ class CellConsole {
   // Shows the block at the top of the window and lines of UTF-8 text under
   // it, each on a row of its own in the console's own colours, cut at the
   // window's edge; the rest of the window is blanked. The cursor is left on
-  // the block's cursor.
+  // the block's cursor (so an empty block with no lines blanks the window
+  // and leaves the cursor at its top left, as a terminal's clear does).
   virtual FailureCode showInWindow(const CellBlock& block, const std::vector<std::string>& linesBelow) = 0;
   // Puts the cursor at the start of the window's row (from 0), for what the
   // console shows after the program.

@@ -52,6 +52,12 @@ class HostFiles {
   virtual Opened<OutputFile> createForWriting(const std::string& path) = 0;
   // The identity of the existing file path leads to; empty when none.
   virtual std::optional<FileIdentity> identify(const std::string& path) = 0;
+  // The version of the regular file path leads to (its size, and the marks
+  // the host changes when it is written or replaced: FileVersion), asked of
+  // the host without opening the file to read it, so that no program is
+  // kept from writing or replacing it meanwhile; empty when there is none,
+  // or it is no regular file.
+  virtual std::optional<FileVersion> versionOf(const std::string& path) = 0;
   // The absolute path that path leads to, every link followed, and what is
   // there; kNothing when nothing is.
   virtual HostEntry locate(const std::string& path) = 0;

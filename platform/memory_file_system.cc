@@ -39,14 +39,7 @@ class MemoryInputFile final : public InputFile {
 
   ReadResult readAt(std::uint64_t offset, std::span<char> buffer) override { return copyOut(offset, buffer); }
 
-  // The size and a digest of the bytes: any change of them is a new version.
-  VersionResult version() override {
-    const std::string& bytes = contents();
-    VersionResult result;
-    result.version.size = bytes.size();
-    result.version.marks[0] = std::hash<std::string>{}(bytes);
-    return result;
-  }
+  VersionResult version() override { return {MemoryFileSystem::versionOf(contents()), FailureCode::kNone}; }
 
   FileIdentity identity() const override { return MemoryFileSystem::identityOf(key_); }
 
@@ -182,5 +175,12 @@ std::optional<FileIdentity> MemoryFileSystem::identifyIn(std::string_view base, 
 }
 
 FileIdentity MemoryFileSystem::identityOf(const std::string& key) { return FileIdentity{0, std::hash<std::string>{}(key)}; }
+
+FileVersion MemoryFileSystem::versionOf(const std::string& bytes) {
+  FileVersion version;
+  version.size = bytes.size();
+  version.marks[0] = std::hash<std::string>{}(bytes);
+  return version;
+}
 
 }  // namespace tolva

@@ -36,6 +36,9 @@ class MemoryFileSystem final : public FileSystem {
 
   // The identity of the file or directory with this key.
   static FileIdentity identityOf(const std::string& key);
+  // The version of a file that holds these bytes: its size and a digest of
+  // them, so that any change of them is a new version.
+  static FileVersion versionOf(const std::string& bytes);
 
   // Internal to the disk's input files, each noted while it is open.
   void inputOpened(const std::string& key) { openInputs_.insert(key); }

@@ -116,6 +116,12 @@ std::optional<FileIdentity> MemoryHostFiles::identify(const std::string& path) {
   return MemoryFileSystem::identityOf(key);
 }
 
+std::optional<FileVersion> MemoryHostFiles::versionOf(const std::string& path) {
+  const auto found = disk_.files.find(keyOf(path));
+  if (found == disk_.files.end()) return std::nullopt;
+  return MemoryFileSystem::versionOf(found->second);
+}
+
 HostEntry MemoryHostFiles::locate(const std::string& path) { return entryOf(keyOf(path)); }
 
 HostEntry MemoryHostFiles::findEntry(const std::string& folder, std::string_view name) {

@@ -30,6 +30,8 @@ class MemoryHostFiles final : public HostFiles {
   Opened<OutputFile> createForWriting(const std::string& path) override;
   // The disk's identity of the same file by DOS path, so that the two agree.
   std::optional<FileIdentity> identify(const std::string& path) override;
+  // The disk's version of the file's bytes (MemoryFileSystem::versionOf).
+  std::optional<FileVersion> versionOf(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
   HostEntry findEntry(const std::string& folder, std::string_view name) override;
   std::vector<std::string> folderNames(const std::string& folder) override;

@@ -25,6 +25,7 @@ class PosixHostFiles final : public HostFiles {
   FailureCode writeWhole(const std::string& path, std::string_view bytes) override;
   Opened<OutputFile> createForWriting(const std::string& path) override;
   std::optional<FileIdentity> identify(const std::string& path) override;
+  std::optional<FileVersion> versionOf(const std::string& path) override;
   HostEntry locate(const std::string& path) override;
   HostEntry findEntry(const std::string& folder, std::string_view name) override;
   std::vector<std::string> folderNames(const std::string& folder) override;
@@ -94,6 +95,12 @@ std::optional<FileIdentity> PosixHostFiles::identify(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return identityOf(info);
+}
+
+std::optional<FileVersion> PosixHostFiles::versionOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return tolva::versionOf(info);
 }
 
 HostEntry PosixHostFiles::locate(const std::string& path) {

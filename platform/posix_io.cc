@@ -59,14 +59,18 @@ ReadResult PosixFdInputFile::readAt(std::uint64_t offset, std::span<char> buffer
   }
 }
 
+FileVersion versionOf(const struct stat& info) {
+  FileVersion version;
+  version.size = static_cast<std::uint64_t>(info.st_size);
+  version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+  return version;
+}
+
 VersionResult PosixFdInputFile::version() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return {{}, codeFromErrno(errno, FileOp::kRead)};
-  VersionResult result;
-  result.version.size = static_cast<std::uint64_t>(info.st_size);
-  result.version.marks = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                          nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-  return result;
+  return {versionOf(info), FailureCode::kNone};
 }
 
 int writeAll(int fd, std::string_view bytes) {

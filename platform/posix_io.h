@@ -35,6 +35,10 @@ inline FileIdentity identityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+// The version of the file that info describes: its size, device, inode and
+// the times of its last modification and status change.
+FileVersion versionOf(const struct stat& info);
+
 // A regular file opened for reading, or why not.
 struct OpenedFd {
   int fd = -1;  // -1 when failure is set

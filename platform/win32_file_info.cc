@@ -53,11 +53,11 @@ ReadResult Win32HandleInputFile::readAt(std::uint64_t offset, std::span<char> bu
   return {0, codeFromWin32Error(::GetLastError(), FileOp::kRead)};
 }
 
-VersionResult Win32HandleInputFile::version() {
+VersionResult versionOfHandle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info{};
   FILE_BASIC_INFO times{};
-  if (!::GetFileInformationByHandle(handle_, &info) ||
-      !::GetFileInformationByHandleEx(handle_, FileBasicInfo, &times, sizeof times)) {
+  if (!::GetFileInformationByHandle(handle, &info) ||
+      !::GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times)) {
     return {{}, codeFromWin32Error(::GetLastError(), FileOp::kRead)};
   }
   VersionResult result;
@@ -67,5 +67,16 @@ VersionResult Win32HandleInputFile::version() {
                           static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
   return result;
 }
+
+std::optional<FileVersion> versionAt(const std::wstring& path) {
+  const HANDLE handle = openToInspect(path);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const VersionResult result = versionOfHandle(handle);
+  ::CloseHandle(handle);
+  if (result.failure != FailureCode::kNone) return std::nullopt;
+  return result.version;
+}
+
+VersionResult Win32HandleInputFile::version() { return versionOfHandle(handle_); }
 
 }  // namespace tolva

@@ -26,6 +26,14 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info);
 // The identity of the file or folder at path; empty when there is none.
 std::optional<FileIdentity> identityAt(const std::wstring& path);
 
+// The version of the file open on handle: its size, its volume and file
+// index, and the times of its last write and change.
+VersionResult versionOfHandle(HANDLE handle);
+
+// The version of the file at path, looked at as openToInspect does; empty
+// when there is none.
+std::optional<FileVersion> versionAt(const std::wstring& path);
+
 // A file open for reading on a handle, which it closes. Every read names
 // its offset, so that readAt leaves where read goes on as it was.
 class Win32HandleInputFile : public PositionedInputFile {

@@ -37,15 +37,20 @@ HostEntry::Kind kindAt(const std::wstring& path) {
 
 FailureCode lastFailure(FileOp op) { return codeFromWin32Error(::GetLastError(), op); }
 
+// Whether path names a device (CON, COM1, a name in \\.\), which may act
+// when it is opened.
+bool namesDevice(const std::string& path) {
+  return !dosDeviceName(path).empty() || path.starts_with("\\\\.\\") || path.starts_with("//./");
+}
+
 // A regular file opened for reading; a folder cannot be opened this way,
 // and a device or a pipe is refused. INVALID_HANDLE_VALUE with the failure.
 HANDLE openRegular(const std::string& path, FailureCode& failure) {
-  // What the name leads to, before it is opened: a device (CON, COM1, a
-  // name in \\.\) may act when it is opened, and a folder is no file.
+  // What the name leads to, before it is opened: a device may act when it
+  // is opened, and a folder is no file.
   const std::wstring wide = wideHostPath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  const bool deviceName = !dosDeviceName(path).empty() || path.starts_with("\\\\.\\") || path.starts_with("//./");
-  if (deviceName || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+  if (namesDevice(path) || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
     failure = FailureCode::kPathFileAccessError;
     return INVALID_HANDLE_VALUE;
   }
@@ -119,6 +124,12 @@ class Win32HostFiles final : public HostFiles {
   }
 
   std::optional<FileIdentity> identify(const std::string& path) override { return identityAt(wideHostPath(path)); }
+
+  std::optional<FileVersion> versionOf(const std::string& path) override {
+    const std::wstring wide = wideHostPath(path);
+    if (namesDevice(path) || kindAt(wide) != HostEntry::Kind::kFile) return std::nullopt;
+    return versionAt(wide);
+  }
 
   HostEntry locate(const std::string& path) override {
     const std::wstring wide = wideHostPath(path);

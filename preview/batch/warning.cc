@@ -16,6 +16,13 @@ void addWarning(std::vector<Warning>& warnings, int line, WarningCode code, std:
   addWarning(warnings, std::move(warning));
 }
 
+Warning programNote(std::string text) {
+  Warning note;
+  note.text = std::move(text);
+  note.severity = Severity::kNote;
+  return note;
+}
+
 std::size_t placeOfWord(std::string_view line, std::string_view word) {
   if (word.empty()) return std::string_view::npos;
   const auto apart = [](char c) { return c == ' ' || c == '\t' || c == '^' || c == '|'; };

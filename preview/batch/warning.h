@@ -47,6 +47,9 @@ struct Warning {
 void addWarning(std::vector<Warning>& warnings, int line, WarningCode code, std::string text, WarningAbout about = {});
 void addWarning(std::vector<Warning>& warnings, Warning warning);
 
+// A note on the program as a whole (line 0), with no code.
+Warning programNote(std::string text);
+
 // Where in a line the word a warning is about stands, from 0: its first
 // place as a word of its own (between blanks, tabs, ^ or |, or the ends),
 // else its first place at all; npos when it is not there.

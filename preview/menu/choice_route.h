@@ -23,18 +23,18 @@ namespace tolva::preview {
 
 struct RouteStep {
   enum class Kind {
-    kProgram,       // a program, or a command that is not 4DOS's own
+    kExternal,      // a program, or a command that is not 4DOS's own
     kMenu,          // a batch program that waits for a key
     kBatchProgram,  // a batch program that waits for none
     kMissing,       // a batch program that is not there: 4DOS says so and goes on
     kPause          // a PAUSE: 4DOS waits for any key, then goes on
   };
-  Kind kind = Kind::kProgram;
+  Kind kind = Kind::kExternal;
   std::size_t command = 0;  // its index in the outcome's commands
   std::string name;         // its DOS path when found, else as the command names it
   std::string folder;       // the folder it runs in: "c:\doom"
   DosSession at;            // the drive and folders it starts in
-  bool found = false;       // kProgram: it is on the drives
+  bool found = false;       // kExternal: it is on the drives
   bool called = false;      // by CALL: 4DOS comes back when it ends
   std::optional<MenuStart> start;  // kMenu, kBatchProgram
 };

@@ -151,7 +151,7 @@ class TreeBuilder {
     const std::string in = " in " + step.folder;
     const std::string how = step.called ? "calls the " : "goes to the ";
     switch (step.kind) {
-      case RouteStep::Kind::kProgram:
+      case RouteStep::Kind::kExternal:
         return "runs " + step.name + in + (checkEverything_ && !step.found ? " (not found)" : "");
       case RouteStep::Kind::kMissing: return how + "batch program " + step.name + in + " (not found)";
       case RouteStep::Kind::kPause: return "waits for any key at the pause";

@@ -194,9 +194,9 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
   const Pressed pressed = pressKeys(platform, options, drives, source, keys, kinds);
   std::vector<std::string> notes;
   if (preview.echoed) {
-    Warning echo{0, "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
-                        std::string(kCleanStart)};
-    echo.severity = Severity::kNote;
+    const Warning echo = programNote(
+        "batch echo is on, as typed at the 4DOS prompt, so 4DOS shows each line it runs over the menu; " +
+        std::string(kCleanStart));
     notes.push_back(warningLineOf(source.warnedFile(), echo));
   }
   return show(platform, options, source, preview, pressed,
@@ -207,11 +207,16 @@ int showOnce(const PreviewPlatform& platform, const PreviewOptions& options) {
 
 int runShowMode(const PreviewPlatform& platform, const PreviewOptions& options) {
   if (!options.watch) return showOnce(platform, options);
-  // The program compiled, or tolva's refusal: a change of the file that
-  // changes neither is nothing to draw again.
-  const auto look = [&] {
-    const SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
-    return load.source ? load.source->path + "\n" + load.source->program : load.refusal;
+  // The version of the file FILE was read from, not the file read again;
+  // until a load finds one (FILE is not there yet), the load's refusal.
+  std::optional<SourceFile> read;
+  const auto look = [&]() -> std::string {
+    if (!read) {
+      SourceLoad load = loadBatchSource(platform.hostFiles, platform.dosFiles, options.file);
+      if (!load.file.found()) return load.refusal;
+      read = std::move(load.file);
+    }
+    return versionText(versionOfSourceFile(platform.hostFiles, platform.dosFiles, *read));
   };
   return watchUntilBreak(platform, options.file, [&] { showOnce(platform, options); }, look);
 }

@@ -43,7 +43,7 @@ int runTreeMode(const PreviewPlatform& platform, const PreviewOptions& options) 
       return again.value_or("") + now.refusal + now.text;
     }
     std::string sum;
-    for (const std::string& menu : tree.menus) sum += menu + "\n" + hostFileSum(platform.hostFiles, menu);
+    for (const std::string& menu : tree.menus) sum += menu + "\n" + versionText(platform.hostFiles.versionOf(menu));
     return sum;
   };
   const auto draw = [&] {

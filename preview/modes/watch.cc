@@ -7,7 +7,6 @@ namespace {
 
 // How long the keys are waited for before the files are looked at again.
 constexpr int kLookEveryMs = 250;
-constexpr std::size_t kBytesSummed = 64 * 1024;
 constexpr char kCtrlC = '\x03';
 
 enum class Next { kDrawAgain, kEnd };
@@ -27,12 +26,35 @@ Next waitForChange(RawKeyboard& keyboard, const std::function<std::string()>& lo
   }
 }
 
+// Each drawing in place: the terminal, or the console's window, blanked and
+// the cursor at its top.
+void blankForDrawing(const PreviewPlatform& platform) {
+  if (platform.cells == nullptr) {
+    platform.out << "\x1b[0m\x1b[H\x1b[2J";
+  } else {
+    platform.cells->showInWindow(CellBlock{}, {});
+  }
+}
+
+// The terminal's own colours, and its prompt on the last row, under the
+// screen.
+void leaveForThePrompt(const PreviewPlatform& platform) {
+  if (platform.cells == nullptr) {
+    platform.out << "\x1b[0m\x1b[999;1H\n";
+  } else {
+    platform.cells->placeCursor(platform.cells->windowSize().rows - 1);
+    platform.out << "\n";
+  }
+  platform.out.flush();
+}
+
 }  // namespace
 
-std::string hostFileSum(HostFiles& files, const std::string& path) {
-  const HostFileRead read = files.readStart(path, kBytesSummed);
-  if (read.failure != FailureCode::kNone) return "none\n";
-  return std::to_string(read.size) + "\n" + read.bytes + "\n";
+std::string versionText(const std::optional<FileVersion>& version) {
+  if (!version) return "none\n";
+  std::string text = std::to_string(version->size);
+  for (const std::uint64_t mark : version->marks) text += " " + std::to_string(mark);
+  return text + "\n";
 }
 
 int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, const std::function<void()>& draw,
@@ -40,8 +62,7 @@ int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, c
   std::unique_ptr<RawKeyboard> keyboard = platform.openKeyboard();
   if (!keyboard) return previewFailed(platform, "--watch needs a terminal: standard input and standard output must both be one");
   for (;;) {
-    // A console's cells are drawn below what is there; a terminal is blanked.
-    if (platform.cells == nullptr) platform.out << "\x1b[0m\x1b[H\x1b[2J";
+    blankForDrawing(platform);
     platform.out << "tolva-preview --watch: drawn again each time " << watched << " changes; Ctrl-C or q ends it.\n";
     platform.out.flush();
     const std::string drawn = look();
@@ -51,9 +72,7 @@ int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, c
     if (waitForChange(*keyboard, look, drawn) == Next::kEnd) break;
   }
   keyboard.reset();
-  // The terminal's own colours, and its prompt on the last row, under the screen.
-  platform.out << (platform.cells == nullptr ? "\x1b[0m\x1b[999;1H\n" : "\n");
-  platform.out.flush();
+  leaveForThePrompt(platform);
   return kPreviewShown;
 }
 

@@ -10,16 +10,17 @@
 
 namespace tolva::preview {
 
-// draw() shows the mode's output once; look() reads what it was made from
-// and sums it up, so that a change of it is a new text. The output is
+// draw() shows the mode's output once; look() tells what it was made from
+// as a text that any change of it changes (versionText, cheap enough to ask
+// four times a second). The output is
 // drawn again on a blank terminal each time look() changes, or the window
 // changes size. Returns the exit status: 0 when a key ends it, 1 without a
 // terminal.
 int watchUntilBreak(const PreviewPlatform& platform, std::string_view watched, const std::function<void()>& draw,
                     const std::function<std::string()>& look);
 
-// What a host file holds, summed up for look(): its size and first bytes,
-// or that it is not there.
-std::string hostFileSum(HostFiles& files, const std::string& path);
+// A file's version as a text for look(): its size and the host's marks of a
+// change (FileVersion), or that it is not there.
+std::string versionText(const std::optional<FileVersion>& version);
 
 }  // namespace tolva::preview

@@ -182,12 +182,10 @@ std::vector<Warning> departure(ProgramBytes& program, const FoundDeparture& foun
                       "tolva write the program" + std::string(kNothingWritten),
                   WarningCode::kChangedText)};
   }
-  Warning note{0, "only a program as tolva wrote it is read back byte for byte; --draft writes a description from "
-                  "one changed by hand, as far as the preview reads it"};
-  note.severity = Severity::kNote;
   return {error(numbered.line, column, "not as tolva writes it: " + numbered.how + std::string(kNothingWritten),
                 WarningCode::kNotAsTolvaWrites),
-          std::move(note)};
+          programNote("only a program as tolva wrote it is read back byte for byte; --draft writes a description "
+                      "from one changed by hand, as far as the preview reads it")};
 }
 
 }  // namespace

@@ -91,30 +91,26 @@ std::uint64_t ProgramBytes::findAny(std::string_view bytes, std::uint64_t from, 
   return kNowhere;
 }
 
-std::uint64_t ProgramBytes::findLastOther(char byte, std::uint64_t from, std::uint64_t to) {
+template <class FindIn>
+std::uint64_t ProgramBytes::findLast(std::uint64_t from, std::uint64_t to, FindIn findIn) {
   to = std::min(to, size_);
   while (to > from) {
     const std::uint64_t at = to - std::min<std::uint64_t>(to - from, kWindow);
     const std::string_view part = view(at, static_cast<std::size_t>(to - at));
     if (part.size() < to - at) return kNowhere;
-    const std::size_t found = part.find_last_not_of(byte);
+    const std::size_t found = findIn(part);
     if (found != std::string_view::npos) return at + found;
     to = at;
   }
   return kNowhere;
 }
 
+std::uint64_t ProgramBytes::findLastOther(char byte, std::uint64_t from, std::uint64_t to) {
+  return findLast(from, to, [byte](std::string_view part) { return part.find_last_not_of(byte); });
+}
+
 std::uint64_t ProgramBytes::findLastByte(char byte, std::uint64_t from, std::uint64_t to) {
-  to = std::min(to, size_);
-  while (to > from) {
-    const std::uint64_t at = to - std::min<std::uint64_t>(to - from, kWindow);
-    const std::string_view part = view(at, static_cast<std::size_t>(to - at));
-    if (part.size() < to - at) return kNowhere;
-    const std::size_t found = part.rfind(byte);
-    if (found != std::string_view::npos) return at + found;
-    to = at;
-  }
-  return kNowhere;
+  return findLast(from, to, [byte](std::string_view part) { return part.rfind(byte); });
 }
 
 std::uint64_t ProgramBytes::lineStart(std::uint64_t at) {

@@ -75,6 +75,10 @@ class ProgramBytes {
   // Makes the window hold bytes from `at` on, as many as the file has up
   // to kWindow.
   void fill(std::uint64_t at);
+  // The last place in [from, to) that `findIn` finds, walking back a window
+  // at a time; findIn gives the place in a part it is handed, or npos.
+  template <class FindIn>
+  std::uint64_t findLast(std::uint64_t from, std::uint64_t to, FindIn findIn);
 
   std::string_view held_;
   InputFile* file_ = nullptr;

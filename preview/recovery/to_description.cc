@@ -149,10 +149,9 @@ class DescriptionWriter {
       platform_.err << kProgram << batchPath_ << ": " << drafted.refusal << " (nothing is written)\n";
       return kPreviewFailed;
     }
-    Warning note{0, "a draft is not a byte-exact round trip: tolva writes a menu of its own layout from " +
-                        descriptionPath_ + ", not " + batchPath_ + "; see it with tolva-preview " + descriptionPath_};
-    note.severity = Severity::kNote;
-    drafted.warnings.push_back(std::move(note));
+    drafted.warnings.push_back(programNote("a draft is not a byte-exact round trip: tolva writes a menu of its own "
+                                           "layout from " + descriptionPath_ + ", not " + batchPath_ +
+                                           "; see it with tolva-preview " + descriptionPath_));
     report(drafted.warnings, kPreviewShown);
     // 3. Written by the rules of OUT.
     HeldDescription description(std::move(*drafted.description));

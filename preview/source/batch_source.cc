@@ -18,7 +18,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && equalIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
-SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text)}; }
+SourceLoad refused(std::string text) { return SourceLoad{std::nullopt, std::move(text), {}}; }
 
 // What a compile run gave, as a source, or why there is none. tolva ran in
 // folder (a host path with its last separator, or empty): the paths it
@@ -30,7 +30,7 @@ SourceLoad fromCompiled(CompiledDescription compiled, std::string_view name, con
     case CompiledDescription::Outcome::kCompiled:
       compiled.batchPath = folder + compiled.batchPath;
       compiled.descriptionPath = folder + compiled.descriptionPath;
-      return SourceLoad{sourceOfCompiled(std::move(compiled)), {}};
+      return SourceLoad{sourceOfCompiled(std::move(compiled)), {}, {}};
     case CompiledDescription::Outcome::kFailed: {
       // tolva's own report, then where and how to fix it.
       const std::string file = explainedAs ? *explainedAs : folder + explainedFile(compiled);
@@ -63,12 +63,26 @@ TolvaName tolvaNameOf(const std::string& file) {
   return {file.substr(0, split + 1), file.substr(split + 1)};
 }
 
+// The DOS files a description is looked for in: those given, or the same
+// files starting in a host folder (folder empty for those given).
+struct DescriptionFiles {
+  DescriptionFiles(FileSystem& dosFiles, const std::string& folder)
+      : inFolder(folder.empty() ? nullptr : dosFiles.fromFolder(folder)), files(inFolder ? *inFolder : dosFiles) {}
+
+  std::unique_ptr<FileSystem> inFolder;  // none when the files given serve
+  FileSystem& files;
+};
+
 SourceLoad readBatchProgram(HostFiles& hostFiles, const std::string& file) {
   HostFileRead read = hostFiles.readStart(file, kBatchProgramLimit);
+  SourceLoad load;
   if (read.failure != FailureCode::kNone) {
-    return refused(std::string(kProgram) + hostFileMessage(HostFileUse::kRead, file, read.failure) + "\n");
+    load = refused(std::string(kProgram) + hostFileMessage(HostFileUse::kRead, file, read.failure) + "\n");
+  } else {
+    load.source = BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file)};
   }
-  return SourceLoad{BatchSource{std::move(read.bytes), file, read.size, hostFiles.identify(file)}, {}};
+  load.file.hostPath = file;
+  return load;
 }
 
 }  // namespace
@@ -94,13 +108,28 @@ bool namesDescription(std::string_view file) { return endsWithIgnoringCase(file,
 SourceLoad loadBatchSource(HostFiles& hostFiles, FileSystem& dosFiles, const std::string& file) {
   if (namesBatchProgram(file)) return readBatchProgram(hostFiles, file);
   const TolvaName name = tolvaNameOf(file);
-  const std::unique_ptr<FileSystem> inFolder = name.folder.empty() ? nullptr : dosFiles.fromFolder(name.folder);
-  FileSystem& files = inFolder ? *inFolder : dosFiles;
-  CompiledDescription compiled = compileDescription(files, inFolder ? name.name : file, kBatchProgramLimit);
-  const std::optional<FileIdentity> input = files.identify(compiled.descriptionPath);
-  SourceLoad load = fromCompiled(std::move(compiled), file, inFolder ? name.folder : std::string());
+  const DescriptionFiles found(dosFiles, name.folder);
+  const std::string folder = found.inFolder ? name.folder : std::string();
+  CompiledDescription compiled = compileDescription(found.files, found.inFolder ? name.name : file, kBatchProgramLimit);
+  const std::optional<FileIdentity> input = found.files.identify(compiled.descriptionPath);
+  const SourceFile read{{}, folder, compiled.descriptionPath};
+  SourceLoad load = fromCompiled(std::move(compiled), file, folder);
   if (load.source) load.source->input = input;
+  load.file = read;
   return load;
+}
+
+std::optional<FileVersion> versionOfSourceFile(HostFiles& hostFiles, FileSystem& dosFiles, const SourceFile& file) {
+  if (!file.hostPath.empty()) return hostFiles.versionOf(file.hostPath);
+  if (file.dosPath.empty()) return std::nullopt;
+  // The DOS files have no look at a file but through it open: it is opened
+  // and let go at once, and never read.
+  const DescriptionFiles found(dosFiles, file.dosFolder);
+  const Opened<InputFile> opened = found.files.openForReading(file.dosPath);
+  if (!opened.file) return std::nullopt;
+  const VersionResult version = opened.file->version();
+  if (version.failure != FailureCode::kNone) return std::nullopt;
+  return version.version;
 }
 
 SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
@@ -115,6 +144,7 @@ SourceLoad loadMenuAt(HostFiles& hostFiles, const std::string& hostPath) {
   MemoryFileSystem memory;
   memory.files["menu.mnu"] = std::move(read.bytes);
   SourceLoad load = fromCompiled(compileDescription(memory, "menu.mnu", kBatchProgramLimit), hostPath, {}, hostPath);
+  load.file.hostPath = hostPath;
   if (load.source) {
     load.source->path = hostPath.substr(0, hostPath.size() - 4) + ".btm";
     load.source->input = hostFiles.identify(hostPath);

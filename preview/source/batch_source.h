@@ -47,10 +47,26 @@ BatchSource sourceOfCompiled(CompiledDescription compiled);
 // line in it, "FILE:LINE: warning: ...", as compilers write them.
 std::vector<std::string> warningLines(const BatchSource& source, const std::vector<Warning>& warnings);
 
+// The file a load read (or found and refused), so that it can be looked at
+// again without reading it: a batch program or a description by host path,
+// or a description as tolva found it in the DOS files.
+struct SourceFile {
+  std::string hostPath;   // read by host path; else empty
+  std::string dosFolder;  // read as tolva reads it: the host folder its DOS files start in ("" for the DOS files given)
+  std::string dosPath;    // and the path tolva read there; empty when tolva found none
+
+  bool found() const { return !hostPath.empty() || !dosPath.empty(); }
+};
+
 struct SourceLoad {
   std::optional<BatchSource> source;
   std::string refusal;  // what to print when there is no source, each line ended
+  SourceFile file;      // what was read, whether or not it gave a source
 };
+
+// The version of that file now, asked of the host without reading it;
+// empty when it is not there, or none was found.
+std::optional<FileVersion> versionOfSourceFile(HostFiles& hostFiles, FileSystem& dosFiles, const SourceFile& file);
 
 // The program for FILE as tolva-preview's command line names it: a name
 // ending in .btm is a batch program by host path; any other is a

@@ -3,7 +3,8 @@
 # tmux keeps (a tmux server of this test's own): --live walks a main menu
 # into its sub-menu and back, each screen as the show mode draws that menu,
 # and Ctrl-Space leaves it with exit status 0; the show mode's screen has its
-# 25 rows; a warning that quotes non-ASCII text reads right on the console.
+# 25 rows; --watch draws each screen in place, at the top of the window; a
+# warning that quotes non-ASCII text reads right on the console.
 # The menus lie in a folder with a blank in its name. Every step waits for
 # what the terminal shows, and fails only when it never shows it.
 # Usage: windows_console_test.sh TOLVA-PREVIEW.EXE WINE-RUN
@@ -111,6 +112,24 @@ status=$(wait_until_ended show)
 [ "$status" = 0 ] || fail "the show mode ended with exit status $status, not 0" show
 wait_for show '║ +Main Menu +║'
 same_screen show "$work/main.screen" "the main menu"
+
+# --watch: each drawing in place, from the top of the window. Once the
+# description changes, the window shows the watch's line and, under it, the
+# new screen as --text draws it, and nothing of the screen before; q ends it.
+dos_lines white black yellow blue "bright white" blue 2 "First Menu" "Quit" quit q >"$work/watched.mnu"
+start watch "'$wine_run' '$preview' watched --watch"
+wait_for watch '║ +First Menu +║'
+dos_lines white black yellow blue "bright white" blue 2 "The Second Menu" "Quit" quit q >"$work/watched.mnu"
+wait_for watch '║ +The Second Menu +║'
+text_screen watched "$work/watched.screen"
+[ "$(shown watch | head -n 1)" = "tolva-preview --watch: drawn again each time watched changes; Ctrl-C or q ends it." ] ||
+  fail "--watch did not draw again from the window's top" watch
+on_tmux capture-pane -p -t watch | sed -n 2,26p >"$work/shown.screen"
+diff "$work/watched.screen" "$work/shown.screen" ||
+  fail "--watch does not show the new screen in place (above: - drawn, + shown)" watch
+on_tmux send-keys -t watch q
+status=$(wait_until_ended watch)
+[ "$status" = 0 ] || fail "--watch left with exit status $status, not 0" watch
 
 # A warning that quotes text in UTF-8, written on the console (wide enough
 # for the quote to stand on the warning's first row).

@@ -70,5 +70,24 @@ TEST(MemoryHostFiles, IdentifiesAFileAsTheDiskDoes) {
   EXPECT_EQ(host.files.identify("MAIN.MNU"), std::nullopt);
 }
 
+// A version is the disk's digest of the bytes: any change of them, far into
+// the file at the same size too, is a new one; it is the open file's own.
+TEST(MemoryHostFiles, AVersionChangesWithTheBytes) {
+  MemoryHost host;
+  std::string bytes(70000, 'x');
+  host.disk.files["main.mnu"] = bytes;
+  const std::optional<FileVersion> first = host.files.versionOf("main.mnu");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size, 70000u);
+  EXPECT_EQ(host.files.versionOf("/main.mnu"), first);
+  EXPECT_EQ(host.files.openForReading("main.mnu").file->version().version, *first);
+  bytes[69000] = 'y';
+  host.disk.files["main.mnu"] = bytes;
+  EXPECT_NE(host.files.versionOf("main.mnu"), first);
+  EXPECT_EQ(host.files.versionOf("MAIN.MNU"), std::nullopt);
+  host.disk.directories.insert("games");
+  EXPECT_EQ(host.files.versionOf("games"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tolva

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "preview/source/description_line_roles.h"
+#include "tests/support/line_edits.h"
 
 namespace tolva::testing {
 namespace {
@@ -24,16 +25,6 @@ std::vector<std::string> demoLines() {
 std::vector<DescriptionLine> linesOf(const std::vector<std::string>& texts) {
   std::vector<DescriptionLine> lines;
   for (const std::string& text : texts) lines.push_back(DescriptionLine{text, static_cast<std::int64_t>(text.size())});
-  return lines;
-}
-
-std::vector<std::string> without(std::vector<std::string> lines, std::size_t line) {
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
-  return lines;
-}
-
-std::vector<std::string> with(std::vector<std::string> lines, std::size_t line, std::string text) {
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line - 1), std::move(text));
   return lines;
 }
 

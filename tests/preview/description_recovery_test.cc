@@ -8,6 +8,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/golden_programs.h"
 #include "tests/preview/preview_support.h"
+#include "tests/support/line_edits.h"
 
 namespace tolva::preview {
 namespace {
@@ -174,15 +175,12 @@ TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto lines = testing::workedExampleLines();
-    std::vector<std::string> edited(lines.begin(), lines.end());
-    if (c.line == 0) {
-      edited.push_back(c.replacement);
-    } else if (c.inserted) {
-      edited.insert(edited.begin() + c.line - 1, c.replacement);
-    } else {
-      edited[static_cast<std::size_t>(c.line - 1)] = c.replacement;
-    }
+    const auto worked = testing::workedExampleLines();
+    const std::vector<std::string> lines(worked.begin(), worked.end());
+    const std::vector<std::string> edited =
+        c.line == 0   ? testing::with(lines, lines.size() + 1, c.replacement)
+        : c.inserted ? testing::with(lines, static_cast<std::size_t>(c.line), c.replacement)
+                     : testing::replaced(lines, static_cast<std::size_t>(c.line), c.replacement);
     const RecoveredDescription recovered = recoverDescription(dosText(edited));
     EXPECT_FALSE(recovered.description);
     EXPECT_EQ(recovered.departure.line, c.want);
@@ -195,11 +193,6 @@ TEST(RecoverDescription, HandEditedProgramsAreRefusedAtTheirLine) {
 TEST(RecoverDescription, NamesTheEditsMadeByHand) {
   const auto worked = testing::workedExampleLines();
   const std::vector<std::string> lines(worked.begin(), worked.end());
-  auto edited = [&](auto change) {
-    std::vector<std::string> copy = lines;
-    change(copy);
-    return dosText(copy);
-  };
   std::string lfEnds;
   for (const std::string& line : lines) lfEnds += line + "\n";
   struct Case {
@@ -209,20 +202,20 @@ TEST(RecoverDescription, NamesTheEditsMadeByHand) {
   };
   const std::string nothing = " (nothing is written)";
   const std::vector<Case> cases = {
-      {"echo off above the label", edited([](auto& l) { l.insert(l.begin(), "@ECHO OFF"); }),
+      {"echo off above the label", dosText(testing::with(lines, 1, "@ECHO OFF")),
        "old.btm:1:1: error: \"@ECHO OFF\" was added above the label: tolva's programs start with \":menulabel\" "
        "(echo is as 4DOS has it); delete this line and the program reads back" + nothing + " [added-line]"},
-      {"a line added", edited([](auto& l) { l.insert(l.begin() + 12, "        cd \\"); }),
+      {"a line added", dosText(testing::with(lines, 13, "        cd \\")),
        "old.btm:13:1: error: this line was added by hand: tolva writes no such line here; delete it and the "
        "program reads back" + nothing + " [added-line]"},
-      {"a line taken out", edited([](auto& l) { l.erase(l.begin() + 15); }),
+      {"a line taken out", dosText(testing::without(lines, 16)),
        "old.btm:16:1: error: a line is missing here: tolva writes \"       beep 200 4\" at this line; put it back "
        "and the program reads back" + nothing + " [missing-line]"},
       {"LF line ends", lfEnds,
        "old.btm:1: error: its lines end in LF alone, and tolva ends every line with CR LF (the file was saved or "
        "copied with Unix line ends): convert it back, with unix2dos or the editor's setting" + nothing +
            " [line-ends]"},
-      {"a title changed", edited([](auto& l) { l[3] = "   scrput 10  36 yellow on blue Programs!"; }),
+      {"a title changed", dosText(testing::replaced(lines, 4, "   scrput 10  36 yellow on blue Programs!")),
        "old.btm:4:16: error: tolva writes \"   scrput 10  35 yellow on blue Programs!\" here for this menu: a "
        "text or a number of the menu was changed by hand after tolva wrote it, and tolva lays the menu out for its "
        "texts (the box, the title's place, the rule); change the description and let tolva write the program" +

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -125,13 +124,13 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
       }
     }
 
-    // The warnings name the same lines as the table's column of lines.
+    // The warnings ("FILE:LINE:COL: warning: ...") name the same lines as
+    // the table's column of lines.
     std::set<int> warnedLines;
-    const std::regex unreachable(":([0-9]+):[0-9]+: warning: .*can never be chosen");
     std::istringstream warnings(table.err);
     for (std::string line; std::getline(warnings, line);) {
-      std::smatch match;
-      if (std::regex_search(line, match, unreachable)) warnedLines.insert(std::stoi(match[1]));
+      if (line.find(": warning: ") == std::string::npos || line.find("can never be chosen") == std::string::npos) continue;
+      warnedLines.insert(std::stoi(line.substr(line.find(':') + 1)));
     }
     EXPECT_EQ(warnedLines, neverLines);
   }

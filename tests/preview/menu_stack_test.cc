@@ -27,7 +27,9 @@ struct StartedMenus {
     EXPECT_TRUE(load.source) << load.refusal;
     EXPECT_EQ(drives.mount("C=."), std::nullopt);
     if (!load.source) return;
-    menus.emplace(host.hostFiles, drives, preview::MenuStackSettings{.echoOn = echoOn}, std::move(*load.source));
+    preview::MenuStackSettings settings;
+    settings.echoOn = echoOn;
+    menus.emplace(host.hostFiles, drives, std::move(settings), std::move(*load.source));
     menus->start();
   }
 

@@ -25,7 +25,12 @@ struct DriveC {
 
 std::vector<RunCommand> commandsOf(const std::vector<std::string>& texts) {
   std::vector<RunCommand> commands;
-  for (const std::string& text : texts) commands.push_back(RunCommand{10, "", text});
+  for (const std::string& text : texts) {
+    RunCommand command;
+    command.line = 10;
+    command.text = text;
+    commands.push_back(std::move(command));
+  }
   return commands;
 }
 

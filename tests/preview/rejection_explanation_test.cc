@@ -9,11 +9,15 @@
 
 #include "platform/memory_file_system.h"
 #include "tests/support/dos_text.h"
+#include "tests/support/line_edits.h"
 
 namespace tolva::preview {
 namespace {
 
 using testing::dosText;
+using testing::replaced;
+using testing::with;
+using testing::without;
 
 // The lines of a good menu of three choices: header, then text, command, key.
 std::vector<std::string> goodLines() {
@@ -24,21 +28,6 @@ std::vector<std::string> goodLines() {
 std::vector<std::string> header() {
   std::vector<std::string> lines = goodLines();
   lines.resize(8);
-  return lines;
-}
-
-std::vector<std::string> without(std::vector<std::string> lines, std::size_t line) {
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
-  return lines;
-}
-
-std::vector<std::string> with(std::vector<std::string> lines, std::size_t line, std::string text) {
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line - 1), std::move(text));
-  return lines;
-}
-
-std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t line, std::string text) {
-  lines[line - 1] = std::move(text);
   return lines;
 }
 

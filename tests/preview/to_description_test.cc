@@ -33,6 +33,7 @@ class MemoryRunsOutWhileWriting final : public HostFiles {
     return opened;
   }
   std::optional<FileIdentity> identify(const std::string& path) override { return files_.identify(path); }
+  std::optional<FileVersion> versionOf(const std::string& path) override { return files_.versionOf(path); }
   HostEntry locate(const std::string& path) override { return files_.locate(path); }
   HostEntry findEntry(const std::string& folder, std::string_view name) override {
     return files_.findEntry(folder, name);

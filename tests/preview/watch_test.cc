@@ -71,6 +71,22 @@ TEST(Watch, TheTreeIsDrawnAgainWhenAMenuItStartsChanges) {
   EXPECT_LT(back, doom);
 }
 
+// A menu is looked at by its version, not by its first bytes: a change far
+// into it that keeps its size is seen too.
+TEST(Watch, TheTreeSeesAChangePastTheFirst64KiBOfAMenu) {
+  const std::string longText(70000, 'x');  // cut to 80 in the program
+  MemoryHost host;
+  host.write("main.mnu", description("2", "Main", {{longText, "doom.exe", "d"}}));
+  changeThenLeave(host, [&] { host.write("main.mnu", description("2", "Main", {{longText, "dook.exe", "d"}})); });
+  const PreviewRun run = host.run({"--tree", "main", "--watch"});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::size_t before = run.out.find("key \"d\": runs doom.exe in c:\\");
+  const std::size_t after = run.out.find("key \"d\": runs dook.exe in c:\\");
+  ASSERT_NE(before, std::string::npos) << run.out.substr(0, 2000);
+  ASSERT_NE(after, std::string::npos) << run.out.substr(0, 2000);
+  EXPECT_LT(before, after);
+}
+
 TEST(Watch, NeedsATerminal) {
   MemoryHost host;
   host.write("main.mnu", description("2", "Main", {{"Go", "go.exe", "g"}}));

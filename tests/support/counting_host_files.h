@@ -23,6 +23,7 @@ class CountingHostFiles final : public HostFiles {
   }
   Opened<OutputFile> createForWriting(const std::string& path) override { return inner_.createForWriting(path); }
   std::optional<FileIdentity> identify(const std::string& path) override { return inner_.identify(path); }
+  std::optional<FileVersion> versionOf(const std::string& path) override { return inner_.versionOf(path); }
   HostEntry locate(const std::string& path) override { return inner_.locate(path); }
   HostEntry findEntry(const std::string& folder, std::string_view name) override {
     HostEntry found = inner_.findEntry(folder, name);
