@@ -1,5 +1,7 @@
 #include "preview/batch/dos_drives.h"
 
+#include <map>
+
 #include "platform/ascii_text.h"
 #include "platform/dos_path.h"
 
@@ -73,8 +75,15 @@ bool DosDrives::mountOwnFolder(const std::string& hostFolder) {
 }
 
 std::optional<std::string> DosDrives::mountAll(const std::vector<std::string>& mappings) {
+  std::map<char, std::string_view> given;  // each drive's mapping, by its letter
   for (const std::string& mapping : mappings) {
     if (std::optional<std::string> refused = mount(mapping)) return refused;
+    // A drive is one folder: a second one for it is a slip, not a change of mind.
+    const auto [first, added] = given.emplace(raisedAscii(mapping[0]), mapping);
+    if (!added) {
+      return "--drive " + driveName(mapping[0]) + " is given twice (" + std::string(first->second) + ", then " +
+             mapping + "): give each drive one folder";
+    }
   }
   return std::nullopt;
 }

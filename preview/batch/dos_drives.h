@@ -43,7 +43,8 @@ class DosDrives {
   // Mounts "L=DIR" or "L:=DIR" (any case of the letter); why not, when DIR
   // is no folder or the text no mapping.
   std::optional<std::string> mount(std::string_view mapping);
-  // Mounts each mapping in order; why not, for the first that is refused.
+  // Mounts each mapping in order; why not, for the first that is refused or
+  // names a drive given before.
   std::optional<std::string> mountAll(const std::vector<std::string>& mappings);
   bool any() const { return !folders_.empty(); }
   // With no drive mounted, mounts the folder of hostPath (a file) as drive

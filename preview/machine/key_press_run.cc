@@ -95,6 +95,12 @@ PressOutcome KeyPressRun::press(std::string_view storedValue, PressRules rules) 
   return runPress();
 }
 
+PressOutcome KeyPressRun::start(PressRules rules) {
+  // No INKEY's variable: every key test is the machine's to decide.
+  press_ = Press{std::string(), std::move(rules)};
+  return runPress();
+}
+
 PressOutcome KeyPressRun::resume() {
   if (!press_) return PressOutcome{};
   return runPress();
@@ -104,7 +110,15 @@ PressOutcome KeyPressRun::runPress() {
   PressOutcome outcome;
   const std::size_t warnedBefore = machine_.warnings().size();
   Watcher watcher(machine_, *press_, outcome);
-  const BatchMachine::Stop stop = machine_.run(stepsLeft_, &watcher);
+  BatchMachine::Stop stop = machine_.run(stepsLeft_, &watcher);
+  while (stop == BatchMachine::Stop::kWaits && machine_.waiting()->pause && !press_->rules.stopAtPauses) {
+    // Any key goes on; the key tests after it are the machine's to decide,
+    // as when a key is pressed at the pause.
+    if (!press_->jumped && !outcome.commands.empty()) outcome.pausesPassed.push_back(outcome.commands.size() - 1);
+    press_->variable.clear();
+    machine_.takeKey(" ");
+    stop = machine_.run(stepsLeft_, &watcher);
+  }
   outcome.unshown = machine_.takeUnshown();
   const std::vector<Warning>& warnings = machine_.warnings();
   outcome.warnings.assign(warnings.begin() + static_cast<std::ptrdiff_t>(warnedBefore), warnings.end());
@@ -115,7 +129,10 @@ PressOutcome KeyPressRun::runPress() {
       outcome.ending = Ending::kWaitsAgain;
       outcome.atPause = machine_.waiting()->pause;
       break;
-    case BatchMachine::Stop::kEnds: outcome.ending = Ending::kEnds; break;
+    case BatchMachine::Stop::kEnds:
+      outcome.ending = Ending::kEnds;
+      outcome.exits4Dos = machine_.exited4Dos();
+      break;
     case BatchMachine::Stop::kOutOfSteps: outcome.ending = Ending::kStopped; break;
   }
   press_.reset();

@@ -50,7 +50,11 @@ struct PressOutcome {
   std::optional<std::size_t> chosen;  // the first of them that held
   std::vector<Warning> warnings;  // what the run after the key warned of, beyond what came before it
   std::optional<std::string> missingLabel;  // a GOTO found no such label: the batch program ended
-  bool atPause = false;  // kWaitsAgain at a PAUSE, which takes any key
+  bool exits4Dos = false;  // kEnds by EXIT: 4DOS itself ends, not only the batch program
+  bool atPause = false;  // kWaitsAgain at a PAUSE, which takes any key (stopAtPauses)
+  // The PAUSEs the run went on through, each having waited for any key:
+  // their indexes in commands.
+  std::vector<std::size_t> pausesPassed;
   // The commands (as in commands, after any GOTO too) whose output the
   // preview does not know, and the screen does not show.
   std::vector<std::string> unshown;
@@ -67,6 +71,10 @@ struct PressRules {
   // command 4DOS does not carry out itself, and CALL), so that the caller
   // can run that program, a batch menu perhaps, first.
   bool pauseAfterPrograms = false;
+  // Stops at a PAUSE, as 4DOS waits there for a key, with kWaitsAgain and
+  // atPause; the next press goes on. Unset, the run takes any key there and
+  // goes on, so that the outcome tells the whole of what the key leads to.
+  bool stopAtPauses = false;
 };
 
 class KeyPressRun {
@@ -77,8 +85,13 @@ class KeyPressRun {
 
   // Runs from the top until an INKEY waits (true) or the program ends.
   bool runToKeyWait();
+  // The same, watched as a key press is: the outcome tells what ran from
+  // the top (kWaitsAgain when an INKEY or, as the rules ask, a PAUSE
+  // waits), and the rules may stop it after each program; resume() runs on.
+  PressOutcome start(PressRules rules = {});
   // Presses the key with the given stored value at the waiting INKEY and
-  // runs on until the next INKEY, the end, or (as the rules ask) a pause.
+  // runs on until the next INKEY, the end, or (as the rules ask) a PAUSE or
+  // a stop after a program.
   PressOutcome press(std::string_view storedValue, PressRules rules = {});
   // Runs a paused key press on from the command after the program; the
   // outcome tells only what runs from there on.

@@ -246,19 +246,34 @@ std::string commandsText(const std::vector<RunCommand>& commands) {
   return shown;
 }
 
-std::string describeOutcome(const PressOutcome& outcome) {
+std::string runsText(const PressOutcome& outcome, std::size_t count, std::vector<std::string> asides) {
+  const std::size_t pauses = static_cast<std::size_t>(
+      std::count_if(outcome.pausesPassed.begin(), outcome.pausesPassed.end(), [&](std::size_t at) { return at < count; }));
+  if (pauses > 0) asides.push_back(pauses == 1 ? "4DOS waits for any key at the pause" : "4DOS waits for any key at each pause");
+  const std::vector<RunCommand> run(outcome.commands.begin(),
+                                    outcome.commands.begin() + static_cast<std::ptrdiff_t>(std::min(count, outcome.commands.size())));
+  std::string text = "4DOS runs: " + commandsText(run);
+  for (std::size_t i = 0; i < asides.size(); ++i) text += (i == 0 ? " (" : "; ") + asides[i];
+  return asides.empty() ? text : text + ")";
+}
+
+std::string describeOutcome(const PressOutcome& outcome) { return describeOutcomeWithAsides(outcome, {}); }
+
+std::string describeOutcomeWithAsides(const PressOutcome& outcome, std::vector<std::string> asides) {
   if (outcome.ending == Ending::kNotAccepted) return "INKEY does not accept it: 4DOS beeps and waits for another key";
   if (outcome.ending == Ending::kStopped) return "the preview stopped it after too many commands";
-  const std::string shown = commandsText(outcome.commands);
+  const bool shown = !commandsText(outcome.commands).empty();
+  const std::string runs = runsText(outcome, outcome.commands.size(), std::move(asides));
   if (outcome.ending == Ending::kEnds && outcome.missingLabel) {
     const std::string ends = "finds no label " + quoted(*outcome.missingLabel) + " and the batch program ends";
-    return shown.empty() ? "4DOS " + ends : "4DOS runs: " + shown + ", then " + ends;
+    return shown ? runs + ", then " + ends : "4DOS " + ends;
   }
+  if (outcome.exits4Dos) return runs + ", then " + std::string(kExitsText);
   const bool again = outcome.ending == Ending::kWaitsAgain;
   const std::string redraw = outcome.atPause   ? "waits for any key at the pause"
                              : outcome.redrawn ? "draws the menu again"
                                                : "waits for another key";
-  if (!shown.empty()) return "4DOS runs: " + shown + (again ? ", then " + redraw : "");
+  if (shown) return runs + (again ? ", then " + redraw : "");
   const std::string beeps = outcome.beeps > 0 ? "beeps and " : "";
   if (again) return "4DOS " + beeps + redraw;
   if (outcome.beeps > 0) return "4DOS beeps and the batch program ends";

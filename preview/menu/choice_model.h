@@ -45,6 +45,17 @@ ChoiceModel readChoices(const KeyPressRun& waiting);
 // What a key run leads to, in words: "4DOS runs: a ^ b", "4DOS beeps and
 // draws the menu again", ...
 std::string describeOutcome(const PressOutcome& outcome);
+// What follows an EXIT, as the key's words end.
+inline constexpr std::string_view kExitsText = "4DOS itself ends, and what the DOS machine shows then is not shown";
+
+// The same with asides said of the commands in brackets: "4DOS runs: call
+// b (the menu c:\b.btm comes back when it ends)".
+std::string describeOutcomeWithAsides(const PressOutcome& outcome, std::vector<std::string> asides);
+
+// "4DOS runs: a ^ pause ^ b (4DOS waits for any key at the pause)": the
+// first `count` of the outcome's commands as commandsText lists them, and
+// in brackets the asides and the pauses among them that waited for a key.
+std::string runsText(const PressOutcome& outcome, std::size_t count, std::vector<std::string> asides = {});
 
 // The commands as describeOutcome lists them, "a ^ b | c": BEEP and GOTO
 // left out, as what follows them tells them.

@@ -41,6 +41,8 @@ Then thenOfEnding(const PressOutcome& outcome, bool called) {
     case Ending::kNotAccepted: return Then::kNotAccepted;
     case Ending::kStopped: return Then::kStopped;
     case Ending::kEnds:
+      if (outcome.exits4Dos) return Then::kExits;
+      break;
     case Ending::kPaused: break;
   }
   return called ? Then::kCaller : Then::kPrompt;
@@ -70,9 +72,21 @@ ChoiceRoute routeOf(const PressOutcome& outcome, const RouteContext& context) {
   route.commandsRun = outcome.commands.size();
   DosSession session = context.start;
   std::vector<Warning> none;  // the menu's own preview warns
+  auto pause = outcome.pausesPassed.begin();
+  // The pauses before a command, as steps of their own.
+  const auto pausesUpTo = [&](std::size_t command) {
+    for (; pause != outcome.pausesPassed.end() && *pause < command; ++pause) {
+      RouteStep step;
+      step.kind = RouteStep::Kind::kPause;
+      step.command = *pause;
+      route.steps.push_back(std::move(step));
+    }
+  };
   for (const DriveStep& drive :
        followCommandsOnDrives(context.drives, session, outcome.commands, DriveWarnings::kNothing, none)) {
-    route.steps.push_back(stepOf(drive, outcome, context.kinds));
+    RouteStep next = stepOf(drive, outcome, context.kinds);
+    pausesUpTo(next.command);
+    route.steps.push_back(std::move(next));
     const RouteStep& step = route.steps.back();
     // Without CALL, 4DOS goes on in the program started and never comes
     // back to the rest of the commands.
@@ -83,6 +97,7 @@ ChoiceRoute routeOf(const PressOutcome& outcome, const RouteContext& context) {
       return route;
     }
   }
+  pausesUpTo(outcome.commands.size());
   route.then = thenOfEnding(outcome, !context.caller.empty());
   route.caller = context.caller;
   return route;
@@ -92,6 +107,7 @@ std::string afterRoute(const ChoiceRoute& route) {
   switch (route.then) {
     case Then::kPrompt: return "the batch program ends: 4DOS is back at its prompt";
     case Then::kCaller: return "the batch program ends: 4DOS goes back to " + route.caller + ", which called it";
+    case Then::kExits: return std::string(kExitsText);
     case Then::kGoesOn: return "4DOS " + goesOnText(route);
     case Then::kMenuAgain: return "4DOS draws this menu again";
     case Then::kWaitsAgain: return "4DOS waits for another key";
@@ -102,29 +118,26 @@ std::string afterRoute(const ChoiceRoute& route) {
   return {};
 }
 
-// The batch programs the commands CALL, which come back when they end.
-std::string calledText(const ChoiceRoute& route) {
-  std::string called;
+// What is said of the commands 4DOS runs on the route: the batch programs
+// they CALL, which come back when they end.
+std::vector<std::string> calledAsides(const ChoiceRoute& route) {
+  std::vector<std::string> asides;
   for (const RouteStep& step : route.steps) {
     if (!step.called || !step.start) continue;
-    called += (called.empty() ? " (" : "; ") + std::string(step.kind == RouteStep::Kind::kMenu ? "the menu " : "the batch program ") +
-              step.name + " comes back when it ends";
+    asides.push_back(std::string(step.kind == RouteStep::Kind::kMenu ? "the menu " : "the batch program ") + step.name +
+                     " comes back when it ends");
   }
-  return called.empty() ? called : called + ")";
+  return asides;
 }
 
 std::string describeRoute(const PressOutcome& outcome, const ChoiceRoute& route) {
   if (route.then == Then::kGoesOn) {
-    const std::vector<RunCommand> run(outcome.commands.begin(),
-                                      outcome.commands.begin() + static_cast<std::ptrdiff_t>(route.commandsRun));
-    return "4DOS runs: " + commandsText(run) + ", then " + goesOnText(route);
+    return runsText(outcome, route.commandsRun, calledAsides(route)) + ", then " + goesOnText(route);
   }
-  std::string text = describeOutcome(outcome);
-  const std::string shown = commandsText(outcome.commands);
-  if (!shown.empty() && text.starts_with("4DOS runs: " + shown)) text.insert(11 + shown.size(), calledText(route));
+  const std::string text = describeOutcomeWithAsides(outcome, calledAsides(route));
   if (route.then != Then::kPrompt && route.then != Then::kCaller) return text;
   // describeOutcome says that the program ends unless it names the commands alone.
-  const bool endsSaid = shown.empty() || outcome.missingLabel;
+  const bool endsSaid = commandsText(outcome.commands).empty() || outcome.missingLabel;
   const std::string after = afterRoute(route);
   return text + (endsSaid ? after.substr(after.find(':')) : ", then " + after);
 }

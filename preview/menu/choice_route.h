@@ -26,7 +26,8 @@ struct RouteStep {
     kExternal,      // a program, or a command that is not 4DOS's own
     kMenu,          // a batch program that waits for a key
     kBatchProgram,  // a batch program that waits for none
-    kMissing        // a batch program that is not there: 4DOS says so and goes on
+    kMissing,       // a batch program that is not there: 4DOS says so and goes on
+    kPause          // a PAUSE: 4DOS waits for any key, then goes on
   };
   Kind kind = Kind::kExternal;
   std::size_t command = 0;  // its index in the outcome's commands
@@ -46,6 +47,7 @@ struct ChoiceRoute {
   enum class Then {
     kPrompt,       // the batch program ends: 4DOS is back at its prompt
     kCaller,       // the batch program ends: 4DOS goes back to the menu that CALLed it
+    kExits,        // EXIT: 4DOS itself ends
     kMenuAgain,    // this menu is drawn again
     kWaitsAgain,   // 4DOS waits for another key on the screen as it stands
     kPauses,       // 4DOS waits for any key at a PAUSE

@@ -100,6 +100,23 @@ void placeColumns(std::string_view program, std::vector<Warning>& warnings) {
   }
 }
 
+// A program that waits for no key: it ends so, or it goes on in another
+// batch program (a menu perhaps) that takes its place.
+void warnAboutNoWait(const PressOutcome& ran, const DriveCheck* drives, const MenuPreview& preview, int lastLine,
+                     std::vector<Warning>& warnings) {
+  if (drives != nullptr) {
+    const ChoiceRoute route =
+        routeOf(ran, RouteContext{drives->drives, *preview.driveStart, drives->kinds, preview.dosPath, {}});
+    if (route.then == ChoiceRoute::Then::kGoesOn) {
+      addWarning(warnings, ran.commands[route.steps.back().command].line, WarningCode::kNeverWaits,
+                 "the batch program waits for no key itself: here " + afterRoute(route));
+      return;
+    }
+  }
+  addWarning(warnings, lastLine, WarningCode::kNeverWaits,
+             "the batch program ends without waiting for a key; the screen is shown as it is at its end");
+}
+
 }  // namespace
 
 MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck* drives) {
@@ -145,8 +162,11 @@ MenuPreview previewMenu(const BatchSource& source, bool echoOn, const DriveCheck
   if (source.description) warnAboutCutTexts(source.description->cutTexts, warnings);
   for (const Warning& warning : machine.warnings()) addWarning(warnings, warning);
   if (!preview.waits) {
-    addWarning(warnings, machine.lastLine(), WarningCode::kNeverWaits,
-               "the batch program ends without waiting for a key; the screen is shown as it is at its end");
+    // Run again, watched: rare, and a menu's own drawing need not be told.
+    KeyPressRun watched(source.program, preview.dosPath, echoOn);
+    preview.ran = watched.start();
+    if (onDrives) preview.driveStart = drives->start.value_or(startingSession(drives->drives, batchPlace, drives->path));
+    warnAboutNoWait(*preview.ran, onDrives ? drives : nullptr, preview, machine.lastLine(), warnings);
   }
   if (descriptionLines != nullptr) {
     warnings = descriptionWarnings(warnings, *descriptionLines);

@@ -29,8 +29,13 @@ struct MenuPreview {
   std::vector<Warning> warnings;   // in order of their lines
   ChoiceModel choices;             // read only when waits
   std::string dosPath;             // the path 4DOS knows the program by
-  std::optional<DosSession> driveStart;  // with drives: where the choices' commands start
+  // With drives: where the choices' commands start (for a program that
+  // waits for no key, where its own start).
+  std::optional<DosSession> driveStart;
   bool echoed = false;             // batch echo showed lines over the menu
+  // When it waits for no key: what it runs from its top, as a key's run
+  // is told (past any PAUSE), for where it takes 4DOS.
+  std::optional<PressOutcome> ran;
 };
 
 // How to start a menu without batch echo over it, as 4DOS was seen to.

@@ -31,9 +31,16 @@ void addPart(PressOutcome& whole, const PressOutcome& part) {
   whole.ending = part.ending;
 }
 
+// How the stack runs each batch program: stopped after each program it
+// starts, to go into it first, and at each PAUSE, which waits for the
+// front's next key.
+PressRules stackRules() { return {.pauseAfterPrograms = true, .stopAtPauses = true}; }
+
+bool waitsAtPause(const BatchMachine& machine) { return machine.waiting() && machine.waiting()->pause; }
+
 // What a key pressed at a PAUSE does first, as the key's words start.
-std::string atPause(const BatchMachine& machine) {
-  return machine.waiting() && machine.waiting()->pause ? "the pause takes it, and " : "";
+std::string pauseTakesIt(const BatchMachine& machine) {
+  return waitsAtPause(machine) ? "the pause takes it, and " : "";
 }
 
 }  // namespace
@@ -49,7 +56,9 @@ struct MenuStack::Frame {
   std::string dosPath;
   KeyPressRun run;
   bool called = false;  // by CALL: its caller goes on when it ends
-  bool waits = false;   // its INKEY waits
+  // It has waited for a key: what it runs is a key's doing, told; before,
+  // it draws itself, which is not told (the programs and menus it starts are).
+  bool waited = false;
   // Made when first asked for: a front that shows the screen first need
   // not wait for them.
   std::optional<std::vector<std::string>> warnings;
@@ -89,13 +98,11 @@ void MenuStack::start() {
   event_.clear();
   unshown_.clear();
   beeps_ = 0;
-  enter(top_, false, Handover{{}, {}, startingSession(drives_, drives_.placeOf(top_.path), settings_.path),
-                              settings_.echoOn});
-  if (frames_.back()->waits) {
-    tell(frames_.back()->dosPath + " waits for a key");
-  } else {
-    followOn(Run{PressOutcome{}, PressOutcome{}, true});
-  }
+  const PressOutcome started =
+      enter(top_, false, Handover{{}, {}, startingSession(drives_, drives_.placeOf(top_.path), settings_.path),
+                                  settings_.echoOn});
+  followOn(Run{started, started, true});
+  if (event_.empty() && running()) tell(frames_.back()->dosPath + " waits for a key");
   tellUnshown();
 }
 
@@ -110,14 +117,16 @@ void MenuStack::press(const std::string& stored) {
   Frame& top = *frames_.back();
   // Each key has the whole limit of commands.
   top.run.setStepsLeft(kMostSteps);
-  PressRules rules;
-  rules.pauseAfterPrograms = true;
-  const std::string pause = atPause(top.run.machine());
-  const PressOutcome outcome = top.run.press(stored, std::move(rules));
+  const std::string pause = pauseTakesIt(top.run.machine());
+  const PressOutcome outcome = top.run.press(stored, stackRules());
   const std::string name = keyDisplayName(stored);
   event_ = "Key " + name + (name != stored && stored.size() > 1 ? " (" + stored + ")" : "") + ": " + pause;
   followOn(Run{outcome, outcome, false});
   tellUnshown();
+}
+
+bool MenuStack::atPause() const {
+  return !frames_.empty() && waitsAtPause(frames_.back()->run.machine());
 }
 
 std::string MenuStack::foretell(const std::string& stored, MenuKinds* kinds) const {
@@ -129,7 +138,7 @@ std::string MenuStack::foretell(const std::string& stored, MenuKinds* kinds) con
   const PressOutcome outcome = copy.press(stored);
   const std::string caller = top.called && frames_.size() > 1 ? frames_[frames_.size() - 2]->dosPath : "";
   const RouteContext context{drives_, top.run.machine().session(), kinds, top.dosPath, caller};
-  return atPause(top.run.machine()) + describeRoute(outcome, routeOf(outcome, context));
+  return pauseTakesIt(top.run.machine()) + describeRoute(outcome, routeOf(outcome, context));
 }
 
 void MenuStack::tellUnshown() {
@@ -150,14 +159,15 @@ std::vector<std::string> MenuStack::warningsOf(const BatchSource& source) const 
   return warningLines(source, withoutAllowed(preview.warnings, settings_.allowed));
 }
 
-void MenuStack::enter(BatchSource source, bool called, const Handover& from) {
+PressOutcome MenuStack::enter(BatchSource source, bool called, const Handover& from) {
   const std::string dosPath = dosPathOf(source.path);
   frames_.push_back(std::make_unique<Frame>(std::move(source), dosPath, called, from.echoOn));
   Frame& frame = *frames_.back();
   frame.run.machine().continueFrom(from.screen, from.variables, from.session);
   frame.run.machine().useDrives(&drives_);
-  frame.waits = frame.run.runToKeyWait();
-  for (std::string& command : frame.run.machine().takeUnshown()) unshown_.push_back(std::move(command));
+  // Run as a key's commands are: a batch program that waits for no key
+  // may start a menu of its own, which 4DOS goes into.
+  return frame.run.start(stackRules());
 }
 
 MenuStack::Handover MenuStack::handoverOf(const Frame& frame) const {
@@ -175,7 +185,9 @@ void MenuStack::tellPart(Run& run) {
     if (!command.notFound.empty()) command.text += " (4DOS finds no " + command.notFound + ")";
   }
   const bool nothing = part.commands.empty() && part.beeps == 0 && part.ending == PressOutcome::Ending::kEnds;
-  if (!run.described) {
+  if (!frames_.back()->waited) {
+    // A batch program's own start, up to its first wait.
+  } else if (!run.described) {
     event_ += describeOutcome(part) + ".";
   } else if (!nothing) {
     tell(describeOutcome(part));
@@ -192,10 +204,10 @@ void MenuStack::followOn(Run run) {
     if (run.ran.beeps > 0) ++beeps_;
     unshown_.insert(unshown_.end(), run.ran.unshown.begin(), run.ran.unshown.end());
     if (run.ran.ending == Ending::kPaused) {
-      if (afterProgram(run)) return;
+      afterProgram(run);
     } else if (run.ran.ending == Ending::kWaitsAgain || run.ran.ending == Ending::kNotAccepted) {
-      frames_.back()->waits = true;
       tellPart(run);
+      frames_.back()->waited = true;
       return;
     } else if (afterEnd(run)) {
       return;
@@ -205,8 +217,8 @@ void MenuStack::followOn(Run run) {
 
 // The top menu has started a program: into it when it is a menu the
 // preview can read, else on with the top menu, the program's output not
-// shown. Whether a menu now waits.
-bool MenuStack::afterProgram(Run& run) {
+// shown.
+void MenuStack::afterProgram(Run& run) {
   Frame& top = *frames_.back();
   std::vector<Warning> missing;  // batch programs 4DOS would not find
   // The program is the last command told, and the machine stands where it starts.
@@ -222,7 +234,7 @@ bool MenuStack::afterProgram(Run& run) {
     if (start) told += " (the preview cannot go into it: " + firstLine(load->refusal) + ")";
     run.ran = top.run.resume();
     addPart(run.part, run.ran);
-    return false;
+    return;
   }
   tellPart(run);
   bool called = start->called;
@@ -233,12 +245,9 @@ bool MenuStack::afterProgram(Run& run) {
     called = top.called;
     frames_.pop_back();
   }
-  enter(std::move(*load->source), called, from);
-  tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
-  if (frames_.back()->waits) return true;
-  run.ran = PressOutcome{};
+  run.ran = enter(std::move(*load->source), called, from);
   run.part = run.ran;
-  return false;
+  tell("Into " + frames_.back()->dosPath + (start->called ? " (called)" : ""));
 }
 
 // The top menu's batch program has ended: back in its caller, which goes
@@ -246,13 +255,12 @@ bool MenuStack::afterProgram(Run& run) {
 bool MenuStack::afterEnd(Run& run) {
   Frame& top = *frames_.back();
   tellPart(run);
-  top.waits = false;
   lastScreen_ = top.run.machine().screen();
   const Handover from = handoverOf(top);
   const std::string ended = top.dosPath;
   if (top.run.machine().exited4Dos()) {
     frames_.clear();
-    tell(ended + " runs exit: 4DOS itself ends, and what the DOS machine shows then is not shown");
+    tell(ended + " runs exit: " + std::string(kExitsText));
     return true;
   }
   const bool stopped = run.ran.ending == PressOutcome::Ending::kStopped;

@@ -71,6 +71,8 @@ class MenuStack {
   // that waits, as its key table tells it (describeRoute); kinds tells
   // which batch programs are menus. The stack does not change.
   std::string foretell(const std::string& stored, MenuKinds* kinds) const;
+  // Whether 4DOS waits at a PAUSE in the running menu: the next key goes on.
+  bool atPause() const;
   // How many times the last start or key made 4DOS beep; a front rings its
   // bell that many times.
   int beeps() const { return beeps_; }
@@ -103,12 +105,14 @@ class MenuStack {
     DosSession session;
     bool echoOn = false;
   };
-  void enter(BatchSource source, bool called, const Handover& from);
+  // Starts the batch program on top of the stack; what it ran up to its
+  // first wait, its end or the first program it starts.
+  PressOutcome enter(BatchSource source, bool called, const Handover& from);
   Handover handoverOf(const Frame& frame) const;
   void printPrompt(const Frame& ended);
   void tellUnshown();
   void followOn(Run run);
-  bool afterProgram(Run& run);
+  void afterProgram(Run& run);
   bool afterEnd(Run& run);
   void tellPart(Run& run);
   void tell(const std::string& sentence);

@@ -113,11 +113,15 @@ class TreeBuilder {
     std::string text = preview.dosPath;
     if (source.fromDescription()) text += ", written from " + dosBatchPath(menu.identity, drives_.placeOf(menu.identity));
     text += "\n";
-    if (!preview.waits) text += std::string(kIndent) + "waits for no key: a batch program, not a menu\n";
     const RouteContext context{drives_, preview.driveStart.value_or(DosSession{}), &kinds_, preview.dosPath,
                                menu.caller};
+    if (!preview.waits) {
+      text += std::string(kIndent) + "waits for no key: a batch program, not a menu";
+      if (preview.ran) text += "; it " + routeText(*preview.ran, context, next);
+      text += "\n";
+    }
     for (const Choice& choice : preview.choices.choices) {
-      text += std::string(kIndent) + "key \"" + choice.test.key + "\": " + keyRuns(choice, context, next);
+      text += std::string(kIndent) + "key \"" + choice.test.key + "\": " + routeText(choice.outcome, context, next);
       if (choice.never != Choice::Never::kNo) text += " (no key press takes it)";
       text += "\n";
     }
@@ -128,9 +132,10 @@ class TreeBuilder {
     return text;
   }
 
-  // Where a key takes 4DOS, in words; the menus it starts go into next.
-  std::string keyRuns(const Choice& choice, const RouteContext& context, std::vector<MenuAt>& next) {
-    const ChoiceRoute route = routeOf(choice.outcome, context);
+  // Where a key's commands (or a batch program's own) take 4DOS, in words;
+  // the menus they start go into next.
+  std::string routeText(const PressOutcome& outcome, const RouteContext& context, std::vector<MenuAt>& next) {
+    const ChoiceRoute route = routeOf(outcome, context);
     std::string runs;
     bool loop = false;  // the last step closes a loop
     for (const RouteStep& step : route.steps) {
@@ -149,6 +154,7 @@ class TreeBuilder {
       case RouteStep::Kind::kExternal:
         return "runs " + step.name + in + (checkEverything_ && !step.found ? " (not found)" : "");
       case RouteStep::Kind::kMissing: return how + "batch program " + step.name + in + " (not found)";
+      case RouteStep::Kind::kPause: return "waits for any key at the pause";
       case RouteStep::Kind::kBatchProgram:
       case RouteStep::Kind::kMenu: {
         const std::string what = step.kind == RouteStep::Kind::kMenu ? "menu " : "batch program ";

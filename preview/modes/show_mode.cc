@@ -141,6 +141,8 @@ std::string pressKey(MenuStack& menus, const std::string& stored, bool everWaits
   if (!menus.running()) report = lowerCased(report.substr(0, 1)) + report.substr(1, report.size() - 2);
   menus.press(stored);
   if (!menus.unshown().empty()) report += "; " + outputNotShownText(menus.unshown());
+  // The screen is the one at the pause, as --live shows it.
+  if (menus.atPause()) report += "; the screen is 4DOS's at the pause, where a further --key goes on";
   return start + report;
 }
 

@@ -171,7 +171,7 @@ TEST(DosDrive, NoPathLeavesTheMountedFolder) {
       << tree.out;
 }
 
-TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
+TEST(DosDrive, RefusesAMappingThatIsNoFolderOrADriveGivenTwice) {
   DosTree tree;
   for (const std::string_view mapping : {"C=missing", "C:dos", "=dos"}) {
     SCOPED_TRACE(mapping);
@@ -179,6 +179,12 @@ TEST(DosDrive, RefusesAMappingThatIsNoFolder) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(run.err.starts_with("tolva-preview: --drive ")) << run.err;
   }
+  // One drive is one folder: a second for it is refused, not taken over the first.
+  const testing::PreviewRun twice = tree.dir.run({"dos/menus/main", "--drive", "C=dos", "--drive", "c:=dos/menus"});
+  EXPECT_EQ(twice.exitStatus, 1);
+  EXPECT_TRUE(twice.err.starts_with(
+      "tolva-preview: --drive C: is given twice (C=dos, then c:=dos/menus): give each drive one folder\n"))
+      << twice.err;
 }
 
 }  // namespace

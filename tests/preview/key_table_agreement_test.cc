@@ -112,9 +112,13 @@ TEST(KeyTableAgreement, EveryListedPressDoesWhatTheTableSaysAndUnreachableKeysAr
         SCOPED_TRACE(name);
         const PreviewRun pressed = dir.run({file, "--key", name});
         EXPECT_EQ(pressed.exitStatus, 0) << pressed.err;
-        // --key goes on to say what the screen leaves out, which the table does not.
-        const std::string report = pressed.out.substr(0, pressed.out.find("; the preview does not show the output of "));
-        EXPECT_EQ(report.substr(0, report.find('\n')), "Key " + name + ": " + row.runs);
+        // --key goes on to say what the screen leaves out, and that it is
+        // the screen at a pause, which the table does not.
+        std::string report = pressed.out.substr(0, pressed.out.find('\n'));
+        for (const char* said : {"; the preview does not show the output of ", "; the screen is 4DOS's at the pause"}) {
+          report = report.substr(0, report.find(said));
+        }
+        EXPECT_EQ(report, "Key " + name + ": " + row.runs);
         // What a key runs is warned of whichever key is asked about.
         EXPECT_EQ(pressed.err, table.err);
       }
@@ -137,7 +141,8 @@ TEST(KeyTableAgreement, EchoIsRunAndABareClsDrawsTheMenuAgain) {
   MemoryHost dir;
   dir.copy(TOLVA_SOURCE_DIR "/tests/preview/menus");
   EXPECT_EQ(dir.run({"echo.mnu", "--key", "h"}).out,
-            "Key h: 4DOS runs: echo Hello ^ pause, then waits for any key at the pause\n");
+            "Key h: 4DOS runs: echo Hello ^ pause (4DOS waits for any key at the pause), then the batch program ends: "
+            "4DOS is back at its prompt; the screen is 4DOS's at the pause, where a further --key goes on\n");
   EXPECT_TRUE(dir.run({"echo.mnu", "--key", "p"}).out.starts_with("Key p: 4DOS runs: echo"));
   // PATH is the DOS machine's: what 4DOS echoes is its value, which the preview cannot know.
   const PreviewRun path = dir.run({"echo.mnu", "--key", "p"});

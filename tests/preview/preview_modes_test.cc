@@ -46,6 +46,27 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       {{"main", "--allow", "same-key"}, "same-key is why tolva refuses a description: it cannot be allowed"},
       {{"main", "--allow"}, "--allow needs a warning's code, such as no-such-program"},
       {{"main", "--tree", "--allow", "no-such-program", "--allow", "never-waits"}, ""},
+      // An option where a value is wanted is the option, never the value.
+      {{"--to-description", "--draft", "e.mnu", "e.btm"},
+       "--to-description must be followed by OUT.mnu, not by the option --draft: write --to-description OUT.mnu, and "
+       "the other options before or after it"},
+      {{"main", "--html", "--strict"},
+       "--html must be followed by OUT.html, not by the option --strict: write --html OUT.html, and the other options "
+       "before or after it"},
+      {{"main", "--key", "--keys"},
+       "--key must be followed by K, not by the option --keys: write --key K, and the other options before or after it"},
+      {{"main", "--drive", "--path", "c:\\"},
+       "--drive must be followed by L=DIR, not by the option --path: write --drive L=DIR, and the other options before "
+       "or after it"},
+      {{"main", "--allow", "-h"},
+       "--allow must be followed by CODE, not by the option -h: write --allow CODE, and the other options before or "
+       "after it"},
+      {{"main", "--echo", "--text"},
+       "--echo must be followed by on|off, not by the option --text: write --echo on|off, and the other options before "
+       "or after it"},
+      {{"main", "--key", "-"}, ""},
+      {{"main", "--html", ""}, "--html needs the name of the page to write"},
+      {{"--to-description", "", "main.btm"}, "--to-description needs the name of the description to write"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -54,6 +75,7 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
     MemoryHost host;
     host.write("main.mnu", kTwoChoiceMenu);
     // Without a terminal --live stops at once, after its options are taken.
+    const std::string before = host.listing();
     const PreviewRun run = host.run(c.args);
     if (c.refusal.empty()) {
       EXPECT_EQ(run.err.find(std::string(preview::kUsage)), std::string::npos) << run.err;
@@ -61,6 +83,7 @@ TEST(PreviewModes, EachModeGoesWithTheOptionsItTakes) {
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, "tolva-preview: " + c.refusal + "\n" + std::string(preview::kUsage));
+      EXPECT_EQ(host.listing(), before);  // nothing written
     }
   }
 }

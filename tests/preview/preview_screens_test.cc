@@ -385,6 +385,7 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
   const std::filesystem::path dir = TOLVA_SOURCE_DIR "/tests/preview/menus";
   const std::string prompt = ", then the batch program ends: 4DOS is back at its prompt";
   const std::string notShown = "; the preview does not show the output of ";
+  const std::string atPause = "; the screen is 4DOS's at the pause, where a further --key goes on";
   struct Case {
     std::string key;
     std::string said;
@@ -394,8 +395,8 @@ TEST(PreviewKey, WhatFollowsACaretOrAPipeInACommandIsTheAuthorsNextCommand) {
   const std::vector<Case> cases = {
       {"d", "Key d: 4DOS runs: echo Starting ^ doom.exe" + prompt + notShown + "doom.exe", "Starting",
        {{17, "c:\\>"}}},
-      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause, then waits for any key at the pause" +
-                notShown + "edit c:\\autoexec.bat",
+      {"e", "Key e: 4DOS runs: edit c:\\autoexec.bat ^ echo Done ^ pause (4DOS waits for any key at the pause)" +
+                prompt + notShown + "edit c:\\autoexec.bat" + atPause,
        "Done", {{16, "Press any key when ready..."}}},
       {"g", "Key g: 4DOS runs: cd \\games ^ doom ^ cd \\" + prompt + notShown + "doom", "", {{16, "c:\\>"}}},
       {"y", "Key y: 4DOS runs: echo y | del c:\\temp\\*.*" + prompt + notShown + "del c:\\temp\\*.*", "",

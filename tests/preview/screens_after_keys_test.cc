@@ -85,12 +85,13 @@ TEST(ScreenAfterKey, PauseAsksForAKeyAndWaitsForIt) {
   host.write("t.mnu", testMenu({{"H  Hello", "echo Hi ^ pause", "h"}}));
   const PreviewRun run = host.run({"t", "--key", "h", "--text"});
   const std::map<int, std::string> box = oneChoiceBox("H  Hello", "h");
-  EXPECT_EQ(run.out, screenText(with(box, {{14, "Hi"}, {15, "Press any key when ready..."}})) +
-                         "Key h: 4DOS runs: echo Hi ^ pause, then waits for any key at the pause\n");
+  const std::string said =
+      "Key h: 4DOS runs: echo Hi ^ pause (4DOS waits for any key at the pause), then the batch program ends: 4DOS is "
+      "back at its prompt; the screen is 4DOS's at the pause, where a further --key goes on\n";
+  EXPECT_EQ(run.out, screenText(with(box, {{14, "Hi"}, {15, "Press any key when ready..."}})) + said);
   // Any key goes on: the line ends, and the batch program with it.
   const PreviewRun next = host.run({"t", "--key", "h", "--key", "x", "--text"});
-  EXPECT_EQ(next.out, screenText(with(box, {{14, "Hi"}, {15, "Press any key when ready..."}, {17, "c:\\>"}})) +
-                          "Key h: 4DOS runs: echo Hi ^ pause, then waits for any key at the pause\n"
+  EXPECT_EQ(next.out, screenText(with(box, {{14, "Hi"}, {15, "Press any key when ready..."}, {17, "c:\\>"}})) + said +
                           "Key x: the pause takes it, and the batch program ends without running a command: 4DOS "
                           "is back at its prompt\n");
 }
