@@ -12,7 +12,10 @@ Step pause(Machine& machine, const CommandCall& call) {
   } else {
     machine.print("Press any key when ready...");
   }
-  machine.waitForKey(KeyWait{.pause = true, .echo = false});
+  KeyWait wait;
+  wait.pause = true;
+  wait.echo = false;
+  machine.waitForKey(wait);
   return Step::kWait;
 }
 

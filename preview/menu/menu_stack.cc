@@ -34,7 +34,12 @@ void addPart(PressOutcome& whole, const PressOutcome& part) {
 // How the stack runs each batch program: stopped after each program it
 // starts, to go into it first, and at each PAUSE, which waits for the
 // front's next key.
-PressRules stackRules() { return {.pauseAfterPrograms = true, .stopAtPauses = true}; }
+PressRules stackRules() {
+  PressRules rules;
+  rules.pauseAfterPrograms = true;
+  rules.stopAtPauses = true;
+  return rules;
+}
 
 bool waitsAtPause(const BatchMachine& machine) { return machine.waiting() && machine.waiting()->pause; }
 
