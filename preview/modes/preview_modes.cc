@@ -3,6 +3,7 @@
 #include <array>
 
 #include "preview/live/live_preview.h"
+#include "preview/modes/help_text.h"
 #include "preview/modes/show_mode.h"
 #include "preview/modes/tree_mode.h"
 #include "preview/recovery/to_description.h"
@@ -11,7 +12,7 @@ namespace tolva::preview {
 namespace {
 
 int showHelp(const PreviewPlatform& platform, const PreviewOptions&) {
-  platform.out << kUsage;
+  platform.out << kUsage << kPreviewHelp;
   return kPreviewShown;
 }
 

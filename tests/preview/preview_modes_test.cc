@@ -5,6 +5,7 @@
 
 #include "platform/memory_keyboard.h"
 #include "preview/invocation/preview_options.h"
+#include "preview/modes/help_text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/preview/preview_support.h"
 
@@ -92,8 +93,24 @@ TEST(PreviewModes, HelpShowsTheUsageOnStandardOutput) {
   MemoryHost host;
   const PreviewRun run = host.run({"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, preview::kUsage);
+  EXPECT_EQ(run.out, std::string(preview::kUsage) + std::string(preview::kPreviewHelp));
   EXPECT_EQ(run.err, "");
+}
+
+// Every option of the usage lines is told in a line of its own in the help,
+// and the help fits an 80-column terminal.
+TEST(PreviewModes, HelpTellsEveryOptionOfTheUsage) {
+  const std::string usage(preview::kUsage);
+  const std::string help(preview::kPreviewHelp);
+  for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+    const std::size_t end = usage.find_first_of(" ]|\n", at);
+    const std::string option = usage.substr(at, end - at);
+    EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
+  }
+  std::size_t start = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
+    EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+  }
 }
 
 // What a mode writes that does not reach its stream (a full disk, a closed

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "preview/invocation/preview_options.h"
+#include "preview/modes/help_text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/generator/worked_example.h"
 #include "tests/preview/preview_support.h"
@@ -737,7 +738,7 @@ TEST(PreviewFailures, NothingToPreviewExitsWithOne) {
   for (const std::string ask : {"--help", "-h", "/?", "-?"}) {
     const PreviewRun help = dir.run({ask});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out, preview::kUsage) << ask;
+    EXPECT_EQ(help.out, std::string(preview::kUsage) + std::string(preview::kPreviewHelp)) << ask;
   }
   EXPECT_EQ(dir.listing(), "bad.mnu\nunix.mnu\n");
 }
